@@ -1,0 +1,71 @@
+// Batch loading on top of the load pipeline.
+#include "app/batch_load.h"
+
+#include <iostream>
+
+#include "load/load_pipeline.h"
+#include "model/errors.h"
+
+namespace nmv {
+
+namespace {
+
+// Prints messages as they come and answers input boxes from the command line.
+class StderrDialog : public UserDialog {
+ public:
+  explicit StderrDialog(std::string answer) : answer_(std::move(answer)) {}
+  void Message(const std::string& text) override { std::cerr << "nmv: " << text << "\n"; }
+  std::string InputBox(const std::string& title, const std::string&,
+                       const std::string& defaultAnswer) override {
+    const std::string a = answer_.empty() ? defaultAnswer : answer_;
+    std::cerr << "nmv: " << title << "; using " << a << "\n";
+    return a;
+  }
+
+ private:
+  std::string answer_;
+};
+
+}  // namespace
+
+int ParseBatchLoadOption(const std::vector<std::string>& args, std::size_t i, BatchLoadRequest& req) {
+  const std::string& a = args[i];
+  if (a != "--format" && a != "--wave-vector") return 0;
+  if (i + 1 >= args.size()) {
+    std::cerr << "nmv: " << a << " needs a value\n";
+    return -1;
+  }
+  const std::string& v = args[i + 1];
+  if (a == "--format") {
+    req.format = FormatByBatchName(v);
+    if (!req.format) {
+      std::cerr << "nmv: unknown format \"" << v << "\"; formats: " << BatchFormatNames() << "\n";
+      return -1;
+    }
+  } else {
+    req.waveVector = v;
+  }
+  return 2;
+}
+
+bool LoadForBatch(const BatchLoadRequest& req, BatchLoadResult& out) {
+  out.format = req.format.value_or(InputFormatId::Kvat);
+  out.form.CheckedFormat = out.format;
+  TspectraformState spectra;
+  StderrDialog dialog(req.waveVector);
+  LoadOptions options;  // side files into the current folder; vimo.par is left alone
+  try {
+    const LoadOutcome r = LoadAndReport(req.file, out.model, out.form, spectra, dialog, options);
+    for (const auto& w : r.warnings) std::cerr << "nmv: warning: " << w << "\n";
+    if (!r.loaded) {
+      std::cerr << "nmv: " << req.file << ": no atoms were loaded\n";
+      return false;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "nmv: " << e.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace nmv

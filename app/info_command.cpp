@@ -1,0 +1,108 @@
+// `nmv info FILE [--format NAME] [--json]`.
+#include "app/info_command.h"
+
+#include <cstdio>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/batch_load.h"
+#include "model/number_text.h"
+
+namespace nmv {
+
+namespace {
+
+const char* kUsage =
+    "usage: nmv info FILE [--format NAME] [--json]\n"
+    "Loads FILE as File > Load does (side files go to the current folder) and prints the\n"
+    "format, the atoms, the modes and one row per mode.\n";
+
+nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
+  using nlohmann::json;
+  json j;
+  j["format"] = format;
+  j["atom_count"] = m.AtomCount;
+  j["mode_count"] = m.ModeCount;
+  j["geom_centre"] = {m.GeomCentre[1], m.GeomCentre[2], m.GeomCentre[3]};
+  json atoms = json::array();
+  for (int i = 1; i <= m.AtomCount; ++i)
+    atoms.push_back({{"symbol", m.AtomSymbol[i]},
+                     {"type", m.AtomType[i]},
+                     {"x", m.Coords[i][1]},
+                     {"y", m.Coords[i][2]},
+                     {"z", m.Coords[i][3]},
+                     {"charge", m.AtomCharge[i]},
+                     {"mass", m.AtomMass[i]}});
+  j["atoms"] = std::move(atoms);
+  json modes = json::array();
+  json disp = json::array();
+  for (int k = 1; k <= m.ModeCount; ++k) {
+    json cols = json::array();
+    for (int c = 1; c <= 9; ++c) cols.push_back(m.SpectraCols[k][c]);
+    auto vec = [](const vector& v) { return json::array({v[1], v[2], v[3]}); };
+    modes.push_back({{"freq", m.Freq[k]},
+                     {"el_dipole", vec(m.ElDipole[k])},
+                     {"mag_dipole", vec(m.MagDipole[k])},
+                     {"dip_strength", m.DipStrength[k]},
+                     {"rot_strength", m.RotStrength[k]},
+                     {"ir_intensity", m.IrIntensity[k]},
+                     {"raman_activity", m.RamanActivity[k]},
+                     {"depol_ratio", m.DepolRatio[k]},
+                     {"rot_strength_read", m.RotStrengthRead[k]},
+                     {"spectra_cols", std::move(cols)}});
+    json d = json::array();
+    for (int r = 1; r <= m.CoordCount; ++r) d.push_back(m.CartDisp[r][k]);
+    disp.push_back(std::move(d));
+  }
+  j["modes"] = std::move(modes);
+  j["cart_disp"] = std::move(disp);
+  return j;
+}
+
+void printSummary(const MoleculeModel& m, const std::string& format) {
+  std::printf("format: %s\natoms:  %d\nmodes:  %d\n\n", format.c_str(), m.AtomCount, m.ModeCount);
+  std::printf("%6s %14s %16s %16s\n", "mode", "freq/cm-1", "dip.strength", "rot.strength");
+  for (int k = 1; k <= m.ModeCount; ++k)
+    std::printf("%6d %14.2f %16.6E %16.6E\n", k, static_cast<double>(m.Freq[k]),
+                static_cast<double>(m.DipStrength[k]), static_cast<double>(m.RotStrength[k]));
+}
+
+}  // namespace
+
+int RunInfoCommand(const std::vector<std::string>& args) {
+  BatchLoadRequest req;
+  bool json = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--json") {
+      json = true;
+    } else if (int used = ParseBatchLoadOption(args, i, req); used < 0) {
+      std::cerr << kUsage;
+      return 2;
+    } else if (used > 0) {
+      i += used - 1;
+    } else if (!a.empty() && a[0] == '-') {
+      std::cerr << "nmv info: unknown option " << a << "\n" << kUsage;
+      return 2;
+    } else if (req.file.empty()) {
+      req.file = a;
+    } else {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
+  if (req.file.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  BatchLoadResult loaded;
+  if (!LoadForBatch(req, loaded)) return 1;
+  const std::string name = FormatOf(loaded.format).batchName;
+  if (json)
+    std::cout << modelJson(loaded.model, name).dump(1) << "\n";
+  else
+    printSummary(loaded.model, name);
+  return 0;
+}
+
+}  // namespace nmv

@@ -1,0 +1,39 @@
+// Number formats of the written text files.
+#include "derived/number_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace nmv {
+
+std::string IntW(long long value, int w) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%*lld", w, value);
+  return buf;
+}
+
+std::string FixedW(double value, int w, int d) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%*.*f", w, d, value);
+  return buf;
+}
+
+std::string ExpW(double value, int w) {
+  const int digits = w - 9 < 0 ? 0 : w - 9;
+  if (!std::isfinite(value)) {
+    std::string s = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+    while (static_cast<int>(s.size()) < w) s.insert(s.begin(), ' ');
+    return s;
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*E", digits, std::fabs(value));
+  std::string s(buf);
+  const auto e = s.find('E');
+  const int exponent = std::atoi(s.c_str() + e + 1);
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  return std::string(std::signbit(value) && value != 0 ? "-" : " ") + s.substr(0, e) + tail;
+}
+
+}  // namespace nmv

@@ -1,0 +1,23 @@
+// The text files every load leaves for other tools: file.tab, file.x, file.sc and dapo.txt.
+#pragma once
+
+#include <string>
+
+#include "model/form_state.h"
+#include "model/molecule_model.h"
+
+namespace nmv {
+
+// File contents, CR LF line ends.
+std::string SpectrumTableText(const MoleculeModel& m, InputFormatId checked,
+                              const TspectraformState& spectra);
+std::string XFileText(const MoleculeModel& m);
+// Also stores RotStrength and DipStrength of every mode with Freq > 0.05.
+void ScFilesText(MoleculeModel& m, std::string& scText, std::string& dapoText);
+
+// Where the table goes: "file.tab" in `dir`, or with "Use Specific Name" the input path with
+// its extension replaced by ".tab".
+std::string SpectrumTablePath(const std::string& dir, const std::string& inputPath,
+                              const TspectraformState& spectra);
+
+}  // namespace nmv

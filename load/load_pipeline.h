@@ -1,0 +1,35 @@
+// One load from a file: format choice, the reader, the post-load chain, the side files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/form_state.h"
+#include "model/molecule_model.h"
+#include "readers/load_context.h"
+
+namespace nmv {
+
+struct LoadOptions {
+  std::string outputDir = ".";  // the current folder: side files, tem.scr, filef.inp
+  std::string configDir;        // where vimo.par goes; empty: vimo.par is not written
+};
+
+struct LoadOutcome {
+  bool loaded = false;                // a model with atoms replaced the old one
+  std::vector<std::string> warnings;  // side files or settings that could not be written
+};
+
+// Loads `path` with the reader of the form's checked format into a fresh model. Only a load
+// that succeeds and yields atoms replaces `model` and applies its effects to `form` (atom-count
+// label, Plot button, mode range, "Linear"); a refused load leaves both as they were. Errors
+// throw LoadError, also with both left as they were.
+LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2State& form,
+                          const TspectraformState& spectra, UserDialog& user,
+                          const LoadOptions& options);
+
+// Checks the invariants a loaded model must keep (atoms, mode count within what is allocated,
+// neighbours within 1..N); throws LoadError naming what is wrong.
+void CheckLoadedModel(const MoleculeModel& model, const std::string& path);
+
+}  // namespace nmv

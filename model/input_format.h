@@ -1,0 +1,47 @@
+// The input formats: InputFormat values, menu entries, vimo.par codes and batch names.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nmv {
+
+// InputFormat values; 4 has no reader and no menu entry.
+enum class InputFormatId : int {
+  Cadpac4 = 1,
+  Cadpac5 = 2,
+  Gaussian90 = 3,
+  KvatOld = 5,
+  Mopac = 6,
+  Gaussian94 = 7,
+  Kvat = 8,
+  Gaussian98 = 9,
+  ShortG94 = 10,
+  Gaussian03 = 11,
+  Gaussian09 = 12,
+  CastepPhonon = 13,
+  Cp2kPhonon = 14,
+};
+
+struct FormatInfo {
+  InputFormatId id;
+  const char* menuName;  // the menu entry's component name, e.g. "KVAT1"
+  const char* caption;   // the menu caption, e.g. "KVAT"
+  const char* batchName; // the name `nmv info --format` takes, e.g. "kvat"
+  int parCode;           // the code vimo.par stores (0 for the four newer entries)
+};
+
+// The thirteen entries in the order of the "Input Format" menu.
+extern const std::array<FormatInfo, 13> kFormats;
+
+const FormatInfo& FormatOf(InputFormatId id);
+std::optional<InputFormatId> FormatByBatchName(std::string_view name);
+// "kvat, kvat-old, ..." for usage and error texts.
+std::string BatchFormatNames();
+
+// True for the formats whose readers store atomic numbers in AtomType.
+bool StoresAtomicNumbers(InputFormatId id);
+
+}  // namespace nmv

@@ -1,0 +1,79 @@
+// The loaded calculation: atoms, normal modes as a Cartesian displacement matrix, intensities.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/arrays.h"
+
+namespace nmv {
+
+// One loaded calculation. Every array is one-based (see arrays.h); per-atom arrays hold N+1
+// elements, per-mode arrays M+1, as sized by AllocateModel. Reals are float32, as stored.
+struct MoleculeModel {
+  int32_t AtomCount = 0;
+  int32_t CoordCount = 0;
+  int32_t ModeCount = 0;
+  int32_t ModeCountAlt = 0;
+  int32_t FirstMode = 1;
+  int32_t LastMode = 9999;
+  int32_t SelectedMode = 0;
+  int32_t InputFormat = 1;
+  bool LoadOk = false;
+
+  // Per atom, 1..N.
+  xvc Coords;  // [atom][axis 1..3], Angstrom
+  Array1<int32_t> AtomType;
+  Array1<std::string> AtomSymbol;  // exactly two characters
+  Array1<float> AtomCharge;
+  Array1<float> AtomMass;
+  Table2<int32_t> Neighbours;  // [atom][slot 1..8]
+  Array1<int32_t> NeighbourCount;
+  Array1<float> AtomScore;
+
+  // Per mode, 1..M.
+  Array1<float> Freq;  // cm-1
+  Array1<vector> ElDipole;
+  Array1<vector> MagDipole;
+  Array1<float> DipStrength;
+  Array1<float> RotStrength;
+  Array1<float> IrIntensity;
+  Array1<float> RamanActivity;
+  Array1<float> DepolRatio;
+  Array1<float> RotStrengthRead;
+  xvc SpectraCols;  // [mode][1..9]
+
+  xvc CartDisp;       // [coordinate 1..3N][mode 1..M]
+  xvc ForceConst;     // [1..3N][1..3N], only when M = 3N
+  xvc SpectrumTable;  // [row 1..3N][1..2]
+
+  // Derived after the load.
+  std::array<float, 4> GeomCentre{};  // [1..3], mean of the coordinates as read
+  std::array<float, 4> Centroid{};    // [1..3], mean removed by the last centring
+  std::array<float, 3> PlotShift{};   // [1..2], x and y shift added after centring
+
+  // Allocated mode length minus one: the highest mode index the per-mode arrays hold.
+  int32_t ModeCapacity() const { return Freq.empty() ? 0 : static_cast<int32_t>(Freq.size()) - 1; }
+  int32_t AtomCapacity() const {
+    return AtomType.empty() ? 0 : static_cast<int32_t>(AtomType.size()) - 1;
+  }
+  // Bytes held by the arrays (for memory checks and benchmarks).
+  std::size_t Bytes() const;
+};
+
+// Sizes every array for N atoms and M modes (per-atom N+1, per-mode M+1, CartDisp and
+// ForceConst 3N+1 by M+1 ...) and sets CoordCount = 3N. Existing elements keep their values,
+// new ones are zero; AtomCount and ModeCount are left to the caller.
+// Throws LoadError for negative counts, for sizes that overflow int32, and for a model that
+// would take more than half of the machine's physical memory - before allocating anything.
+void AllocateModel(MoleculeModel& model, int64_t atoms, int64_t modes);
+
+// Bytes AllocateModel would hold for N atoms and M modes (no overflow for any int64 input
+// within +-2^40).
+double ModelBytesFor(int64_t atoms, int64_t modes);
+
+// Physical memory of this machine in bytes (0 when unknown).
+double PhysicalMemoryBytes();
+
+}  // namespace nmv

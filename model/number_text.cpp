@@ -1,0 +1,118 @@
+// Locale-free number parsing and formatting.
+#include "model/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace nmv {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
+  return text.substr(b, e - b);
+}
+
+std::optional<int32_t> ParseInt(std::string_view t) {
+  if (t.empty()) return std::nullopt;
+  std::size_t i = 0;
+  bool neg = false;
+  if (t[0] == '+' || t[0] == '-') {
+    neg = t[0] == '-';
+    i = 1;
+  }
+  if (i == t.size()) return std::nullopt;
+  int64_t v = 0;
+  for (; i < t.size(); ++i) {
+    if (!isDigit(t[i])) return std::nullopt;
+    v = v * 10 + (t[i] - '0');
+    if (v > 2147483648LL) return std::nullopt;
+  }
+  if (neg) v = -v;
+  if (v > 2147483647LL || v < -2147483648LL) return std::nullopt;
+  return static_cast<int32_t>(v);
+}
+
+std::optional<double> ParseReal(std::string_view t) {
+  std::size_t i = 0;
+  const std::size_t n = t.size();
+  if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+  const std::size_t mantissaStart = i;
+  std::size_t digits = 0;
+  while (i < n && isDigit(t[i])) ++i, ++digits;
+  if (i < n && t[i] == '.') {
+    ++i;
+    while (i < n && isDigit(t[i])) ++i, ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+    ++i;
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (i < n && isDigit(t[i])) ++i, ++expDigits;
+    if (expDigits == 0) return std::nullopt;
+  }
+  if (i != n) return std::nullopt;
+  // from_chars takes no leading '+' and wants a digit before a bare '.'.
+  std::string_view body = t.substr(mantissaStart);
+  const bool neg = mantissaStart > 0 && t[0] == '-';
+  double v = 0;
+  auto r = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Underflow reads as zero; overflow is not a number we can hold.
+    bool tiny = false;
+    for (std::size_t k = 0; k < body.size(); ++k)
+      if ((body[k] == 'e' || body[k] == 'E') && k + 1 < body.size() && body[k + 1] == '-') tiny = true;
+    if (!tiny) return std::nullopt;
+    v = 0;
+  } else if (r.ec != std::errc() || r.ptr != body.data() + body.size()) {
+    return std::nullopt;
+  }
+  return neg ? -v : v;
+}
+
+double ParseLenient(std::string_view text) {
+  auto v = ParseReal(TrimBlanks(text));
+  return v ? *v : 0.0;
+}
+
+std::optional<double> ParseRealTrimmed(std::string_view text) {
+  return ParseReal(TrimBlanks(text));
+}
+
+std::optional<int32_t> ParseIntTrimmed(std::string_view text) { return ParseInt(TrimBlanks(text)); }
+
+std::string FormatFixed(double value, int decimals) {
+  char buf[64];
+  if (std::isfinite(value) && std::fabs(value) >= 1e10) {
+    // More integer digits than the precision: exponent form with a four-digit exponent.
+    std::snprintf(buf, sizeof buf, "%.9E", value);
+    std::string s(buf);
+    const auto e = s.find('E');
+    std::string mant = s.substr(0, e);
+    const char sign = s[e + 1];
+    std::string exp = s.substr(e + 2);
+    while (exp.size() < 4) exp.insert(exp.begin(), '0');
+    return mant + "E" + sign + exp;
+  }
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  std::string s(buf);
+  if (s == "-0" || s.rfind("-0.", 0) == 0) {
+    // Delphi prints a rounded negative zero without its sign.
+    bool allZero = true;
+    for (char c : s.substr(1))
+      if (c != '0' && c != '.') allZero = false;
+    if (allZero) s.erase(0, 1);
+  }
+  return s;
+}
+
+}  // namespace nmv

@@ -1,0 +1,29 @@
+// Locale-free conversions between numbers and the texts of fields and files.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nmv {
+
+// Strict integer: optional sign and decimal digits, nothing else, within int32.
+std::optional<int32_t> ParseInt(std::string_view text);
+// Strict decimal real: optional sign, digits with an optional "." fraction, optional exponent
+// introduced by "E" or "e". No blanks, no "D" exponent, no inf/nan.
+std::optional<double> ParseReal(std::string_view text);
+// Lenient parse of a form field: the strict parse of the text without surrounding blanks,
+// 0 when that fails. Never reports anything.
+double ParseLenient(std::string_view text);
+// As ParseReal / ParseInt after dropping blanks (codes 0..32) around the number.
+std::optional<double> ParseRealTrimmed(std::string_view text);
+std::optional<int32_t> ParseIntTrimmed(std::string_view text);
+
+std::string_view TrimBlanks(std::string_view text);
+
+// Fixed-point text with `decimals` decimals as the forms show numbers (precision 10): values
+// with more than 10 integer digits switch to the exponent form.
+std::string FormatFixed(double value, int decimals);
+
+}  // namespace nmv

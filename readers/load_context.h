@@ -1,0 +1,61 @@
+// What a reader works with: the fresh model, the main form's state, the user, the error slot.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/form_state.h"
+#include "model/molecule_model.h"
+#include "readers/pending_error.h"
+
+namespace nmv {
+
+// How readers talk to the user. The viewer shows dialogs; tests and batch commands script it.
+class UserDialog {
+ public:
+  virtual ~UserDialog() = default;
+  // A plain message box with an OK button.
+  virtual void Message(const std::string& text) = 0;
+  // A modal input box; returns the answer typed (the default when nobody answers).
+  virtual std::string InputBox(const std::string& title, const std::string& prompt,
+                               const std::string& defaultAnswer) = 0;
+};
+
+// Answers every input box with its default and collects the messages (batch use, tests).
+class CollectingDialog : public UserDialog {
+ public:
+  void Message(const std::string& text) override { messages.push_back(text); }
+  std::string InputBox(const std::string& title, const std::string& prompt,
+                       const std::string& defaultAnswer) override {
+    prompts.push_back(title + ": " + prompt);
+    return answers.empty() ? defaultAnswer : nextAnswer();
+  }
+  std::vector<std::string> messages;
+  std::vector<std::string> prompts;
+  std::vector<std::string> answers;  // scripted answers, taken front to back
+
+ private:
+  std::string nextAnswer() {
+    std::string a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+  }
+};
+
+// One load. The reader fills `model` (a fresh one) and the copy of the form state; the pipeline
+// swaps both in only when the load succeeds.
+struct LoadContext {
+  MoleculeModel& model;
+  TForm2State& form;
+  const TspectraformState& spectra;
+  UserDialog& user;
+  PendingError pending;        // one slot per load, shared by every file the load touches
+  std::string path;            // the input file
+  std::string outputDir = "."; // the current folder: side files, scratch file, filef.inp
+  std::vector<std::string> warnings;  // side files that could not be written
+};
+
+// Path of a file the load writes into the current folder.
+std::string OutputPath(const LoadContext& ctx, const std::string& name);
+
+}  // namespace nmv

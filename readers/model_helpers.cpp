@@ -1,0 +1,61 @@
+// Helpers every reader calls.
+#include "readers/model_helpers.h"
+
+#include <cmath>
+#include <string>
+
+#include "model/errors.h"
+#include "model/number_text.h"
+
+namespace nmv {
+
+std::string OutputPath(const LoadContext& ctx, const std::string& name) {
+  if (ctx.outputDir.empty() || ctx.outputDir == ".") return name;
+  return ctx.outputDir + "/" + name;
+}
+
+void SetModeRange(LoadContext& ctx, int count, int32_t& first, int32_t& last) {
+  MoleculeModel& m = ctx.model;
+  if (count < 1 || count > m.ModeCapacity())
+    throw LoadError(ctx.path + ": mode count " + std::to_string(count) +
+                    " is outside the modes allocated (1.." + std::to_string(m.ModeCapacity()) + ")");
+  first = 1;
+  ctx.form.Edit3 = std::to_string(count);
+  m.LastMode = count;  // through the "Last mode" change handler
+  ctx.form.SpinEdit1Min = 1;
+  ctx.form.SpinEdit1Max = count;
+  ctx.form.SpinEdit1 = count;
+  last = count;
+  ctx.form.SpinEdit1 = count;
+  ctx.form.Edit1 = FormatFixed(m.Freq[count], 2);
+}
+
+bool CheckLinear(LoadContext& ctx) {
+  const MoleculeModel& m = ctx.model;
+  bool linear = false;
+  for (int a = 1; a <= 3; ++a) {
+    const int b = a % 3 + 1;
+    const int c = b % 3 + 1;
+    float sum = 0.0f;
+    for (int i = 1; i <= m.AtomCount; ++i)
+      sum += m.Coords[i][b] * m.Coords[i][b] + m.Coords[i][c] * m.Coords[i][c];
+    if (!(sum >= 0.01f)) linear = true;
+  }
+  if (linear) ctx.form.Label3Visible = true;
+  return linear;
+}
+
+void ShowAtomCount(TForm2State& form, int n) {
+  form.Label2Visible = true;
+  form.Label2 = std::to_string(n) + " atoms";
+}
+
+void SkipFormFeedLine(TextInput& in) {
+  if (in.ReadChar() == '1') in.SkipLine();
+}
+
+void ReportUnknownAtom(LoadContext& ctx, int atom, const std::string& what) {
+  ctx.user.Message("unknown atom " + std::to_string(atom) + " " + what);
+}
+
+}  // namespace nmv

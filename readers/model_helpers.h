@@ -1,0 +1,23 @@
+// Helpers every reader calls: mode range, linearity, atom count, page-header skip.
+#pragma once
+
+#include "readers/load_context.h"
+#include "readers/text_input.h"
+
+namespace nmv {
+
+// Publishes a mode count: first := 1, "Last mode" := count (and so LastMode), spinner limits
+// 1..count and value count, last := count, "cm-1" := Freq[count] with 2 decimals. Throws
+// LoadError when count is beyond the allocated length of Freq (or below 1).
+void SetModeRange(LoadContext& ctx, int count, int32_t& first, int32_t& last);
+// True when every atom lies within 0.1 A of one coordinate axis (sums of squares below 0.01, or
+// not a number); then shows the "Linear" label.
+bool CheckLinear(LoadContext& ctx);
+// Shows "<n> atoms" in the atom-count label.
+void ShowAtomCount(TForm2State& form, int n);
+// Reads one character; a "1" (line-printer form feed mark) skips the rest of its line.
+void SkipFormFeedLine(TextInput& in);
+// Stores code 0 / "X " for an element the short-code table lacks and tells the user.
+void ReportUnknownAtom(LoadContext& ctx, int atom, const std::string& what);
+
+}  // namespace nmv
