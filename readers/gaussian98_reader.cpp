@@ -8,8 +8,5 @@ void ReadGaussian98(TextInput&, LoadContext& ctx) {
   throw LoadError(ctx.path + ": the ReadGaussian98 format is not supported yet");
 }
 
-void ReadShortG94(TextInput&, LoadContext& ctx) {
-  throw LoadError(ctx.path + ": the ReadShortG94 format is not supported yet");
-}
 
 }  // namespace nmv

@@ -4,9 +4,6 @@
 
 namespace nmv {
 
-void ReadCadpac4(TextInput&, LoadContext& ctx) {
-  throw LoadError(ctx.path + ": the ReadCadpac4 format is not supported yet");
-}
 
 void ReadCadpac5(TextInput&, LoadContext& ctx) {
   throw LoadError(ctx.path + ": the ReadCadpac5 format is not supported yet");
