@@ -28,3 +28,26 @@ struct ViewTransform {
 };
 
 }  // namespace nmv
+
+#include "model/arrays.h"
+
+namespace nmv {
+
+// Rounds to the nearest integer, halves to even. Throws std::range_error outside int32.
+int RoundPixel(double v);
+
+// Screen position of a model point p (x, y, z at [1..3]) in the current pass.
+int ScreenX(const ViewTransform& vt, float px, float pz);
+int ScreenY(const ViewTransform& vt, float py);
+int ScreenDepth(const ViewTransform& vt, float pz);
+// A displaced point p + d: the displacement is added after the pass scaling.
+int ScreenXDisplaced(const ViewTransform& vt, float px, float pz, double dx);
+int ScreenYDisplaced(const ViewTransform& vt, float py, double dy);
+int ScreenDepthDisplaced(const ViewTransform& vt, float pz, double dz);
+
+// Sets PassCount, PassScale, StereoCos, StereoSin from StereoOn.
+void SetupPasses(ViewTransform& vt);
+// Sets PassCos, PassSin and StereoOffset for pass 1 or 2.
+void BeginPass(ViewTransform& vt, int pass);
+
+}  // namespace nmv

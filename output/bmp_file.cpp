@@ -1,0 +1,1 @@
+// BMP export (filled in with the encoders).
