@@ -18,7 +18,7 @@ namespace nmv {
 namespace {
 
 void cutShort(TextInput& in, const std::string& record) {
-  if (in.AtEnd()) in.Fail("the file ends inside " + record);
+  if (in.AtEndSkippingBlanks()) in.Fail("the file ends inside " + record);
 }
 
 void readSMatrix(TextInput& in, LoadContext& ctx, bool old) {
@@ -70,14 +70,14 @@ void readSMatrix(TextInput& in, LoadContext& ctx, bool old) {
     float* row[4] = {nullptr, m.CartDisp[3 * (i - 1) + 1], m.CartDisp[3 * (i - 1) + 2],
                      m.CartDisp[3 * (i - 1) + 3]};
     for (int j = 1; j <= modes; ++j) {
-      if (in.AtEnd())
+      if (in.AtEndSkippingBlanks())
         in.Fail("the file ends inside the displacement block, at atom " + std::to_string(i) +
                 " mode " + std::to_string(j) + " of " + std::to_string(atoms) + " atoms and " +
                 std::to_string(modes) + " modes");
       in.ReadInt();
       in.ReadInt();
       for (int a = 1; a <= 3; ++a) {
-        if (in.AtEnd())
+        if (in.AtEndSkippingBlanks())
           in.Fail("the file ends inside the displacement record of atom " + std::to_string(i) +
                   " mode " + std::to_string(j));
         row[a][j] = static_cast<float>(in.ReadReal());

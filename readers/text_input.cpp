@@ -175,6 +175,11 @@ void TextInput::newLineAt(std::size_t lfPos) {
 
 bool TextInput::AtEnd() const { return endAt(pos_); }
 
+bool TextInput::AtEndSkippingBlanks() {
+  skipBlanks();
+  return endAt(pos_);
+}
+
 void TextInput::skipBlanks() {
   while (!endAt(pos_) && isBlank(data_[pos_])) {
     if (data_[pos_] == '\n') newLineAt(pos_);

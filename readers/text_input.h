@@ -51,6 +51,9 @@ class TextInput {
   // Moves to the start of the next line; does nothing at the end of the file.
   void SkipLine();
   bool AtEnd() const;
+  // Skips blanks (across lines, as the number readers do) and tells whether the file ends there:
+  // the test for a record cut short before its next number.
+  bool AtEndSkippingBlanks();
   // The pending error code (0 if none); clears the slot.
   int TakeError() { return slot_.Take(); }
   // Raises an error left pending (checked close of the file).

@@ -1,0 +1,75 @@
+// `nmv info` as a user runs it: output, JSON, exit codes, side files in the current folder.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/test_support.h"
+
+namespace nmv {
+namespace {
+
+const std::string kExample = test::SourceDir() + "/examples/chfclbrf.inp";
+
+int runInfo(const test::TempDir& dir, const std::string& args, std::string* out) {
+  return test::RunCommand("cd '" + dir.path() + "' && '" NMV_BINARY "' info " + args + " 2>&1", out);
+}
+
+TEST(InfoCommand, PrintsASummaryAndWritesTheSideFilesHere) {
+  test::TempDir dir;
+  std::string out;
+  ASSERT_EQ(runInfo(dir, "'" + kExample + "'", &out), 0) << out;
+  EXPECT_NE(out.find("format: kvat"), std::string::npos) << out;
+  EXPECT_NE(out.find("atoms:  5"), std::string::npos);
+  EXPECT_NE(out.find("modes:  9"), std::string::npos);
+  EXPECT_NE(out.find("     9        2995.90"), std::string::npos) << out;
+  EXPECT_FALSE(test::ReadFile(dir.file("file.tab")).empty());
+  EXPECT_FALSE(test::ReadFile(dir.file("dapo.txt")).empty());
+}
+
+TEST(InfoCommand, JsonHoldsTheWholeModel) {
+  test::TempDir dir;
+  std::string out;
+  ASSERT_EQ(runInfo(dir, "--json --format kvat '" + kExample + "' 2>/dev/null", &out), 0) << out;
+  const auto j = nlohmann::json::parse(out);
+  EXPECT_EQ(j["format"], "kvat");
+  EXPECT_EQ(j["atom_count"], 5);
+  EXPECT_EQ(j["mode_count"], 9);
+  ASSERT_EQ(j["atoms"].size(), 5u);
+  EXPECT_EQ(j["atoms"][4]["symbol"], "Br");
+  EXPECT_EQ(j["atoms"][4]["type"], 35);
+  ASSERT_EQ(j["modes"].size(), 9u);
+  EXPECT_NEAR(j["modes"][8]["freq"].get<double>(), 2995.904, 1e-3);
+  EXPECT_EQ(j["modes"][0]["el_dipole"].size(), 3u);
+  EXPECT_EQ(j["modes"][0]["spectra_cols"].size(), 9u);
+  ASSERT_EQ(j["cart_disp"].size(), 9u);
+  EXPECT_EQ(j["cart_disp"][0].size(), 15u);
+  EXPECT_NEAR(j["cart_disp"][0][0].get<double>(), 0.364980, 1e-6);
+  EXPECT_EQ(j["geom_centre"].size(), 3u);
+}
+
+TEST(InfoCommand, ExitStatusSaysWhatWentWrong) {
+  test::TempDir dir;
+  test::WriteFile(dir.file("empty.inp"), "");
+  test::WriteFile(dir.file("cut.inp"), "2 2 2\n6 0 0 0\n");
+  struct Case {
+    std::string args;
+    int status;
+    const char* phrase;
+  } cases[] = {
+      {"", 2, "usage: nmv info"},
+      {"a b", 2, "usage: nmv info"},
+      {"--format nonsense x", 2, "kvat, kvat-old"},
+      {"--bogus x", 2, "unknown option"},
+      {"no-such-file", 1, "No such file"},
+      {"empty.inp", 1, "no atoms were loaded"},
+      {"cut.inp", 1, "cut.inp:3:1: the file ends inside atom record 2 of 2"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(runInfo(dir, c.args, &out), c.status) << c.args << "\n" << out;
+    EXPECT_NE(out.find(c.phrase), std::string::npos) << c.args << "\n" << out;
+  }
+}
+
+}  // namespace
+}  // namespace nmv

@@ -1,0 +1,150 @@
+// vimo.par and vimo.scr: formats, codes and quirks.
+#include "load/settings_files.h"
+
+#include <gtest/gtest.h>
+
+#include "model/errors.h"
+#include "tests/test_support.h"
+
+namespace nmv {
+namespace {
+
+TEST(ParFile, RoundTripsTheFormatCodeAndRestoresTheFolder) {
+  struct Case {
+    InputFormatId written;
+    const char* code;
+    InputFormatId read;
+  } cases[] = {
+      {InputFormatId::Kvat, "1", InputFormatId::Kvat},
+      {InputFormatId::KvatOld, "2", InputFormatId::KvatOld},
+      {InputFormatId::Cadpac4, "3", InputFormatId::Cadpac4},
+      {InputFormatId::Cadpac5, "4", InputFormatId::Cadpac5},
+      {InputFormatId::Gaussian90, "5", InputFormatId::Gaussian90},
+      {InputFormatId::Gaussian94, "6", InputFormatId::Gaussian94},
+      {InputFormatId::Gaussian98, "7", InputFormatId::Gaussian98},
+      {InputFormatId::ShortG94, "8", InputFormatId::ShortG94},
+      {InputFormatId::Mopac, "9", InputFormatId::Mopac},
+      {InputFormatId::Gaussian09, "0", InputFormatId::Kvat},
+      {InputFormatId::CastepPhonon, "0", InputFormatId::Kvat},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    const std::string config = dir.file("cfg/nmv");  // created when missing
+    TForm2State form;
+    form.CheckedFormat = c.written;
+    form.FileName = "/data/run 1/mol.log";
+    ASSERT_FALSE(WriteParFile(config, form));
+    EXPECT_EQ(test::ReadFile(config + "/vimo.par"), std::string("/data/run 1/mol.log\r\n") + c.code + "\r\n");
+    TForm2State next;
+    next.CheckedFormat = InputFormatId::Mopac;
+    ReadParFile(config, next);
+    EXPECT_EQ(next.CheckedFormat, c.read) << c.code;
+    EXPECT_EQ(next.InitialDir, "/data/run 1");
+  }
+}
+
+TEST(ParFile, NameWithoutFolderMissingFileAndBadCode) {
+  test::TempDir dir;
+  TForm2State form;
+  form.InitialDir = "/keep";
+  ReadParFile(dir.path(), form);  // no file: nothing changes
+  EXPECT_EQ(form.InitialDir, "/keep");
+  test::WriteFile(dir.file("vimo.par"), "mol.inp\r\n2\r\n");
+  ReadParFile(dir.path(), form);
+  EXPECT_EQ(form.InitialDir, "/keep");
+  EXPECT_EQ(form.CheckedFormat, InputFormatId::KvatOld);
+
+  test::WriteFile(dir.file("vimo.par"), "/a/b.log\r\nGaussian\r\n");
+  TForm2State fresh;
+  try {
+    ReadParFile(dir.path(), fresh);
+    FAIL();
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("vimo.par:2:1: expected an integer"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(fresh.InitialDir, "") << "the form keeps its defaults";
+  EXPECT_EQ(fresh.CheckedFormat, InputFormatId::Kvat);
+}
+
+TEST(ScrFile, WritesTwentyEightLinesAndReadsThemBack) {
+  test::TempDir dir;
+  PlotSettings s;
+  s.UserDefinedPlotting = true;
+  s.ElectricScale = "2.5";
+  s.ArrowStyle = 3;
+  s.MagneticArrowStyle = 4;
+  s.BackgroundColour = 255;
+  ASSERT_FALSE(WriteScrFile(dir.path(), s));
+  const std::string text = test::ReadFile(dir.file("vimo.scr"));
+  EXPECT_EQ(text,
+            "1\r\n1\r\n1\r\n0\r\n0\r\n255\r\n0\r\n0\r\n65535\r\n16711935\r\n0\r\n-16777201\r\n"
+            "-16777201\r\n1\r\n2\r\n2\r\n2\r\n2.5\r\n1\r\n10\r\n2\r\n-9999\r\n9999\r\n1\r\n1\r\n3\r\n"
+            "0\r\n4\r\n");
+  PlotSettings r;
+  ReadScrFile(dir.path(), r);
+  EXPECT_TRUE(r.UserDefinedPlotting);
+  EXPECT_EQ(r.BackgroundColour, 255);
+  EXPECT_EQ(r.ElectricLineColour, kColourButtonFace);
+  EXPECT_EQ(r.ElectricScale, "2.50");
+  EXPECT_EQ(r.MagneticScale, "1.00");
+  EXPECT_EQ(r.ZClipLow, "-9999.0");
+  EXPECT_EQ(r.CutOffPercent, "10");
+  EXPECT_EQ(r.ArrowStyle, 3);
+  EXPECT_EQ(r.MagneticArrowStyle, 4);
+
+  PlotSettings none;  // no arrow style chosen: "0" on line 26, the groups stay on 27 and 28
+  const std::string t = ScrFileText(none);
+  EXPECT_EQ(t.substr(t.size() - 9), "0\r\n0\r\n0\r\n");
+}
+
+TEST(ScrFile, QuirksOfShortEmptyAndGarbageFiles) {
+  test::TempDir dir;
+  PlotSettings r;
+  ReadScrFile(dir.path(), r);  // missing: defaults stay
+  EXPECT_EQ(r.BondWidth, "1");
+
+  // Three lines only: the rest read 0 (unchecked, black, "0", "0.00"), arrow style unchanged.
+  test::WriteFile(dir.file("vimo.scr"), "1\r\n0\r\n1\r\n");
+  PlotSettings s;
+  s.ArrowStyle = 2;
+  ReadScrFile(dir.path(), s);
+  EXPECT_TRUE(s.UserDefinedPlotting);
+  EXPECT_FALSE(s.ElectricDipoleOn);
+  EXPECT_EQ(s.BackgroundColour, 0);
+  EXPECT_EQ(s.BondWidth, "0");
+  EXPECT_EQ(s.ElectricScale, "0.00");
+  EXPECT_EQ(s.ZClipHigh, "0.0");
+  EXPECT_EQ(s.ArrowStyle, 2);
+  EXPECT_EQ(s.MagneticArrowStyle, 0);
+
+  // Garbage lines leave their fields; an empty line 14 shifts every later field up by one.
+  PlotSettings g;
+  std::string text = "yes\r\n1\r\n1\r\n0\r\n0\r\nwhite\r\n0\r\n0\r\n65535\r\n16711935\r\n0\r\n0\r\n0\r\n"
+                     "\r\n7\r\n2\r\n2\r\n1.5\r\n1\r\n10\r\n2\r\n-9999\r\n9999\r\n1\r\n1\r\n0\r\n0\r\n0\r\n";
+  test::WriteFile(dir.file("vimo.scr"), text);
+  ReadScrFile(dir.path(), g);
+  EXPECT_FALSE(g.UserDefinedPlotting) << "\"yes\" leaves the default";
+  EXPECT_EQ(g.BackgroundColour, kColourWhite);
+  EXPECT_EQ(g.BondWidth, "7") << "the empty line is skipped by the number reader";
+  EXPECT_EQ(g.ArrowWidth, "2");
+  EXPECT_EQ(g.MagneticWidth, "2") << "line 18 holds 1.5, not an integer";
+  EXPECT_EQ(g.ElectricScale, "1.00");
+  EXPECT_EQ(g.MagneticScale, "10.00");
+  EXPECT_EQ(g.MagneticArrowStyle, 0);
+}
+
+TEST(SettingsFiles, AFailedWriteLeavesTheOldFile) {
+  test::TempDir dir;
+  TForm2State form;
+  form.FileName = "/a/old.inp";
+  ASSERT_FALSE(WriteParFile(dir.path(), form));
+  const std::string before = test::ReadFile(dir.file("vimo.par"));
+  // A settings folder that is a file cannot take the new one.
+  test::WriteFile(dir.file("blocker"), "x");
+  form.FileName = "/a/new.inp";
+  EXPECT_TRUE(WriteParFile(dir.file("blocker"), form));
+  EXPECT_EQ(test::ReadFile(dir.file("vimo.par")), before);
+}
+
+}  // namespace
+}  // namespace nmv

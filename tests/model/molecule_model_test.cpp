@@ -1,0 +1,85 @@
+// Sizing of the model and the element tables.
+#include "model/molecule_model.h"
+
+#include <gtest/gtest.h>
+
+#include "model/elements.h"
+#include "model/errors.h"
+
+namespace nmv {
+namespace {
+
+TEST(AllocateModel, SizesEveryArrayOneLongerAndKeepsOldValuesWhenGrowing) {
+  MoleculeModel m;
+  AllocateModel(m, 2, 4);
+  EXPECT_EQ(m.CoordCount, 6);
+  EXPECT_EQ(m.Coords.rows(), 3);
+  EXPECT_EQ(m.Coords.cols(), 4);
+  EXPECT_EQ(m.Neighbours.cols(), 9);
+  EXPECT_EQ(m.Freq.size(), 5u);
+  EXPECT_EQ(m.SpectraCols.cols(), 10);
+  EXPECT_EQ(m.CartDisp.rows(), 7);
+  EXPECT_EQ(m.CartDisp.cols(), 5);
+  EXPECT_EQ(m.SpectrumTable.cols(), 3);
+  EXPECT_EQ(m.ModeCapacity(), 4);
+  EXPECT_EQ(m.AtomCount, 0) << "the caller sets the counts";
+
+  m.Coords[2][3] = 1.5f;
+  m.CartDisp[6][4] = -2.0f;
+  m.Freq[4] = 100.0f;
+  AllocateModel(m, 3, 6);
+  EXPECT_EQ(m.Coords[2][3], 1.5f);
+  EXPECT_EQ(m.CartDisp[6][4], -2.0f);
+  EXPECT_EQ(m.Freq[4], 100.0f);
+  EXPECT_EQ(m.CartDisp[9][6], 0.0f);
+  EXPECT_EQ(m.Coords[3][1], 0.0f);
+  EXPECT_EQ(m.CoordCount, 9);
+}
+
+TEST(AllocateModel, RefusesAbsurdSizesBeforeAllocating) {
+  struct Case {
+    int64_t atoms, modes;
+    const char* phrase;
+  } cases[] = {
+      {int64_t{1} << 31, 3, "overflow"},
+      {715827883, 1, "overflow"},  // 3N+1 just beyond int32
+      {1, int64_t{1} << 31, "overflow"},
+      {-1, 3, "negative"},
+      {400000, 1200000, "memory"},  // 3.8 TB of displacements
+  };
+  for (const Case& c : cases) {
+    MoleculeModel m;
+    try {
+      AllocateModel(m, c.atoms, c.modes);
+      ADD_FAILURE() << c.atoms << " atoms, " << c.modes << " modes were allocated";
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(m.Freq.size(), 0u);
+  }
+}
+
+TEST(ElementTables, HoldTheListedValues) {
+  EXPECT_STREQ(ElementSymbols[0], "Du");
+  EXPECT_STREQ(ElementSymbols[6], " C");
+  EXPECT_STREQ(ElementSymbols[17], "Cl");
+  EXPECT_STREQ(ElementSymbols[89], "Ac");
+  EXPECT_DOUBLE_EQ(AtomicMasses[1], 1.008);
+  EXPECT_DOUBLE_EQ(AtomicMasses[85], 210.001);
+  EXPECT_EQ(BondRadiiByZ[6], 0.8f);
+  EXPECT_EQ(BondRadiiByZ[8], 0.83f);
+  EXPECT_EQ(BondRadiiByZ[16], 1.2f);
+  EXPECT_EQ(BondRadiiByZ[53], 1.5f);
+  EXPECT_EQ(BondRadiiByZ[56], 1.4f);
+  EXPECT_EQ(BondRadiiByType[4], 0.4f);
+  EXPECT_EQ(BondRadiiByType[10], 0.75f);
+  EXPECT_EQ(BondRadiiByType[14], 0.05f);
+  EXPECT_EQ(OldTypeSymbol(0), "Du");
+  EXPECT_EQ(OldTypeSymbol(5), " S");
+  EXPECT_EQ(OldTypeSymbol(7), " X");
+  EXPECT_EQ(ShortCodeOfAtomicNumber(17), 11);
+  EXPECT_EQ(ShortCodeOfAtomicNumber(35), -1);
+}
+
+}  // namespace
+}  // namespace nmv
