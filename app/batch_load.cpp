@@ -5,6 +5,7 @@
 
 #include "load/load_pipeline.h"
 #include "model/errors.h"
+#include "readers/format_detection.h"
 
 namespace nmv {
 
@@ -49,7 +50,25 @@ int ParseBatchLoadOption(const std::vector<std::string>& args, std::size_t i, Ba
 }
 
 bool LoadForBatch(const BatchLoadRequest& req, BatchLoadResult& out) {
-  out.format = req.format.value_or(InputFormatId::Kvat);
+  if (req.format) {
+    out.format = *req.format;
+  } else {
+    try {
+      const auto found = DetectFormat(req.file);
+      if (!found) {
+        std::cerr << "nmv: " << req.file
+                  << ": cannot tell the format from the content; name it with --format, one of: "
+                  << BatchFormatNames() << "\n";
+        return false;
+      }
+      out.format = *found;
+      std::cerr << "nmv: " << req.file << ": recognised as " << FormatOf(out.format).batchName
+                << "\n";
+    } catch (const std::exception& e) {
+      std::cerr << "nmv: " << e.what() << "\n";
+      return false;
+    }
+  }
   out.form.CheckedFormat = out.format;
   TspectraformState spectra;
   StderrDialog dialog(req.waveVector);

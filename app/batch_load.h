@@ -27,7 +27,8 @@ struct BatchLoadResult {
 // arguments used (0 when args[i] is not one), -1 for a bad value (message on stderr).
 int ParseBatchLoadOption(const std::vector<std::string>& args, std::size_t i, BatchLoadRequest& req);
 
-// Loads as File > Load would, without touching vimo.par. Prints errors, warnings and messages on
+// Loads as File > Load would, without touching vimo.par; with no format named, the format is
+// recognised from the content and said on stderr. Prints errors, warnings and messages on
 // stderr; returns false when nothing was loaded.
 bool LoadForBatch(const BatchLoadRequest& req, BatchLoadResult& out);
 

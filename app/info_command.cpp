@@ -13,9 +13,11 @@ namespace nmv {
 namespace {
 
 const char* kUsage =
-    "usage: nmv info FILE [--format NAME] [--json]\n"
+    "usage: nmv info FILE [--format NAME] [--json] [--wave-vector K]\n"
     "Loads FILE as File > Load does (side files go to the current folder) and prints the\n"
-    "format, the atoms, the modes and one row per mode.\n";
+    "format, the atoms, the modes and one row per mode. Without --format the format is\n"
+    "recognised from the content. Formats: kvat, kvat-old, cadpac4, cadpac5, gaussian90,\n"
+    "gaussian94, gaussian98, short-g94, gaussian03, gaussian09, castep, cp2k, mopac.\n";
 
 nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
   using nlohmann::json;

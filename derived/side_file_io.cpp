@@ -9,13 +9,14 @@
 
 namespace nmv {
 
-std::optional<std::string> WriteFileReplacing(const std::string& path, const std::string& content) {
+std::optional<std::string> WriteFileReplacing(const std::string& path, const std::string& content,
+                                              bool durable) {
   const std::string tmp = path + ".tmp" + std::to_string(::getpid());
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) return std::string(std::strerror(errno));
   const bool wrote = std::fwrite(content.data(), 1, content.size(), f) == content.size();
   const int writeErr = errno;
-  const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+  const bool flushed = std::fflush(f) == 0 && (!durable || ::fsync(::fileno(f)) == 0);
   const int flushErr = errno;
   const bool closed = std::fclose(f) == 0;
   if (!wrote || !flushed || !closed) {

@@ -61,8 +61,10 @@ TEST(InfoCommand, ExitStatusSaysWhatWentWrong) {
       {"--format nonsense x", 2, "kvat, kvat-old"},
       {"--bogus x", 2, "unknown option"},
       {"no-such-file", 1, "No such file"},
-      {"empty.inp", 1, "no atoms were loaded"},
-      {"cut.inp", 1, "cut.inp:3:1: the file ends inside atom record 2 of 2"},
+      {"--format kvat empty.inp", 1, "no atoms were loaded"},
+      {"empty.inp", 1, "cannot tell the format from the content; name it with --format, one of: kvat,"},
+      {"cut.inp", 1, "recognised as kvat"},
+      {"--format kvat-old cut.inp", 1, "cut.inp:3:1: the file ends inside atom record 2 of 2"},
   };
   for (const Case& c : cases) {
     std::string out;

@@ -1,0 +1,75 @@
+// Format recognition: the programs' banners and section markers, and the S-matrix header of
+// three integers. Only the first 256 kB are looked at; banners come first in every format.
+#include "readers/format_detection.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "model/errors.h"
+#include "model/number_text.h"
+
+namespace nmv {
+
+namespace {
+
+bool has(const std::string& text, const char* marker) { return text.find(marker) != std::string::npos; }
+
+std::optional<InputFormatId> gaussianVersion(const std::string& head) {
+  // "This is the Gaussian(R) 03 program." / "This is part of the Gaussian(R) 09 program."
+  static const std::regex banner(R"(This is (?:part of )?the Gaussian(?:\(R\)|\(TM\))? ?(\d\d) )");
+  std::smatch m;
+  if (std::regex_search(head, m, banner)) {
+    const std::string v = m[1];
+    if (v == "03") return InputFormatId::Gaussian03;
+    if (v == "09" || v == "16") return InputFormatId::Gaussian09;
+    if (v == "98") return InputFormatId::Gaussian98;
+    if (v == "94") return InputFormatId::Gaussian94;
+    if (v == "90" || v == "92") return InputFormatId::Gaussian90;
+  }
+  if (has(head, " Gaussian 98:")) return InputFormatId::Gaussian98;  // xtb's Gaussian 98 layout
+  return std::nullopt;
+}
+
+bool smatrixHeader(const std::string& head) {
+  std::istringstream lines(head);
+  std::string first;
+  if (!std::getline(lines, first)) return false;
+  std::istringstream tokens(first);
+  std::string t;
+  int count = 0;
+  while (tokens >> t) {
+    if (!ParseInt(t)) return false;
+    ++count;
+  }
+  return count == 3;
+}
+
+}  // namespace
+
+std::optional<InputFormatId> DetectFormatOfText(const std::string& head) {
+  if (auto g = gaussianVersion(head)) return g;
+  if (has(head, " BEGIN header") && has(head, "Number of ions")) return InputFormatId::CastepPhonon;
+  if (has(head, " CP2K|") || has(head, " DBCSR|") || has(head, "PROGRAM STARTED AT"))
+    return InputFormatId::Cp2kPhonon;
+  if (has(head, "MOPAC") || has(head, "MNDO CALCULATION RESULTS") ||
+      has(head, "AM1 CALCULATION RESULTS") || has(head, "PM3 CALCULATION RESULTS"))
+    return InputFormatId::Mopac;
+  if (has(head, "0RUNTYP")) return InputFormatId::Cadpac4;
+  if (has(head, "CADPAC") || has(head, "Cadpac")) return InputFormatId::Cadpac5;
+  if (smatrixHeader(head)) return InputFormatId::Kvat;
+  return std::nullopt;
+}
+
+std::optional<InputFormatId> DetectFormat(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw LoadError("Cannot open " + path + ": " + std::strerror(errno));
+  std::string head(256 * 1024, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return DetectFormatOfText(head);
+}
+
+}  // namespace nmv

@@ -1,0 +1,54 @@
+// Recognising formats from content, on small texts and on the real outputs of the corpus.
+#include "readers/format_detection.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/test_support.h"
+
+namespace nmv {
+namespace {
+
+TEST(FormatDetection, RecognisesBannersAndTheSMatrixHeader) {
+  struct Case {
+    const char* head;
+    std::optional<InputFormatId> format;
+  } cases[] = {
+      {"    9    9    5\r\n   6 0 0 0\r\n", InputFormatId::Kvat},
+      {" This is the Gaussian(R) 03 program.\n", InputFormatId::Gaussian03},
+      {" This is part of the Gaussian(R) 09 program.  It is based on\n the Gaussian(R) 03 system",
+       InputFormatId::Gaussian09},
+      {" This is part of the Gaussian(R) 16 program.\n", InputFormatId::Gaussian09},
+      {" This is part of the Gaussian(R) 98 program.\n", InputFormatId::Gaussian98},
+      {" This is part of the Gaussian(R) 94 program.\n", InputFormatId::Gaussian94},
+      {" BEGIN header\n Number of ions         2\n", InputFormatId::CastepPhonon},
+      {" DBCSR| Multiplication driver\n", InputFormatId::Cp2kPhonon},
+      {" ** Cite this program as: MOPAC2016\n", InputFormatId::Mopac},
+      {"0RUNTYP = INTENSIT\n", InputFormatId::Cadpac4},
+      {"hello world\n", std::nullopt},
+      {"1 2\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DetectFormatOfText(c.head), c.format) << c.head;
+}
+
+TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
+  const std::string dir = test::CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "corpus folder ../shared/corpus is absent";
+  const std::pair<const char*, InputFormatId> files[] = {
+      {"castep61_MgO_gamma.phonon", InputFormatId::CastepPhonon},
+      {"castep_Si2-sc-skew_9q.phonon", InputFormatId::CastepPhonon},
+      {"cp2k23_vib_18atoms.out", InputFormatId::Cp2kPhonon},
+      {"g03_dvb_ir.out", InputFormatId::Gaussian03},
+      {"g09_dvb_raman.out", InputFormatId::Gaussian09},
+      {"g09_formaldehyde_roa.out", InputFormatId::Gaussian09},
+      {"g09_formaldehyde_vcd.out", InputFormatId::Gaussian09},
+      {"g16_dvb_ir_hpmodes.out", InputFormatId::Gaussian09},
+      {"mopac2016_h2o_force.out", InputFormatId::Mopac},
+      {"mopac4_testdata.out", InputFormatId::Mopac},
+      {"xtb661_g98format_dvb.out", InputFormatId::Gaussian98},
+  };
+  for (const auto& [name, format] : files) EXPECT_EQ(DetectFormat(dir + "/" + name), format) << name;
+}
+
+}  // namespace
+}  // namespace nmv
