@@ -46,6 +46,18 @@ std::string BatchFormatNames() {
   return s;
 }
 
+std::string OpenDialogFilter(InputFormatId checked) {
+  switch (checked) {
+    case InputFormatId::Kvat: return "S-matrix (*f.inp)|*f.inp";
+    case InputFormatId::Gaussian98:
+    case InputFormatId::Gaussian03:
+    case InputFormatId::Gaussian09: return "Gaussian (*.log,*.out,*.fre)|*.out;*.log;*.fre";
+    case InputFormatId::CastepPhonon: return "CASTEP phonon (*.phonon)|*.phonon";
+    case InputFormatId::Cp2kPhonon: return "CP2K output (*.out)|*.out";
+    default: return "*.*|*.*";
+  }
+}
+
 bool StoresAtomicNumbers(InputFormatId id) {
   return id == InputFormatId::Kvat || id == InputFormatId::CastepPhonon ||
          id == InputFormatId::Cp2kPhonon;

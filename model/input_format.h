@@ -41,6 +41,9 @@ std::optional<InputFormatId> FormatByBatchName(std::string_view name);
 // "kvat, kvat-old, ..." for usage and error texts.
 std::string BatchFormatNames();
 
+// The open dialog's filter for the checked entry ("S-matrix (*f.inp)|*f.inp" ...).
+std::string OpenDialogFilter(InputFormatId checked);
+
 // True for the formats whose readers store atomic numbers in AtomType.
 bool StoresAtomicNumbers(InputFormatId id);
 

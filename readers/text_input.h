@@ -12,6 +12,13 @@ namespace nmv {
 
 enum class CheckMode { Checked, Deferred };
 
+// The characters of s from 1-based position `start`, at most `count` of them; shorter or empty
+// when s is shorter. Fields are recognised by comparing such a copy with a literal exactly.
+inline std::string_view Copy(std::string_view s, std::size_t start, std::size_t count) {
+  if (start < 1 || start > s.size()) return {};
+  return s.substr(start - 1, count);
+}
+
 // A text file opened for reading, scanned front to back. Bytes are 8-bit characters; a byte 26
 // (Ctrl-Z) is the end of the file. A line ends at LF, a CR just before it belongs to the line
 // end. Blank is any character 0..32.

@@ -152,5 +152,12 @@ TEST(TextInput, LargeMappedFileReadsToTheEnd) {
   EXPECT_TRUE(in.AtEnd());
 }
 
+TEST(Copy, CutsOneBasedFieldsShorterWhenTheTextIs) {
+  EXPECT_EQ(Copy(" Frequencies --", 2, 11), "Frequencies");
+  EXPECT_EQ(Copy("abc", 2, 10), "bc");
+  EXPECT_EQ(Copy("abc", 4, 1), "");
+  EXPECT_EQ(Copy("", 1, 3), "");
+}
+
 }  // namespace
 }  // namespace nmv
