@@ -2,10 +2,10 @@
 // three integers. Only the first 256 kB are looked at; banners come first in every format.
 #include "readers/format_detection.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "model/errors.h"
@@ -19,15 +19,23 @@ bool has(const std::string& text, const char* marker) { return text.find(marker)
 
 std::optional<InputFormatId> gaussianVersion(const std::string& head) {
   // "This is the Gaussian(R) 03 program." / "This is part of the Gaussian(R) 09 program."
-  static const std::regex banner(R"(This is (?:part of )?the Gaussian(?:\(R\)|\(TM\))? ?(\d\d) )");
-  std::smatch m;
-  if (std::regex_search(head, m, banner)) {
-    const std::string v = m[1];
-    if (v == "03") return InputFormatId::Gaussian03;
-    if (v == "09" || v == "16") return InputFormatId::Gaussian09;
-    if (v == "98") return InputFormatId::Gaussian98;
-    if (v == "94") return InputFormatId::Gaussian94;
-    if (v == "90" || v == "92") return InputFormatId::Gaussian90;
+  for (const char* lead : {"This is the Gaussian", "This is part of the Gaussian"}) {
+    const std::size_t at = head.find(lead);
+    if (at == std::string::npos) continue;
+    const std::size_t eol = head.find('\n', at);
+    const std::string line = head.substr(at, eol == std::string::npos ? std::string::npos : eol - at);
+    for (std::size_t i = std::strlen(lead); i + 1 < line.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(line[i])) ||
+          !std::isdigit(static_cast<unsigned char>(line[i + 1])))
+        continue;
+      const std::string v = line.substr(i, 2);
+      if (v == "03") return InputFormatId::Gaussian03;
+      if (v == "09" || v == "16") return InputFormatId::Gaussian09;
+      if (v == "98") return InputFormatId::Gaussian98;
+      if (v == "94") return InputFormatId::Gaussian94;
+      if (v == "90" || v == "92") return InputFormatId::Gaussian90;
+      break;
+    }
   }
   if (has(head, " Gaussian 98:")) return InputFormatId::Gaussian98;  // xtb's Gaussian 98 layout
   return std::nullopt;
