@@ -1,0 +1,418 @@
+// Mopac reader: the fixture through the load pipeline, page marks, atom codes, real files, bad
+// input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "load/load_pipeline.h"
+#include "model/errors.h"
+#include "readers/readers.h"
+#include "tests/test_support.h"
+
+namespace nmv {
+namespace {
+
+std::string data(const std::string& name) {
+  return test::SourceDir() + "/tests/data/mopac/" + name;
+}
+
+struct Loader {
+  MoleculeModel model;
+  TForm2State form;
+  TspectraformState spectra;
+  CollectingDialog user;
+  test::TempDir out;
+
+  LoadOutcome load(const std::string& path, InputFormatId format = InputFormatId::Mopac) {
+    form.CheckedFormat = format;
+    LoadOptions options;
+    options.outputDir = out.path();
+    return LoadAndReport(path, model, form, spectra, user, options);
+  }
+  LoadOutcome loadText(const std::string& text, InputFormatId format = InputFormatId::Mopac) {
+    const std::string path = out.file("run.out");
+    test::WriteFile(path, text);
+    return load(path, format);
+  }
+};
+
+// The reader alone, without the pipeline's centring, bonds and side files.
+struct Direct {
+  MoleculeModel model;
+  TForm2State form;
+  TspectraformState spectra;
+  CollectingDialog user;
+  test::TempDir out;
+  LoadContext ctx{model, form, spectra, user, {}, "", out.path(), {}};
+
+  void readText(const std::string& text) {
+    ctx.path = out.file("run.out");
+    test::WriteFile(ctx.path, text);
+    TextInput in(ctx.path, ctx.pending);
+    ReadMopac(in, ctx);
+    in.Close();
+  }
+};
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t lf = text.find('\n', start);
+    lines.push_back(text.substr(start, lf - start));
+    if (lf == std::string::npos) break;
+    start = lf + 1;
+  }
+  return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines, std::size_t count,
+                      const std::string& eol = "\n") {
+  std::string out;
+  for (std::size_t i = 0; i < count && i < lines.size(); ++i) out += lines[i] + eol;
+  return out;
+}
+
+// 1-based number of the first line from `from` on that starts with `prefix`.
+int lineOf(const std::vector<std::string>& lines, const std::string& prefix, int from = 1) {
+  for (std::size_t i = static_cast<std::size_t>(from) - 1; i < lines.size(); ++i)
+    if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i) + 1;
+  ADD_FAILURE() << "no line starts with \"" << prefix << "\"";
+  return 0;
+}
+
+std::string fmt(const char* f, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, f, v);
+  return buf;
+}
+
+// A small FORCE run in the fixture's layout. The mass-weighted coordinate r of mode k is
+// (100 r + k) / 10000 and its dipole (k/100, -k/100, k/1000).
+struct MopacAtom {
+  int z;
+  double x, y, zz;
+};
+struct MopacRun {
+  std::vector<MopacAtom> atoms;
+  std::vector<double> freqs;
+  bool dipoles = true;
+  bool pageBreakInOrientation = false;
+};
+
+std::string mopacText(const MopacRun& r) {
+  const int n = static_cast<int>(r.atoms.size());
+  const int m = static_cast<int>(r.freqs.size());
+  std::string t = "1****************\n ** MOPAC:  VERSION  6.00 **\n\n LARGE FORCE\n\n\n";
+  t += "         ORIENTATION OF MOLECULE IN FORCE CALCULATION\n\n    NO.       ATOM         X      "
+       "   Y         Z\n\n";
+  for (int i = 1; i <= n; ++i) {
+    if (r.pageBreakInOrientation && i == 2)
+      t += "1                                          TEST RUN       PAGE   2\n";
+    const MopacAtom& a = r.atoms[i - 1];
+    t += fmt("%6.0f", i) + fmt("%10.0f", a.z) + fmt("%14.4f", a.x) + fmt("%10.4f", a.y) +
+         fmt("%10.4f", a.zz) + "\n";
+  }
+  t += "\n\n    FIRST DERIVATIVES WILL BE USED IN THE CALCULATION OF SECOND DERIVATIVES\n\n";
+  if (r.dipoles) {
+    t += "           FREQUENCIES, REDUCED MASSES AND VIBRATIONAL DIPOLES\n\n\n";
+    for (int b = 1; b <= m; b += 6) {
+      const int e = std::min(b + 5, m);
+      t += "    I   ";
+      for (int k = b; k <= e; ++k) t += fmt("%10.0f", k);
+      t += "\n FREQ(I) ";
+      for (int k = b; k <= e; ++k) t += fmt("%10.4f", r.freqs[k - 1]);
+      t += "\n\n";
+      const double scale[] = {0.01, -0.01, 0.001};
+      const char* axis[] = {" DIPX(I) ", " DIPY(I) ", " DIPZ(I) "};
+      for (int a = 0; a < 3; ++a) {
+        t += axis[a];
+        for (int k = b; k <= e; ++k) t += fmt("%10.5f", k * scale[a]);
+        t += "\n";
+      }
+      t += "\n\n";
+    }
+  }
+  t += "           MASS-WEIGHTED COORDINATE ANALYSIS\n\n\n\n";
+  for (int b = 1; b <= m; b += 6) {
+    const int e = std::min(b + 5, m);
+    t += "\n     ROOT NO.";
+    for (int k = b; k <= e; ++k) t += fmt("%5.0f       ", k);
+    t += "\n\n         ";
+    for (int k = b; k <= e; ++k) t += fmt("%12.5f", r.freqs[k - 1]);
+    t += "\n   \n";
+    for (int row = 1; row <= 3 * n; ++row) {
+      t += fmt("%11.0f", row);
+      for (int k = b; k <= e; ++k) t += fmt("%12.5f", (100.0 * row + k) / 1e4);
+      t += "\n";
+    }
+    t += "\n\n\n";
+  }
+  return t + "          DESCRIPTION OF VIBRATIONS\n\n == MOPAC DONE ==\n";
+}
+
+MopacRun hydrogenSulphide() {
+  MopacRun r;
+  r.atoms = {{16, 0.0, 0.0, 0.1027}, {1, 0.0, 0.9612, -0.8215}, {1, 0.0, -0.9612, -0.8215}};
+  r.freqs = {1188.1234, 2611.5678, 2625.9012, 0.0031, -0.0012, 0.0022, 9.8765, -4.3210, 2.1098};
+  return r;
+}
+
+TEST(MopacReader, LoadsTheFixtureWithModesAndDipoles) {
+  Loader l;
+  ASSERT_TRUE(l.load(data("formaldehyde_force.out")).loaded);
+  const MoleculeModel& m = l.model;
+  EXPECT_EQ(m.AtomCount, 4);
+  EXPECT_EQ(m.ModeCount, 12);
+  const char* symbols[] = {"", "O ", "C ", "H ", "H "};
+  const int codes[] = {0, 2, 1, 4, 4};
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(m.AtomSymbol[i], symbols[i]);
+    EXPECT_EQ(m.AtomType[i], codes[i]);
+    EXPECT_EQ(m.AtomCharge[i], 0.0f);
+  }
+  EXPECT_FLOAT_EQ(m.Freq[1], 1185.31224f);
+  EXPECT_FLOAT_EQ(m.Freq[7], -0.00052f);
+  EXPECT_FLOAT_EQ(m.Freq[12], -3.11076f);
+  EXPECT_FLOAT_EQ(m.CartDisp[1][1], -0.14844f);
+  EXPECT_FLOAT_EQ(m.CartDisp[1][12], -0.6501f);
+  EXPECT_FLOAT_EQ(m.CartDisp[12][1], 0.64772f);
+  // Row 7 of the second block follows a page-break line.
+  EXPECT_FLOAT_EQ(m.CartDisp[7][7], 0.62788f);
+  EXPECT_FLOAT_EQ(m.CartDisp[12][12], -0.35003f);
+  EXPECT_FLOAT_EQ(m.ElDipole[1][1], 0.50274f);
+  EXPECT_FLOAT_EQ(m.ElDipole[1][2], 0.73693f);
+  EXPECT_FLOAT_EQ(m.ElDipole[1][3], -1.18947f);
+  EXPECT_FLOAT_EQ(m.ElDipole[12][2], 0.00199f);
+  EXPECT_EQ(m.MagDipole[1][1], 0.0f);
+  EXPECT_TRUE(l.user.messages.empty());
+  EXPECT_EQ(l.form.Label2, "4 atoms");
+  EXPECT_EQ(l.form.Edit3, "12");
+  EXPECT_EQ(l.form.SpinEdit1Max, 12);
+  EXPECT_EQ(l.form.Edit1, "0.00") << "the mode range is published when the geometry is read";
+  EXPECT_EQ(m.NeighbourCount[2], 3) << "C bonded to O and both H";
+}
+
+TEST(MopacReader, KeepsTheOrientationInAngstrom) {
+  Direct d;
+  d.readText(test::ReadFile(data("formaldehyde_force.out")));
+  EXPECT_FLOAT_EQ(d.model.Coords[1][1], -0.6102f);
+  EXPECT_FLOAT_EQ(d.model.Coords[3][2], 0.9297f);
+  EXPECT_FLOAT_EQ(d.model.Coords[4][2], -0.9297f);
+  EXPECT_EQ(d.model.DipStrength[1], 0.0f) << "the strengths are the side files' business";
+}
+
+// Empty lines are passed over alike whether they end in LF or CR LF.
+TEST(MopacReader, CrLfLineEndsReadAsLf) {
+  const std::vector<std::string> lines = splitLines(test::ReadFile(data("formaldehyde_force.out")));
+  Direct a, b;
+  a.readText(joinLines(lines, lines.size()));
+  b.readText(joinLines(lines, lines.size(), "\r\n"));
+  EXPECT_EQ(b.model.AtomCount, 4);
+  EXPECT_EQ(b.model.Freq, a.model.Freq);
+  for (int r = 1; r <= 12; ++r)
+    for (int k = 1; k <= 12; ++k) EXPECT_EQ(b.model.CartDisp[r][k], a.model.CartDisp[r][k]);
+  EXPECT_EQ(b.model.ElDipole[5][3], a.model.ElDipole[5][3]);
+}
+
+TEST(MopacReader, ThreeAtomsReadNineModesInBlocksOfSixAndThree) {
+  MopacRun r = hydrogenSulphide();
+  r.pageBreakInOrientation = true;
+  Direct d;
+  d.readText(mopacText(r));
+  const MoleculeModel& m = d.model;
+  EXPECT_EQ(m.AtomCount, 3);
+  EXPECT_EQ(m.ModeCount, 9);
+  EXPECT_FLOAT_EQ(m.Coords[2][2], 0.9612f) << "the page-break line before atom 2 is passed over";
+  EXPECT_FLOAT_EQ(m.Freq[9], 2.1098f);
+  for (int row = 1; row <= 9; ++row)
+    for (int k = 1; k <= 9; ++k)
+      EXPECT_FLOAT_EQ(m.CartDisp[row][k], (100.0f * row + k) / 1e4f) << row << " " << k;
+  for (int k = 1; k <= 9; ++k) {
+    EXPECT_FLOAT_EQ(m.ElDipole[k][1], k / 100.0f);
+    EXPECT_FLOAT_EQ(m.ElDipole[k][2], -k / 100.0f);
+    EXPECT_FLOAT_EQ(m.ElDipole[k][3], k / 1000.0f);
+  }
+  // Sulphur is not among the mapped elements: code 0 and "X ", without a message.
+  EXPECT_EQ(m.AtomType[1], 0);
+  EXPECT_EQ(m.AtomSymbol[1], "X ");
+  EXPECT_EQ(m.AtomSymbol[2], "H ");
+  EXPECT_TRUE(d.user.messages.empty());
+}
+
+TEST(MopacReader, FiveElementsAreMappedAndEveryOtherAtomIsX) {
+  MopacRun r;
+  const int z[] = {1, 6, 7, 8, 9, 0, 16, 17, 99, 200};
+  for (int i = 0; i < 10; ++i) r.atoms.push_back({z[i], 2.0 * i, 0.0, 0.0});
+  for (int k = 1; k <= 30; ++k) r.freqs.push_back(100.0 * k);
+  Direct d;
+  d.readText(mopacText(r));
+  const char* labels[] = {"", "H ", "C ", "N ", "O ", "F ", "X ", "X ", "X ", "X ", "X "};
+  const int codes[] = {0, 4, 1, 3, 2, 10, 0, 0, 0, 0, 0};
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(d.model.AtomSymbol[i], labels[i]) << i;
+    EXPECT_EQ(d.model.AtomType[i], codes[i]) << i;
+  }
+  EXPECT_FLOAT_EQ(d.model.CartDisp[30][30], 0.303f);
+}
+
+TEST(MopacReader, StopsAfterTheNormalCoordinatesOnceTheDipolesAreIn) {
+  MopacRun second = hydrogenSulphide();
+  const std::string text = test::ReadFile(data("formaldehyde_force.out")) + mopacText(second);
+  Direct d;
+  d.readText(text);
+  EXPECT_EQ(d.model.AtomCount, 4);
+  EXPECT_EQ(d.model.AtomSymbol[2], "C ");
+}
+
+TEST(MopacReader, WithoutADipoleTableTheModesLoadWithZeroDipoles) {
+  MopacRun r = hydrogenSulphide();
+  r.dipoles = false;
+  Loader l;
+  ASSERT_TRUE(l.loadText(mopacText(r)).loaded);
+  EXPECT_EQ(l.model.ModeCount, 9);
+  EXPECT_FLOAT_EQ(l.model.Freq[2], 2611.5678f);
+  EXPECT_EQ(l.model.ElDipole[2][1], 0.0f);
+}
+
+// MOPAC 4.00 and MOPAC2016 indent the orientation heading by 8 and 10 blanks; their files end
+// with a message that says so.
+TEST(MopacReader, RealFilesOfOtherMopacVersionsSayWhatWasNotFound) {
+  const std::string corpus = test::CorpusDir();
+  if (corpus.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
+  struct Case {
+    const char* file;
+    const char* phrase;
+  } cases[] = {
+      {"mopac4_testdata.out", "line 107 has \"ORIENTATION OF MOLECULE IN\" after 8 blanks instead"},
+      {"mopac2016_h2o_force.out",
+       "line 104 has \"ORIENTATION OF MOLECULE IN\" after 10 blanks instead"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Loader l;
+    try {
+      l.load(corpus + "/" + c.file);
+      ADD_FAILURE() << "no error";
+    } catch (const LoadError& e) {
+      const std::string msg = e.what();
+      EXPECT_NE(
+          msg.find(": no orientation block found: expected a line starting with nine blanks and "
+                   "\"ORIENTATION OF MOLECULE IN\""),
+          std::string::npos)
+          << msg;
+      EXPECT_NE(msg.find(c.phrase), std::string::npos) << msg;
+    }
+    EXPECT_EQ(l.model.AtomCount, 0);
+  }
+}
+
+// Cut after any line: an error until the last row of the normal coordinates is in.
+TEST(MopacReader, AFileCutAfterAnyLineEndsWithAnErrorUntilTheModesAreIn) {
+  const std::vector<std::string> lines = splitLines(test::ReadFile(data("formaldehyde_force.out")));
+  const int lastRow =
+      lineOf(lines, "         12",
+             lineOf(lines, "     ROOT NO.    7", lineOf(lines, "           MASS-WEIGHTED")));
+  for (std::size_t k = 0; k <= lines.size(); ++k) {
+    SCOPED_TRACE("cut after line " + std::to_string(k));
+    Loader l;
+    try {
+      EXPECT_TRUE(l.loadText(joinLines(lines, k)).loaded);
+      EXPECT_GE(static_cast<int>(k), lastRow);
+    } catch (const LoadError& e) {
+      EXPECT_LT(static_cast<int>(k), lastRow) << e.what();
+    }
+  }
+}
+
+TEST(MopacReader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
+  const std::string good = test::ReadFile(data("formaldehyde_force.out"));
+  const std::vector<std::string> lines = splitLines(good);
+  auto cutAfter = [&](const std::string& prefix, int more, int from = 1) {
+    return joinLines(lines, static_cast<std::size_t>(lineOf(lines, prefix, from) + more));
+  };
+  auto garbageAfter = [&](int after) {
+    std::vector<std::string> v = lines;
+    v.insert(v.begin() + after, "      3         @@ 1.5.3 garbage");
+    return joinLines(v, v.size());
+  };
+  const int orientation = lineOf(lines, "         ORIENTATION");
+  const int frequencies = lineOf(lines, "           FREQUENCIES, ");
+  const int massWeighted = lineOf(lines, "           MASS-WEIGHTED");
+  std::string badX = good;
+  badX.replace(badX.find("1.2203    0.9297"), 6, "1,2203");
+  struct Case {
+    std::string name;
+    std::string path;  // a file, or "" to write `text`
+    std::string text;
+    std::string phrase;
+  } cases[] = {
+      {"empty file", "", "", "no orientation block found"},
+      {"S-matrix file", test::SourceDir() + "/examples/chfclbrf.inp", "",
+       "no orientation block found"},
+      {"Gaussian log", data("bad/gaussian_log.out"), "", "no orientation block found"},
+      {"Cadpac 5 output", test::SourceDir() + "/tests/data/cadpac5/h2o2_vcd.out", "",
+       "no orientation block found"},
+      {"geometry without modes", data("bad/geometry_only.out"), "",
+       "no mass-weighted normal coordinates (\"MASS-WEIGHTED\" in columns 12-24) after the "
+       "orientation block"},
+      {"modes before the orientation", data("bad/modes_before_orientation.out"), "",
+       "the mass-weighted normal coordinates of line 4 have no geometry to belong to"},
+      {"no atom lines", data("bad/no_atom_lines.out"), "",
+       ":3: the orientation block has no atom lines"},
+      {"cut in the orientation", "", cutAfter("     2         6", 0),
+       "the file ends inside the orientation block of line " + std::to_string(orientation) +
+           ", after 2 atoms"},
+      {"cut after the orientation", "", joinLines(lines, static_cast<std::size_t>(orientation + 7)),
+       "the file ends inside the orientation block of line " + std::to_string(orientation) +
+           ", after 4 atoms"},
+      {"cut before the modes", "", cutAfter(" STEP:   2", 0),
+       "no mass-weighted normal coordinates"},
+      {"cut in the dipoles", "", cutAfter(" DIPY(I)", 0, frequencies + 10),
+       "the vibrational dipoles of modes 7..12"},
+      {"cut between dipole blocks", "", cutAfter(" DIPT(I)", 0),
+       "no mass-weighted normal coordinates"},
+      {"cut in the frequencies", "", cutAfter("     ROOT NO.    1", 1, massWeighted),
+       "the file ends inside the frequencies of the mass-weighted normal coordinates after mode 0"},
+      {"cut in a block", "", cutAfter("          5", 0, massWeighted),
+       "the file ends inside the mass-weighted normal coordinates of modes 1..6, at atom 2"},
+      {"cut in the second block", "", cutAfter("         11", 0, massWeighted + 25),
+       "the file ends inside the mass-weighted normal coordinates of modes 7..12, at atom 4"},
+      {"cut inside a line", "",
+       good.substr(0, good.find("  0.43443", good.find("MASS-WEIGHTED")) + 4),
+       "the file ends inside the mass-weighted normal coordinates of modes 1..6, at atom 3"},
+      {"garbage in the orientation", "", garbageAfter(orientation + 5),
+       ":" + std::to_string(orientation + 6) + ":17: expected an integer, found \"@@\""},
+      {"bad coordinate", "", badX,
+       ":" + std::to_string(orientation + 6) + ":25: expected a number, found \"1,2203\""},
+      {"garbage in the dipoles", "", garbageAfter(frequencies + 8),
+       ":" + std::to_string(frequencies + 9) + ":17: expected a number, found \"@@\""},
+      {"garbage in a block", "", garbageAfter(massWeighted + 12),
+       ":" + std::to_string(massWeighted + 13) + ":17: expected a number, found \"@@\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loader l;
+    ASSERT_TRUE(l.load(data("formaldehyde_force.out")).loaded);
+    const TForm2State formBefore = l.form;
+    const std::vector<float> freqBefore = l.model.Freq;
+    try {
+      if (c.path.empty())
+        l.loadText(c.text);
+      else
+        l.load(c.path);
+      ADD_FAILURE() << "no error";
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(l.model.AtomCount, 4);
+    EXPECT_EQ(l.model.Freq, freqBefore);
+    EXPECT_EQ(l.form.Label2, formBefore.Label2);
+    EXPECT_EQ(l.form.Edit3, formBefore.Edit3);
+  }
+}
+
+}  // namespace
+}  // namespace nmv
