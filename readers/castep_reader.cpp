@@ -1,11 +1,252 @@
-// Reader not written yet.
+// CASTEP phonon reader (".phonon" files), with the S-matrix and force-constant files it leaves.
+//
+// Layout (columns are 1-based):
+// - Header lines up to the one with " Fractional" in columns 1-11. Columns 1-16 name the line:
+//   " Number of ions " (count N in columns 23-27), " Number of branc" (branches M, 23-27),
+//   " Number of wavev" (wave vectors W, 23-27; the user picks one of 1..W, 1 without this line),
+//   " Unit cell vecto" followed by three lines of three reals: the cell vectors a, b, c (A).
+// - N ion lines: ion number, fractional u v w, then the rest R with the element symbol (a
+//   two-letter symbol in columns 4-5 of R, a one-letter one in column 4, found as " X" in
+//   columns 3-4; two-letter matches win) and the mass in amu from column 7 of R.
+// - Per wave vector: a line with "q-pt=" in columns 6-10 and its number in columns 11-15; M lines
+//   "mode frequency(cm-1) ..."; two heading lines; M x N lines, mode-major,
+//   "mode ion Re(x) Im(x) Re(y) Im(y) Re(z) Im(z)".
+// Numbers in fixed columns may be padded with blanks. Positions are u a + v b + w c: CASTEP gives
+// the eigenvectors in the frame of the cell vectors as printed, so the atoms are placed in the
+// same frame. The real parts of the eigenvectors become the displacements; the imaginary parts
+// are dropped. After reading, "filef.inp" is written and, when M = 3N, "FILE.FC" with the force
+// constants rebuilt from the modes; a file that cannot be written is a warning of the load.
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "derived/force_const_file.h"
+#include "derived/smatrix_file.h"
+#include "model/elements.h"
 #include "model/errors.h"
+#include "model/number_text.h"
+#include "readers/castep_cp2k_lines.h"
+#include "readers/model_helpers.h"
 #include "readers/readers.h"
 
 namespace nmv {
 
-void ReadCastepPhonon(TextInput&, LoadContext& ctx) {
-  throw LoadError(ctx.path + ": the ReadCastepPhonon format is not supported yet");
+using castep_cp2k::Copy;
+using castep_cp2k::Quoted;
+using castep_cp2k::RecordLine;
+using castep_cp2k::WideField;
+
+namespace {
+
+// A model this big is sized only when the rest of the file can hold its ion and eigenvector
+// lines, so that a few bytes of bad header cannot make the load claim gigabytes.
+constexpr double kLargeModelBytes = 64.0 * 1024 * 1024;
+// The shortest ion and eigenvector lines ("1 1 0 0 0 0 0 0" and its line end).
+constexpr double kShortestRecord = 16;
+
+// The next line; at the end of the file the load ends naming the section cut short (the name is
+// made only then).
+template <class Section>
+std::string nextLine(TextInput& in, const Section& section) {
+  if (in.AtEnd()) {
+    if constexpr (std::is_invocable_v<Section>)
+      in.Fail("the file ends inside " + std::string(section()));
+    else
+      in.Fail("the file ends inside " + std::string(section));
+  }
+  return in.ReadLine();
+}
+
+struct Header {
+  int32_t ions = 0;
+  int32_t branches = 0;
+  int32_t chosen = 1;
+  bool haveCell = false;
+  double cell[3][3] = {};  // a, b, c; x y z each
+};
+
+int32_t askWaveVector(TextInput& in, LoadContext& ctx, int32_t count) {
+  const std::string answer = ctx.user.InputBox(std::to_string(count) + " wave vectors found",
+                                               "Input the required vector:", "1");
+  const auto v = ParseIntTrimmed(answer);
+  if (!v)
+    in.FailOnLastLine("the wave vector chosen must be a whole number, found " + Quoted(answer));
+  if (*v < 1 || *v > count)
+    in.FailOnLastLine("wave vector " + std::to_string(*v) + " is not in the file, which has " +
+                      std::to_string(count) + " wave vectors (1.." + std::to_string(count) + ")");
+  return *v;
+}
+
+Header readHeader(TextInput& in, LoadContext& ctx) {
+  Header h;
+  for (;;) {
+    if (in.AtEnd())
+      in.Fail("the file ends in the header: no \" Fractional Co-ordinates\" line was found");
+    const std::string s = in.ReadLine();
+    if (Copy(s, 1, 11) == " Fractional") break;
+    const std::string key = Copy(s, 1, 16);
+    if (key == " Number of ions ") {
+      h.ions = in.FieldToInt(WideField(s, 23, 5), "the number of ions");
+      ctx.model.AtomCount = h.ions;
+    } else if (key == " Number of branc") {
+      h.branches = in.FieldToInt(WideField(s, 23, 5), "the number of branches");
+      ctx.model.ModeCountAlt = h.branches;
+    } else if (key == " Number of wavev") {
+      const int32_t w = in.FieldToInt(WideField(s, 23, 5), "the number of wave vectors");
+      h.chosen = askWaveVector(in, ctx, w);
+    } else if (key == " Unit cell vecto") {
+      static const char* names[3] = {"a", "b", "c"};
+      for (int v = 0; v < 3; ++v) {
+        const RecordLine r(in, nextLine(in, "the unit cell vectors"));
+        for (int k = 0; k < 3; ++k)
+          h.cell[v][k] = r.Real(k, std::string("cell vector ") + names[v]);
+      }
+      h.haveCell = true;
+    }
+  }
+  if (h.ions < 1)
+    in.FailOnLastLine(
+        "expected a positive number of ions (\" Number of ions\") before this line, found " +
+        std::to_string(h.ions));
+  if (h.branches < 1)
+    in.FailOnLastLine(
+        "expected a positive number of branches (\" Number of branches\") before this line, "
+        "found " +
+        std::to_string(h.branches));
+  if (!h.haveCell) in.FailOnLastLine("expected the unit cell vectors before this line, found none");
+  return h;
+}
+
+int matchElement(const std::string& rest) {
+  const std::string two = Copy(rest, 4, 2);
+  const std::string one = Copy(rest, 3, 2);
+  for (int z = 1; z <= kMaxAtomicNumber; ++z)
+    if (two == ElementSymbols[z]) return z;
+  for (int z = 1; z <= kMaxAtomicNumber; ++z)
+    if (one == ElementSymbols[z]) return z;
+  return -1;
+}
+
+void readIons(TextInput& in, LoadContext& ctx, const Header& h) {
+  MoleculeModel& m = ctx.model;
+  const int n = h.ions;
+  for (int i = 1; i <= n; ++i) {
+    auto at = [i] { return "ion " + std::to_string(i); };
+    const RecordLine r(
+        in, nextLine(in, [&] { return "the ion list, at " + at() + " of " + std::to_string(n); }));
+    r.Int(0, [&] { return "the number of " + at(); });
+    const double f[3] = {r.Real(1, [&] { return "the u coordinate of " + at(); }),
+                         r.Real(2, [&] { return "the v coordinate of " + at(); }),
+                         r.Real(3, [&] { return "the w coordinate of " + at(); })};
+    const std::string rest = r.After(3);
+    const int z = matchElement(rest);
+    if (z > 0) {
+      m.AtomType[i] = z;
+      m.AtomSymbol[i] = ElementSymbols[z];
+    }
+    m.AtomMass[i] =
+        static_cast<float>(in.FieldToReal(WideField(rest, 7, 15), "the mass of " + at()));
+    for (int k = 0; k < 3; ++k)
+      m.Coords[i][k + 1] =
+          static_cast<float>(f[0] * h.cell[0][k] + f[1] * h.cell[1][k] + f[2] * h.cell[2][k]);
+  }
+}
+
+void findWaveVector(TextInput& in, int32_t chosen) {
+  for (;;) {
+    if (in.AtEnd())
+      in.Fail("end of file: wave vector " + std::to_string(chosen) +
+              " (a \"q-pt=\" line with that number) was not found");
+    const std::string s = in.ReadLine();
+    if (Copy(s, 6, 5) == "q-pt=" &&
+        in.FieldToInt(WideField(s, 11, 5), "the wave vector number") == chosen)
+      return;
+  }
+}
+
+void readModes(TextInput& in, LoadContext& ctx, const Header& h) {
+  MoleculeModel& m = ctx.model;
+  const int n = h.ions;
+  const int modes = h.branches;
+  const std::string q = "wave vector " + std::to_string(h.chosen);
+  for (int l = 1; l <= modes; ++l) {
+    const RecordLine r(in, nextLine(in, [&] {
+                         return "the frequencies of " + q + ", at line " + std::to_string(l) +
+                                " of " + std::to_string(modes);
+                       }));
+    const int32_t k = r.Int(0, "the mode number");
+    const double f = r.Real(1, [&] { return "the frequency of mode " + std::to_string(k); });
+    if (k < 1 || k > modes)
+      r.Fail("mode number " + std::to_string(k) + " is outside the " + std::to_string(modes) +
+             " branches (1.." + std::to_string(modes) + ")");
+    m.Freq[k] = static_cast<float>(f);
+  }
+  nextLine(in, "the eigenvector headings of " + q);
+  nextLine(in, "the eigenvector headings of " + q);
+  static const char* const axes[3] = {"x", "y", "z"};
+  for (int j = 1; j <= modes; ++j) {
+    for (int i = 1; i <= n; ++i) {
+      auto at = [i, j] { return "mode " + std::to_string(j) + " ion " + std::to_string(i); };
+      const RecordLine r(in,
+                         nextLine(in, [&] { return "the eigenvectors of " + q + ", at " + at(); }));
+      r.Int(0, [&] { return "the mode number of " + at(); });
+      r.Int(1, [&] { return "the ion number of " + at(); });
+      for (int a = 0; a < 3; ++a) {
+        m.CartDisp[3 * (i - 1) + a + 1][j] = static_cast<float>(
+            r.Real(2 + 2 * a, [&] { return std::string("Re ") + axes[a] + " of " + at(); }));
+        r.Real(3 + 2 * a, [&] { return std::string("Im ") + axes[a] + " of " + at(); });
+      }
+    }
+  }
+}
+
+void warnIfUnwritten(LoadContext& ctx, const std::string& path,
+                     const std::optional<std::string>& error) {
+  if (error) ctx.warnings.push_back("Cannot write " + path + ": " + *error);
+}
+
+}  // namespace
+
+void ReadCastepPhonon(TextInput& in, LoadContext& ctx) {
+  MoleculeModel& m = ctx.model;
+  const Header h = readHeader(in, ctx);
+  const int n = h.ions;
+  const int modes = h.branches;
+
+  const double left = static_cast<double>(in.Size() - in.Position());
+  if (ModelBytesFor(n, modes) > kLargeModelBytes &&
+      left < (static_cast<double>(n) * modes + n) * kShortestRecord)
+    in.FailOnLastLine(std::to_string(n) + " ions and " + std::to_string(modes) +
+                      " branches cannot fit in the " +
+                      std::to_string(static_cast<long long>(left)) + " bytes left in the file");
+  AllocateModel(m, n, modes);
+  m.AtomCount = n;
+  m.ModeCountAlt = modes;
+  m.ModeCount = modes;
+  m.FirstMode = 1;
+  m.LastMode = modes;
+
+  readIons(in, ctx, h);
+  findWaveVector(in, h.chosen);
+  readModes(in, ctx, h);
+
+  for (int k = 1; k <= modes; ++k) {
+    m.ElDipole[k] = vector{};
+    m.MagDipole[k] = vector{};
+    m.DipStrength[k] = 0.0f;
+    m.RotStrength[k] = 0.0f;
+  }
+  // Published once the frequencies are known, so that the frequency field shows Freq[M].
+  SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
+  m.ModeCount = m.LastMode - m.FirstMode + 1;
+
+  const std::string smatrix = OutputPath(ctx, "filef.inp");
+  warnIfUnwritten(ctx, smatrix, WriteSMatrixFile(m, smatrix));
+  if (3 * n == modes) {
+    ForceConstFromModes(m);
+    const std::string fc = OutputPath(ctx, "FILE.FC");
+    warnIfUnwritten(ctx, fc, WriteForceConstFile(m, fc));
+  }
 }
 
 }  // namespace nmv

@@ -1,11 +1,231 @@
-// Reader not written yet.
+// CP2K vibrational-analysis reader, with the S-matrix and force-constant files it leaves.
+//
+// Lines are scanned whole and recognised by fixed 1-based columns:
+// - " - Atoms: " in columns 29-38: the atom count N in columns 61-80; the model is sized for N
+//   atoms and 3N modes.
+// - "  Atom  Kind  Element" in columns 1-21: after one more line, N atom lines with the atomic
+//   number in columns 19-21, x, y, z (Angstrom) in 22-33, 34-45, 46-57 and the mass (amu) in
+//   68-80.
+// - " VIB| Hessian in cartesian coordinates" in columns 1-38: blocks of five columns, each two
+//   heading lines and 3N rows of a 10-character label and the values. The Hessian is
+//   mass-weighted back (sqrt(m_i m_j) H / 548.58) into the force constants of "FILE.FC".
+// - " VIB|                        NORMAL MODES - CARTESIAN DISPLACEMENTS" in columns 1-67 ends
+//   the scan. Mode blocks of up to three modes follow: two lines; the frequency line, a
+//   22-character label and the frequencies (cm-1); four lines; N rows of a 10-character label
+//   and dx dy dz per mode; one line. The first block whose frequency line holds no number ends
+//   the modes; the modes are those of the blocks read whole.
+// Numbers in fixed columns may be padded with blanks. "filef.inp" is written after the modes; a
+// file that cannot be written is a warning of the load.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "derived/force_const_file.h"
+#include "derived/smatrix_file.h"
+#include "model/elements.h"
 #include "model/errors.h"
+#include "readers/castep_cp2k_lines.h"
+#include "readers/model_helpers.h"
 #include "readers/readers.h"
 
 namespace nmv {
 
-void ReadCp2k(TextInput&, LoadContext& ctx) {
-  throw LoadError(ctx.path + ": the ReadCp2k format is not supported yet");
+using castep_cp2k::Copy;
+using castep_cp2k::RecordLine;
+
+namespace {
+
+const char* const kModesHeading =
+    " VIB|                        NORMAL MODES - CARTESIAN DISPLACEMENTS";
+// Mass-weighted Hessian (hartree / (bohr^2 amu) as CP2K prints it) to mdyn/A.
+constexpr double kHessianDivisor = 548.58;
+// A model this big is sized only when the rest of the file can hold its atom table, so that a
+// few bytes of bad header cannot make the load claim gigabytes.
+constexpr double kLargeModelBytes = 64.0 * 1024 * 1024;
+constexpr double kShortestAtomLine = 68;
+
+// The next line; at the end of the file the load ends naming the section cut short (the name is
+// made only then).
+template <class Section>
+std::string nextLine(TextInput& in, const Section& section) {
+  if (in.AtEnd()) {
+    if constexpr (std::is_invocable_v<Section>)
+      in.Fail("the file ends inside " + std::string(section()));
+    else
+      in.Fail("the file ends inside " + std::string(section));
+  }
+  return in.ReadLine();
+}
+
+void warnIfUnwritten(LoadContext& ctx, const std::string& path,
+                     const std::optional<std::string>& error) {
+  if (error) ctx.warnings.push_back("Cannot write " + path + ": " + *error);
+}
+
+struct Scan {
+  int atoms = 0;
+  bool atomTable = false;
+  bool modesHeading = false;
+};
+
+void sizeModel(TextInput& in, LoadContext& ctx, Scan& scan, const std::string& line) {
+  MoleculeModel& m = ctx.model;
+  const int32_t n = in.FieldToInt(Copy(line, 61, 20), "the number of atoms");
+  if (n < 1) in.FailOnLastLine("expected a positive number of atoms, found " + std::to_string(n));
+  const double left = static_cast<double>(in.Size() - in.Position());
+  if (ModelBytesFor(n, 3LL * n) > kLargeModelBytes && left < n * kShortestAtomLine)
+    in.FailOnLastLine(std::to_string(n) + " atoms cannot fit in the " +
+                      std::to_string(static_cast<long long>(left)) + " bytes left in the file");
+  // A table read for another atom count no longer describes these atoms.
+  if (n != scan.atoms) scan.atomTable = false;
+  m.AtomCount = n;
+  AllocateModel(m, n, 3LL * n);
+  m.ModeCountAlt = 3 * n;
+  m.ModeCount = 3 * n;
+  m.FirstMode = 1;
+  m.LastMode = 3 * n;
+  scan.atoms = n;
+}
+
+void readAtomTable(TextInput& in, LoadContext& ctx, Scan& scan) {
+  MoleculeModel& m = ctx.model;
+  if (scan.atoms < 1)
+    in.FailOnLastLine("the atom table comes before the number of atoms (\" - Atoms: \")");
+  const int n = scan.atoms;
+  nextLine(in, "the atom table");
+  for (int i = 1; i <= n; ++i) {
+    const std::string at = "atom " + std::to_string(i);
+    const std::string s = nextLine(in, "the atom table, at " + at + " of " + std::to_string(n));
+    const int32_t z = in.FieldToInt(Copy(s, 19, 3), "the atomic number of " + at);
+    if (z < 0 || z > kMaxAtomicNumber)
+      in.FailOnLastLine(at + " has atomic number " + std::to_string(z) + ", expected 0..89");
+    m.AtomType[i] = z;
+    m.AtomSymbol[i] = ElementSymbols[z];
+    m.Coords[i][1] = static_cast<float>(in.FieldToReal(Copy(s, 22, 12), "the x of " + at));
+    m.Coords[i][2] = static_cast<float>(in.FieldToReal(Copy(s, 34, 12), "the y of " + at));
+    m.Coords[i][3] = static_cast<float>(in.FieldToReal(Copy(s, 46, 12), "the z of " + at));
+    m.AtomMass[i] = static_cast<float>(in.FieldToReal(Copy(s, 68, 13), "the mass of " + at));
+  }
+  scan.atomTable = true;
+}
+
+// Reads the Hessian block into ForceConst, mass-weights it back and writes "FILE.FC".
+void ReadCp2kHessian(TextInput& in, LoadContext& ctx, bool massesKnown) {
+  MoleculeModel& m = ctx.model;
+  const int order = m.ModeCount;
+  if (order < 1) in.FailOnLastLine("the Hessian comes before the number of atoms (\" - Atoms: \")");
+  if (!massesKnown)
+    in.FailOnLastLine("the Hessian comes before the atom table, so the masses are not known");
+  for (int b = 1; b <= order; b += 5) {
+    const int e = std::min(b + 4, order);
+    const std::string block =
+        "the Hessian, columns " + std::to_string(b) + ".." + std::to_string(e);
+    nextLine(in, block);
+    nextLine(in, block);
+    for (int r = 1; r <= order; ++r) {
+      const RecordLine line(
+          in, nextLine(in, [&] { return block + ", at row " + std::to_string(r); }), 11);
+      for (int c = b; c <= e; ++c)
+        m.ForceConst[r][c] = static_cast<float>(line.Real(c - b, [&] {
+          return "the Hessian row " + std::to_string(r) + " column " + std::to_string(c);
+        }));
+    }
+  }
+  MassWeightForceConst(m, kHessianDivisor);
+  const std::string fc = OutputPath(ctx, "FILE.FC");
+  warnIfUnwritten(ctx, fc, WriteForceConstFile(m, fc));
+}
+
+// Reads the mode blocks that follow the heading; returns the number of modes read.
+int readModeBlocks(TextInput& in, LoadContext& ctx) {
+  MoleculeModel& m = ctx.model;
+  const int n = m.AtomCount;
+  const int capacity = 3 * n;
+  int done = 0;
+  while (done < capacity) {
+    const int first = done + 1;
+    const int want = std::min(first + 2, capacity) - first + 1;
+    in.SkipLine();
+    in.SkipLine();
+    if (in.AtEnd()) break;
+    const RecordLine freq(in, in.ReadLine(), 23);
+    if (!freq.IsReal(0)) break;
+    int count = 0;
+    while (count < freq.Count() && freq.IsReal(count)) ++count;
+    if (count < freq.Count())
+      freq.Real(count, "the frequency of mode " + std::to_string(first + count));
+    if (count > want)
+      freq.Fail("the frequency line of modes " + std::to_string(first) + ".." +
+                std::to_string(first + want - 1) + " holds " + std::to_string(count) +
+                " frequencies, expected at most " + std::to_string(want) + " (3 modes per atom, " +
+                std::to_string(capacity) + " in all)");
+    const int last = first + count - 1;
+    const std::string block =
+        "the mode block " + std::to_string(first) + ".." + std::to_string(last);
+    for (int k = 0; k < count; ++k)
+      m.Freq[first + k] = static_cast<float>(freq.Real(k, "the frequency"));
+    for (int s = 0; s < 4; ++s) nextLine(in, block);
+    for (int i = 1; i <= n; ++i) {
+      const RecordLine row(
+          in, nextLine(in, [&] { return block + ", at atom " + std::to_string(i); }), 11);
+      for (int k = 0; k < count; ++k) {
+        static const char* const axes[3] = {"dx", "dy", "dz"};
+        for (int a = 0; a < 3; ++a)
+          m.CartDisp[3 * (i - 1) + a + 1][first + k] = static_cast<float>(row.Real(3 * k + a, [&] {
+            return std::string(axes[a]) + " of atom " + std::to_string(i) + " in mode " +
+                   std::to_string(first + k);
+          }));
+      }
+    }
+    in.SkipLine();
+    done = last;
+    if (count < want) break;
+  }
+  return done;
+}
+
+}  // namespace
+
+void ReadCp2k(TextInput& in, LoadContext& ctx) {
+  MoleculeModel& m = ctx.model;
+  Scan scan;
+  while (!in.AtEnd()) {
+    const std::string s = in.ReadLine();
+    if (Copy(s, 29, 10) == " - Atoms: ") sizeModel(in, ctx, scan, s);
+    if (Copy(s, 1, 16) == " Number of branc")
+      m.ModeCountAlt = in.FieldToInt(Copy(s, 23, 5), "the number of branches");
+    if (Copy(s, 1, 38) == " VIB| Hessian in cartesian coordinates")
+      ReadCp2kHessian(in, ctx, scan.atomTable);
+    if (Copy(s, 1, 21) == "  Atom  Kind  Element") readAtomTable(in, ctx, scan);
+    if (Copy(s, 1, 67) == kModesHeading) {
+      scan.modesHeading = true;
+      break;
+    }
+  }
+  if (scan.atoms < 1)
+    in.Fail("no number of atoms (a \" - Atoms: \" line) was found: is this CP2K output?");
+  if (!scan.atomTable)
+    in.Fail("no atom table (a line starting \"  Atom  Kind  Element\") was found");
+  if (!scan.modesHeading)
+    in.Fail("end of file: no normal modes (\"NORMAL MODES - CARTESIAN DISPLACEMENTS\") were found");
+
+  const int headingLine = in.LastLine();
+  const int modes = readModeBlocks(in, ctx);
+  if (modes < 1)
+    throw LoadError(in.Path() + ":" + std::to_string(headingLine) +
+                    ": no normal mode could be read after this heading" +
+                    (scan.atoms == 1 ? " (a single atom has no vibrations)" : ""));
+  m.ModeCount = modes;
+  SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
+  for (int k = 1; k <= 3 * scan.atoms; ++k) {
+    m.ElDipole[k] = vector{};
+    m.MagDipole[k] = vector{};
+    m.RotStrength[k] = 0.0f;
+    m.DipStrength[k] = 0.0f;
+  }
+  const std::string smatrix = OutputPath(ctx, "filef.inp");
+  warnIfUnwritten(ctx, smatrix, WriteSMatrixFile(m, smatrix));
 }
 
 }  // namespace nmv

@@ -1,0 +1,411 @@
+// CP2K reader through the load pipeline: fixtures, a real output and broken input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "load/load_pipeline.h"
+#include "model/errors.h"
+#include "model/number_text.h"
+#include "tests/test_support.h"
+
+namespace nmv {
+namespace {
+
+struct Loader {
+  MoleculeModel model;
+  TForm2State form;
+  TspectraformState spectra;
+  CollectingDialog user;
+  test::TempDir out;
+  std::string outputDir = out.path();
+
+  LoadOutcome load(const std::string& path, InputFormatId format = InputFormatId::Cp2kPhonon) {
+    form.CheckedFormat = format;
+    LoadOptions options;
+    options.outputDir = outputDir;
+    return LoadAndReport(path, model, form, spectra, user, options);
+  }
+  LoadOutcome loadText(const std::string& text) {
+    const std::string path = out.file("in.out");
+    test::WriteFile(path, text);
+    return load(path);
+  }
+  std::string written(const std::string& name) const { return test::ReadFile(out.file(name)); }
+  bool exists(const std::string& name) const { return std::filesystem::exists(out.file(name)); }
+};
+
+std::string data(const std::string& name) {
+  return test::SourceDir() + "/tests/data/cp2k/" + name;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream s(text);
+  for (std::string l; std::getline(s, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    out.push_back(l);
+  }
+  return out;
+}
+
+std::string join(const std::vector<std::string>& ls, std::size_t from, std::size_t to) {
+  std::string out;
+  for (std::size_t i = from; i < to && i < ls.size(); ++i) out += ls[i] + "\n";
+  return out;
+}
+
+bool startsWith(const std::string& s, const std::string& p) {
+  return s.compare(0, p.size(), p) == 0;
+}
+
+// What a CP2K output says, parsed here independently of the reader.
+struct Cp2kFile {
+  int atoms = 0;
+  std::vector<int> z;
+  std::vector<double> x, y, zc, mass;
+  std::vector<std::vector<double>> hessian;  // [row - 1][column - 1], empty without one
+  std::vector<double> freq;                  // [mode - 1]
+  std::vector<std::vector<double>> disp;     // [mode - 1][3 (atom - 1) + axis]
+};
+
+Cp2kFile parseCp2k(const std::string& path) {
+  Cp2kFile f;
+  const std::vector<std::string> ls = lines(test::ReadFile(path));
+  for (std::size_t i = 0; i < ls.size(); ++i) {
+    const std::string& l = ls[i];
+    if (l.find("- Atoms:") != std::string::npos && f.atoms == 0) {
+      f.atoms = std::stoi(l.substr(l.find(':') + 1));
+    } else if (startsWith(l, "  Atom  Kind  Element")) {
+      for (int a = 0; a < f.atoms; ++a) {
+        std::istringstream s(ls[i + 2 + a]);
+        int n, kind, z;
+        std::string el;
+        double x, y, zc, zeff, mass;
+        s >> n >> kind >> el >> z >> x >> y >> zc >> zeff >> mass;
+        f.z.push_back(z);
+        f.x.push_back(x);
+        f.y.push_back(y);
+        f.zc.push_back(zc);
+        f.mass.push_back(mass);
+      }
+    } else if (startsWith(l, " VIB| Hessian in cartesian coordinates")) {
+      const int n = 3 * f.atoms;
+      f.hessian.assign(n, std::vector<double>(n));
+      std::size_t at = i + 1;
+      for (int b = 1; b <= n; b += 5) {
+        at += 2;
+        for (int r = 0; r < n; ++r, ++at) {
+          std::istringstream s(ls[at]);
+          int row;
+          std::string el;
+          s >> row >> el;
+          for (int c = b; c <= std::min(b + 4, n); ++c) s >> f.hessian[row - 1][c - 1];
+        }
+      }
+    } else if (startsWith(l, " VIB|Frequency (cm^-1)")) {
+      std::istringstream s(l.substr(22));
+      std::vector<double> block;
+      for (double v; s >> v;) block.push_back(v);
+      const std::size_t first = f.freq.size();
+      for (double v : block) {
+        f.freq.push_back(v);
+        f.disp.emplace_back(3 * f.atoms);
+      }
+      for (int a = 0; a < f.atoms; ++a) {
+        std::istringstream r(ls[i + 5 + a]);
+        int n;
+        std::string el;
+        r >> n >> el;
+        for (std::size_t k = 0; k < block.size(); ++k)
+          for (int x = 0; x < 3; ++x) r >> f.disp[first + k][3 * a + x];
+      }
+    }
+  }
+  return f;
+}
+
+void expectModelMatches(const MoleculeModel& m, const Cp2kFile& f) {
+  ASSERT_EQ(m.AtomCount, f.atoms);
+  ASSERT_EQ(m.ModeCount, static_cast<int>(f.freq.size()));
+  EXPECT_EQ(m.ModeCountAlt, 3 * f.atoms);
+  for (int i = 1; i <= f.atoms; ++i) {
+    EXPECT_EQ(m.AtomType[i], f.z[i - 1]);
+    EXPECT_EQ(m.AtomMass[i], static_cast<float>(f.mass[i - 1]));
+    const double want[4] = {0, f.x[i - 1], f.y[i - 1], f.zc[i - 1]};
+    for (int a = 1; a <= 3; ++a) EXPECT_NEAR(m.Coords[i][a] + m.Centroid[a], want[a], 1e-5);
+  }
+  for (int k = 1; k <= m.ModeCount; ++k) {
+    EXPECT_EQ(m.Freq[k], static_cast<float>(f.freq[k - 1])) << "mode " << k;
+    for (int r = 1; r <= 3 * f.atoms; ++r)
+      EXPECT_EQ(m.CartDisp[r][k], static_cast<float>(f.disp[k - 1][r - 1]))
+          << "mode " << k << " row " << r;
+    EXPECT_EQ(m.DipStrength[k], 0.0f);
+  }
+}
+
+// Every value of FILE.FC against sqrt(m_i m_j) H / 548.58 from the file's own Hessian.
+void expectForceConstFile(const std::string& text, const Cp2kFile& f) {
+  const int n = 3 * f.atoms;
+  const std::vector<std::string> ls = lines(text);
+  std::size_t at = 0;
+  for (int b = 1; b <= n; b += 5)
+    for (int row = b; row <= n; ++row, ++at) {
+      ASSERT_LT(at, ls.size());
+      const std::string& line = ls[at];
+      const int cols = std::min(row, b + 4) - b + 1;
+      ASSERT_EQ(line.size(), 4u + 14u * cols) << line;
+      EXPECT_EQ(std::stoi(line.substr(0, 4)), row);
+      for (int c = b; c < b + cols; ++c) {
+        const double want = std::sqrt(f.mass[(row - 1) / 3] * f.mass[(c - 1) / 3]) *
+                            f.hessian[row - 1][c - 1] / 548.58;
+        EXPECT_NEAR(std::stod(line.substr(4 + 14 * (c - b), 14)), want, 1.5e-6)
+            << "row " << row << " column " << c;
+      }
+    }
+  EXPECT_EQ(at, ls.size());
+}
+
+TEST(Cp2kReader, ReadsAtomsHessianAndThreeModeBlocks) {
+  Loader l;
+  const LoadOutcome o = l.load(data("water_nine_modes.out"));
+  ASSERT_TRUE(o.loaded);
+  EXPECT_TRUE(o.warnings.empty());
+  EXPECT_TRUE(l.user.prompts.empty());
+  const Cp2kFile f = parseCp2k(data("water_nine_modes.out"));
+  ASSERT_EQ(f.freq.size(), 9u);
+  expectModelMatches(l.model, f);
+  const MoleculeModel& m = l.model;
+  EXPECT_EQ(m.AtomSymbol[1], " O");
+  EXPECT_EQ(m.AtomSymbol[2], " H");
+  EXPECT_EQ(m.FirstMode, 1);
+  EXPECT_EQ(m.LastMode, 9);
+  EXPECT_EQ(l.form.Edit3, "9");
+  EXPECT_EQ(l.form.Edit1, FormatFixed(m.Freq[9], 2));
+  EXPECT_EQ(m.NeighbourCount[1], 2) << "O-H bonds from the radii by atomic number";
+  expectForceConstFile(l.written("FILE.FC"), f);
+  EXPECT_EQ(m.ForceConst[1][1], static_cast<float>(double(15.9994f) * 2.5 / 548.58));
+  EXPECT_TRUE(l.exists("filef.inp"));
+}
+
+TEST(Cp2kReader, AnOutputWithFewerModesStopsAtTheFirstBlockWithoutFrequencies) {
+  struct Case {
+    const char* file;
+    int modes;
+  };
+  // Only the blocks read whole count: modes 1..3 of three atoms give 3 modes, and a last block of
+  // two modes gives 5.
+  for (const Case& c : {Case{"water_three_modes.out", 3}, Case{"water_five_modes.out", 5}}) {
+    Loader l;
+    ASSERT_TRUE(l.load(data(c.file)).loaded) << c.file;
+    const Cp2kFile f = parseCp2k(data(c.file));
+    ASSERT_EQ(static_cast<int>(f.freq.size()), c.modes);
+    expectModelMatches(l.model, f);
+    EXPECT_EQ(l.model.LastMode, c.modes);
+    EXPECT_EQ(l.form.Edit3, std::to_string(c.modes));
+    EXPECT_EQ(l.form.SpinEdit1Max, c.modes);
+    EXPECT_EQ(l.model.ModeCapacity(), 9);
+    EXPECT_TRUE(l.exists("filef.inp")) << c.file;
+    EXPECT_FALSE(l.exists("FILE.FC")) << c.file << " has no Hessian";
+  }
+}
+
+TEST(Cp2kReader, TheSMatrixFileLoadsBackWithTheKvatReader) {
+  Loader l;
+  ASSERT_TRUE(l.load(data("water_nine_modes.out")).loaded);
+  EXPECT_EQ(l.written("filef.inp").substr(0, 17), "    9    9    3\r\n");
+  Loader back;
+  ASSERT_TRUE(back.load(l.out.file("filef.inp"), InputFormatId::Kvat).loaded);
+  const MoleculeModel& a = l.model;
+  const MoleculeModel& b = back.model;
+  ASSERT_EQ(b.AtomCount, 3);
+  ASSERT_EQ(b.ModeCount, 9);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(b.AtomType[i], a.AtomType[i]);
+    for (int x = 1; x <= 3; ++x)
+      EXPECT_NEAR(b.Coords[i][x] + b.Centroid[x], a.Coords[i][x] + a.Centroid[x], 6e-6);
+  }
+  for (int k = 1; k <= 9; ++k) {
+    EXPECT_NEAR(b.Freq[k], a.Freq[k], 5e-4);
+    for (int r = 1; r <= 9; ++r) EXPECT_NEAR(b.CartDisp[r][k], a.CartDisp[r][k], 6e-7);
+  }
+}
+
+TEST(Cp2kReader, UnwritableFilesAreWarningsAndTheLoadStillSucceeds) {
+  Loader l;
+  l.outputDir = l.out.file("no-such-folder");
+  const LoadOutcome o = l.load(data("water_nine_modes.out"));
+  ASSERT_TRUE(o.loaded);
+  int smatrix = 0, fc = 0;
+  for (const std::string& w : o.warnings) {
+    if (w.find("Cannot write " + l.outputDir + "/filef.inp: ") == 0) ++smatrix;
+    if (w.find("Cannot write " + l.outputDir + "/FILE.FC: ") == 0) ++fc;
+  }
+  EXPECT_EQ(smatrix, 1);
+  EXPECT_EQ(fc, 1);
+}
+
+TEST(Cp2kReader, BrokenFixturesEndTheLoadNamingWhatAndWhere) {
+  struct Case {
+    const char* file;
+    const char* where;
+    const char* phrase;
+  };
+  const Case cases[] = {
+      {"atomic_number_95.out", ":13: ", "atom 3 has atomic number 95, expected 0..89"},
+      {"hessian_before_atoms.out", ":1: ", "the Hessian comes before the number of atoms"},
+      {"bad_displacement.out",
+       ":62:25: ", "expected a number for dy of atom 2 in mode 4, found \"0.7O\""},
+      {"single_atom.out",
+       ":16: ", "no normal mode could be read after this heading (a single atom"},
+      {"too_many_frequencies.out", ":19: ", "holds 4 frequencies"},
+  };
+  for (const Case& c : cases) {
+    Loader l;
+    try {
+      l.load(data(std::string("bad/") + c.file));
+      ADD_FAILURE() << c.file << " loaded";
+    } catch (const LoadError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(std::string(c.file) + c.where), std::string::npos) << what;
+      EXPECT_NE(what.find(c.phrase), std::string::npos) << what;
+    }
+    EXPECT_EQ(l.model.AtomCount, 0) << c.file;
+    EXPECT_FALSE(l.exists("filef.inp")) << c.file;
+  }
+}
+
+// The outcome of water_nine_modes.out cut after `kept` whole lines: the phrase of the error, or
+// "" when the cut falls after a whole mode block (the modes read so far load).
+std::string cutOutcome(std::size_t kept) {
+  if (kept < 4) return "no number of atoms";
+  if (kept < 9) return "no atom table";
+  if (kept < 13) return "the file ends inside the atom table";
+  if (kept < 17) return "no normal modes";
+  if (kept < 39) return "the file ends inside the Hessian";
+  if (kept < 42) return "no normal modes";
+  if (kept < 45) return "no normal mode could be read";
+  if (kept < 52) return "the file ends inside the mode block 1..3";
+  if (kept < 56) return "";
+  if (kept < 63) return "the file ends inside the mode block 4..6";
+  if (kept < 67) return "";
+  if (kept < 74) return "the file ends inside the mode block 7..9";
+  return "";
+}
+
+TEST(Cp2kReader, FilesCutShortAnywhereEndTheLoadNamingTheSection) {
+  const std::vector<std::string> ls = lines(test::ReadFile(data("water_nine_modes.out")));
+  ASSERT_EQ(ls.size(), 81u);
+  for (std::size_t kept = 0; kept <= ls.size(); ++kept) {
+    Loader l;
+    const std::string phrase = cutOutcome(kept);
+    try {
+      const LoadOutcome o = l.loadText(join(ls, 0, kept));
+      EXPECT_TRUE(phrase.empty()) << "cut after " << kept << " lines loaded";
+      EXPECT_TRUE(o.loaded);
+      EXPECT_EQ(l.model.ModeCount, kept < 63 ? 3 : kept < 74 ? 6 : 9) << kept;
+    } catch (const LoadError& e) {
+      EXPECT_FALSE(phrase.empty()) << "cut after " << kept << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(phrase), std::string::npos)
+          << "cut after " << kept << " lines: " << e.what();
+      EXPECT_EQ(l.model.AtomCount, 0);
+    }
+  }
+}
+
+TEST(Cp2kReader, GarbageLinesInsideABlockEndTheLoad) {
+  const std::vector<std::string> ls = lines(test::ReadFile(data("water_nine_modes.out")));
+  struct Case {
+    std::size_t before;  // 0-based line the garbage goes before
+    const char* phrase;  // "" when the line is harmless
+  };
+  const Case cases[] = {
+      {1, ""},                                                      // scanned lines
+      {11, "expected an integer for the atomic number of atom 2"},  // in the atom table
+      {20, "expected a number for the Hessian row 2 column 1"},     // in a Hessian column block
+      {41, ""},                                                     // between Hessian and modes
+      {45, "expected a number for dx of atom 1 in mode 1"},         // in the first block's heads
+      {50, "expected a number for dx of atom 2 in mode 1"},         // among the rows
+      {62, "expected a number for dx of atom 3 in mode 4"},         // rows of block 2
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> bad = ls;
+    bad.insert(bad.begin() + static_cast<long>(c.before), "this line is garbage 1.0");
+    Loader l;
+    if (std::string(c.phrase).empty()) {
+      EXPECT_TRUE(l.loadText(join(bad, 0, bad.size())).loaded) << c.before;
+      EXPECT_EQ(l.model.ModeCount, 9);
+      continue;
+    }
+    try {
+      l.loadText(join(bad, 0, bad.size()));
+      ADD_FAILURE() << "garbage before line " << c.before << " loaded";
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos)
+          << c.before << ": " << e.what();
+    }
+  }
+  // A frequency line that holds no number ends the modes there, as a further block would.
+  std::vector<std::string> cut = ls;
+  cut[55] = " VIB|Frequency (cm^-1)   garbage";
+  Loader l;
+  ASSERT_TRUE(l.loadText(join(cut, 0, cut.size())).loaded);
+  EXPECT_EQ(l.model.ModeCount, 3);
+}
+
+TEST(Cp2kReader, EmptyAndForeignFilesAreRefused) {
+  const std::string foreign[] = {
+      "", "\n\n", "   3   3   1\n 6 0 0 0\n",
+      test::ReadFile(test::SourceDir() + "/tests/data/castep/water_two_vectors.phonon")};
+  for (const std::string& text : foreign) {
+    Loader l;
+    try {
+      l.loadText(text);
+      ADD_FAILURE() << "loaded: " << text.substr(0, 40);
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find("no number of atoms (a \" - Atoms: \" line) was found"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+TEST(Cp2kReader, AHugeAtomCountOnATinyFileIsRefusedBeforeSizing) {
+  Loader l;
+  try {
+    l.loadText(
+        "                             - Atoms:                                      99999\n");
+    ADD_FAILURE() << "loaded";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("99999 atoms cannot fit"), std::string::npos) << e.what();
+  }
+}
+
+TEST(Cp2kReader, LoadsTheRealOutputWithItsHessian) {
+  const std::string dir = test::CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
+  const std::string path = dir + "/cp2k23_vib_18atoms.out";
+  Loader l;
+  const LoadOutcome o = l.load(path);
+  ASSERT_TRUE(o.loaded);
+  EXPECT_TRUE(o.warnings.empty());
+  const Cp2kFile f = parseCp2k(path);
+  ASSERT_EQ(f.atoms, 18);
+  ASSERT_EQ(f.freq.size(), 48u);
+  expectModelMatches(l.model, f);
+  EXPECT_EQ(l.model.Freq[1], -74.704291f);
+  EXPECT_EQ(l.model.Freq[48], 3787.590327f);
+  EXPECT_EQ(l.model.AtomSymbol[1], "Si");
+  EXPECT_EQ(l.model.AtomSymbol[3], " O");
+  EXPECT_EQ(l.model.AtomSymbol[18], " H");
+  EXPECT_EQ(l.form.Edit3, "48");
+  ASSERT_EQ(f.hessian.size(), 54u);
+  expectForceConstFile(l.written("FILE.FC"), f);
+  const std::string smatrix = l.written("filef.inp");
+  EXPECT_EQ(smatrix.substr(0, 17), "   48   48   18\r\n");
+}
+
+}  // namespace
+}  // namespace nmv
