@@ -5,18 +5,26 @@
 #include <vector>
 
 #include "app/info_command.h"
+#include "app/picture_command.h"
 
 namespace {
 
 const char* kUsage =
     "usage: nmv [FILE]                 open the viewer\n"
-    "       nmv info FILE [--format NAME] [--json]\n";
+    "       nmv info FILE [--format NAME] [--json]\n"
+    "       nmv render FILE [options] -o OUT.{png,bmp,jpg,gif,plt}\n"
+    "       nmv animate FILE [options] [--delay N] -o OUT.gif\n"
+    "       (nmv render --help lists the options)\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> rest(argv + 1, argv + argc);
   if (!rest.empty() && rest[0] == "info") return nmv::RunInfoCommand({rest.begin() + 1, rest.end()});
+  if (!rest.empty() && rest[0] == "render")
+    return nmv::RunRenderCommand({rest.begin() + 1, rest.end()});
+  if (!rest.empty() && rest[0] == "animate")
+    return nmv::RunAnimateCommand({rest.begin() + 1, rest.end()});
   if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
     std::cout << kUsage;
     return 0;

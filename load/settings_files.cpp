@@ -75,8 +75,12 @@ std::optional<std::string> WriteParFile(const std::string& configDir, const TFor
 }
 
 void ReadScrFile(const std::string& configDir, PlotSettings& s) {
+  ReadScrFileAt(join(configDir, "vimo.scr"), s);
+}
+
+void ReadScrFileAt(const std::string& path, PlotSettings& s) {
   PendingError slot;
-  TextInput in(join(configDir, "vimo.scr"), slot, CheckMode::Deferred);
+  TextInput in(path, slot, CheckMode::Deferred);
   if (!in.IsOpen()) {
     slot.Take();
     return;

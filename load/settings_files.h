@@ -22,6 +22,8 @@ std::optional<std::string> WriteParFile(const std::string& configDir, const TFor
 // Reads the 28 stored options; a missing file changes nothing, a line that does not read leaves
 // its field as it was, missing lines read as 0.
 void ReadScrFile(const std::string& configDir, PlotSettings& settings);
+// The same for a vimo.scr file anywhere.
+void ReadScrFileAt(const std::string& path, PlotSettings& settings);
 std::optional<std::string> WriteScrFile(const std::string& configDir, const PlotSettings& settings);
 // The vimo.scr text for the settings (28 lines, CR LF).
 std::string ScrFileText(const PlotSettings& settings);
