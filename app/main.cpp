@@ -1,4 +1,8 @@
 // nmv: the viewer and its batch commands.
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -16,9 +20,17 @@ const char* kUsage =
     "       nmv animate FILE [options] [--delay N] -o OUT.gif\n"
     "       (nmv render --help lists the options)\n";
 
+// Qt's note about a missing XDG_RUNTIME_DIR says nothing a batch user can act on.
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (text.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
+  if (type == QtDebugMsg || type == QtInfoMsg) return;
+  std::fprintf(stderr, "nmv: %s\n", text.toLocal8Bit().constData());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  qInstallMessageHandler(quietQtMessages);
   std::vector<std::string> rest(argv + 1, argv + argc);
   if (!rest.empty() && rest[0] == "info") return nmv::RunInfoCommand({rest.begin() + 1, rest.end()});
   if (!rest.empty() && rest[0] == "render")

@@ -265,7 +265,7 @@ int run(const std::vector<std::string>& args, bool animate) {
       ImageSurface surface(r.width, r.height);
       WriteAnimatedGif(req, [&](const AnimationFrame& frame, Image& image) {
         DrawVibrationFrame(surface, s.loaded.model, s.vt, s.settings, frame.phase);
-        image = surface.ToImage();
+        surface.CopyTo(image);
       });
     } else if (ext == ".png") {
       SavePng(r.out, picture);

@@ -1,6 +1,8 @@
 // Number formats of the written text files.
 #include "derived/number_format.h"
 
+#include "model/number_text.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +16,11 @@ std::string IntW(long long value, int w) {
 }
 
 std::string FixedW(double value, int w, int d) {
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%*.*f", w, d, value);
-  return buf;
+  // Written numbers keep the sign of a small negative value that rounds to zero ("-0.000").
+  std::string s = FormatDecimal(value, d);
+  if (value < 0 && s[0] != '-') s.insert(0, "-");
+  if (static_cast<int>(s.size()) < w) s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
+  return s;
 }
 
 std::string ExpW(double value, int w) {

@@ -1,9 +1,11 @@
 // Locale-free number parsing and formatting.
 #include "model/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace nmv {
@@ -90,6 +92,47 @@ std::optional<double> ParseRealTrimmed(std::string_view text) {
 
 std::optional<int32_t> ParseIntTrimmed(std::string_view text) { return ParseInt(TrimBlanks(text)); }
 
+std::string FormatDecimal(double value, int decimals) {
+  if (!std::isfinite(value) || decimals < 0 || decimals > 30) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
+    return buf;
+  }
+  // 18 significant digits, then halves rounded away from zero on the decimal digits.
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17e", std::fabs(value));
+  std::string digits;
+  const char* p = buf;
+  for (; *p && *p != 'e'; ++p)
+    if (*p != '.') digits += *p;
+  const int exponent = std::atoi(p + 1);  // value = 0.digits * 10^(exponent + 1)
+  const int intDigits = exponent + 1;
+  const int keep = intDigits + decimals;
+  std::string kept;
+  if (keep >= 0) {
+    kept = digits.substr(0, std::min<std::size_t>(keep, digits.size()));
+    kept.resize(static_cast<std::size_t>(keep), '0');
+    if (keep < static_cast<int>(digits.size()) && digits[keep] >= '5') {
+      int i = keep - 1;
+      for (; i >= 0 && kept[i] == '9'; --i) kept[i] = '0';
+      if (i >= 0)
+        ++kept[i];
+      else
+        kept.insert(kept.begin(), '1');
+    }
+  }
+  // kept holds the digits of round(|value| * 10^decimals).
+  if (static_cast<int>(kept.size()) < decimals + 1)
+    kept.insert(0, static_cast<std::size_t>(decimals + 1) - kept.size(), '0');
+  std::string out = kept.substr(0, kept.size() - decimals);
+  const std::size_t lead = out.find_first_not_of('0');
+  out = lead == std::string::npos ? "0" : out.substr(lead);
+  if (decimals > 0) out += "." + kept.substr(kept.size() - decimals);
+  const bool zero = kept.find_first_not_of('0') == std::string::npos;
+  if (value < 0 && !zero) out.insert(0, "-");
+  return out;
+}
+
 std::string FormatFixed(double value, int decimals) {
   char buf[64];
   if (std::isfinite(value) && std::fabs(value) >= 1e10) {
@@ -103,16 +146,7 @@ std::string FormatFixed(double value, int decimals) {
     while (exp.size() < 4) exp.insert(exp.begin(), '0');
     return mant + "E" + sign + exp;
   }
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  std::string s(buf);
-  if (s == "-0" || s.rfind("-0.", 0) == 0) {
-    // Delphi prints a rounded negative zero without its sign.
-    bool allZero = true;
-    for (char c : s.substr(1))
-      if (c != '0' && c != '.') allZero = false;
-    if (allZero) s.erase(0, 1);
-  }
-  return s;
+  return FormatDecimal(value, decimals);
 }
 
 }  // namespace nmv

@@ -58,6 +58,9 @@ struct PlotSettings {
   std::string Temperature = "300";  // Edit13
   std::string LabelFontName = "MS Sans Serif";
   int LabelFontSize = 8;  // points
+  bool LabelFontBold = false;
+  bool LabelFontItalic = false;
+  int32_t LabelFontColour = kColourBlack;  // the font dialog's colour
 };
 
 }  // namespace nmv

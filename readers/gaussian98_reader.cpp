@@ -1,12 +1,127 @@
-// Reader not written yet.
-#include "model/errors.h"
+// Gaussian 98 frequency output ("Gaussian 98"), read by row labels in blocks of three modes.
+//
+// Geometry: the last orientation block before the frequency section, its header "Standard
+// orientation" or "Z-Matrix orientation" in columns 26..45 or "Input orientation:" in columns
+// 27..44 (lines cut at 80 characters); four lines later one line per atom "centre Z type x y z"
+// (Angstrom) up to the closing rule. Atomic numbers map onto the short type codes.
+// Frequency section: "Harmonic frequencies (cm" in columns 2..25, then 3N-6 modes (3N-5 when
+// the molecule lies on an axis) in blocks of three. Within a block a 16-character label starts
+// each row; by columns 2..8: "Frequen" (cm-1), "IR Inte" (km/mol, turned into a dipole
+// strength I / sqrt(2 pi) / |f + 0.00001|), "Raman A", "Depolar" (the later of two such rows
+// wins); by the whole label: " Dip. str.   -- " (replaces the converted IR value) and
+// " Rot. str.   -- ", whose value n (n = 1..3) is cut from columns 17+23(n-1)..26+23(n-1) and
+// reads as 0 when it is not a number. "Atom AN" in columns 2..8 heads the displacement rows
+// "atom Z dx dy dz dx dy dz ...", one per atom.
+#include <string>
+
+#include "model/number_text.h"
+#include "readers/gaussian_old_common.h"
+#include "readers/model_helpers.h"
 #include "readers/readers.h"
 
 namespace nmv {
 
-void ReadGaussian98(TextInput&, LoadContext& ctx) {
-  throw LoadError(ctx.path + ": the ReadGaussian98 format is not supported yet");
+namespace {
+
+constexpr const char* kOrientationMarker = "\"Standard orientation\" in columns 26..45";
+constexpr const char* kFrequencyMarker = "\"Harmonic frequencies (cm\" in columns 2..25";
+
+using gaussian_old::Row;
+
+// A strength field: blanks before the number are allowed, nothing after it; anything else
+// (a field of asterisks, an empty field) is 0.
+float strengthField(std::string_view field) {
+  while (!field.empty() && static_cast<unsigned char>(field.front()) <= 32) field.remove_prefix(1);
+  if (auto v = ParseReal(field)) return static_cast<float>(*v);
+  return 0.0f;
 }
 
+}  // namespace
+
+void ReadGaussian98(TextInput& in, LoadContext& ctx) {
+  MoleculeModel& m = ctx.model;
+  gaussian_old::Geometry geo;
+  const gaussian_old::OrientationLayout layout{3, true};
+
+  bool found = false;
+  while (!in.AtEnd()) {
+    const std::string line = in.ReadLine();
+    const std::string_view s = Copy(line, 1, 80);
+    if (Copy(s, 26, 20) == "Standard orientation" || Copy(s, 26, 20) == "Z-Matrix orientation" ||
+        Copy(s, 27, 18) == "Input orientation:")
+      gaussian_old::ReadOrientationBlock(in, ctx, layout, geo);
+    if (Copy(s, 2, 24) == "Harmonic frequencies (cm") {
+      found = true;
+      break;
+    }
+  }
+  if (!found) gaussian_old::FailNoFrequencySection(in, geo, kOrientationMarker, kFrequencyMarker);
+  gaussian_old::RequireGeometry(in, geo, kOrientationMarker);
+
+  const int modes = gaussian_old::VibrationCount(in, geo.atoms, geo.linear);
+  SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
+
+  const int atoms = m.AtomCount;
+  for (int p = 1;; p += 3) {
+    const int q = std::min(p + 2, m.LastMode);
+    const std::string block =
+        "the frequency block of modes " + std::to_string(p) + ".." + std::to_string(q);
+    for (;;) {
+      if (in.AtEnd())
+        in.Fail("the file ends inside " + block +
+                ", before its displacement header (\"Atom AN\" in columns 2..8)");
+      Row row(in, in.ReadLine(), 17);
+      const std::string_view label = Copy(row.Text(), 1, 16);
+      const std::string_view key = Copy(label, 2, 7);
+      if (key == "Frequen") {
+        for (int k = p; k <= q; ++k)
+          m.Freq[k] = static_cast<float>(row.Real("the frequency of mode " + std::to_string(k)));
+      }
+      if (key == "IR Inte") {
+        for (int k = p; k <= q; ++k)
+          m.IrIntensity[k] =
+              static_cast<float>(row.Real("the IR intensity of mode " + std::to_string(k)));
+        for (int k = p; k <= q; ++k)
+          m.IrIntensity[k] =
+              gaussian_old::DipoleStrengthOfIr(row, m.IrIntensity[k], m.Freq[k], 0.00001L, k);
+      }
+      if (key == "Raman A") {
+        for (int k = p; k <= q; ++k)
+          m.RamanActivity[k] =
+              static_cast<float>(row.Real("the Raman activity of mode " + std::to_string(k)));
+      }
+      if (key == "Depolar") {
+        for (int k = p; k <= q; ++k)
+          m.DepolRatio[k] =
+              static_cast<float>(row.Real("the depolarisation ratio of mode " + std::to_string(k)));
+      }
+      if (label == " Dip. str.   -- ") {
+        for (int k = p; k <= q; ++k)
+          m.IrIntensity[k] = strengthField(Copy(row.Text(), 17 + 23 * (k - p), 10));
+      }
+      if (label == " Rot. str.   -- ") {
+        for (int k = p; k <= q; ++k)
+          m.RotStrengthRead[k] = strengthField(Copy(row.Text(), 17 + 23 * (k - p), 10));
+      }
+      if (key == "Atom AN") break;
+    }
+    for (int i = 1; i <= atoms; ++i) {
+      Row row(in, gaussian_old::NextLineOf(in, [&] {
+                return block + ", at the displacement row of atom " + std::to_string(i) + " of " +
+                       std::to_string(atoms);
+              }));
+      row.Int("the atom number");
+      row.Int("the atomic number");
+      for (int k = p; k <= q; ++k)
+        for (int a = 1; a <= 3; ++a)
+          m.CartDisp[3 * (i - 1) + a][k] = static_cast<float>(row.RealOf([&] {
+            return "displacement " + std::string(1, "xyz"[a - 1]) + " of atom " +
+                   std::to_string(i) + " in mode " + std::to_string(k);
+          }));
+    }
+    if (q >= m.LastMode) break;
+  }
+  m.ModeCount = m.LastMode - m.FirstMode + 1;
+}
 
 }  // namespace nmv

@@ -17,7 +17,8 @@ bool CheckLinear(LoadContext& ctx);
 void ShowAtomCount(TForm2State& form, int n);
 // Reads one character; a "1" (line-printer form feed mark) skips the rest of its line.
 void SkipFormFeedLine(TextInput& in);
-// Stores code 0 / "X " for an element the short-code table lacks and tells the user.
+// Tells the user that an element has no short type code ("unknown atom N what"); the reader
+// itself stores code 0 and label "X ".
 void ReportUnknownAtom(LoadContext& ctx, int atom, const std::string& what);
 
 }  // namespace nmv

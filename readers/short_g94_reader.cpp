@@ -1,12 +1,136 @@
-// Reader not written yet.
-#include "model/errors.h"
+// Short Gaussian 94 frequency listing ("Short g94"), read by position in blocks of three modes.
+//
+// Geometry: the last block before the frequency section headed by "Standard orientation" in
+// columns 20..39 or "Z-Matrix orientation" in columns 19..38 (lines cut at 80 characters);
+// four lines later one line per atom "centre Z x y z" (Angstrom) up to the closing rule.
+// Frequency section: "Harmonic frequencies (cm" in columns 2..25 and two more header lines,
+// then blocks of up to three modes, each: mode numbers, symmetries, frequencies (cm-1), reduced
+// masses, force constants, IR intensities (km/mol, turned into dipole strengths
+// I / sqrt(2 pi) / |f|), Raman activities, depolarisation ratios, each row with a 16-character
+// label (numbers from column 17); then lines are passed over up to the first displacement row,
+// the first line that starts with two blanks (or the line after a line holding one blank);
+// from there one row per atom "atom Z dx dy dz ...". The labels are not compared. The mode
+// count is 3N-6 (3N-5 when the molecule lies on an axis).
+#include <string>
+
+#include "readers/gaussian_old_common.h"
+#include "readers/model_helpers.h"
 #include "readers/readers.h"
 
 namespace nmv {
 
+namespace {
 
-void ReadShortG94(TextInput&, LoadContext& ctx) {
-  throw LoadError(ctx.path + ": the ReadShortG94 format is not supported yet");
+constexpr const char* kOrientationMarker = "\"Standard orientation\" in columns 20..39";
+constexpr const char* kFrequencyMarker = "\"Harmonic frequencies (cm\" in columns 2..25";
+
+using gaussian_old::NextLine;
+using gaussian_old::Row;
+
+}  // namespace
+
+void ReadShortG94(TextInput& in, LoadContext& ctx) {
+  MoleculeModel& m = ctx.model;
+  gaussian_old::Geometry geo;
+  const gaussian_old::OrientationLayout layout{2, true};
+
+  bool found = false;
+  while (!in.AtEnd()) {
+    const std::string line = in.ReadLine();
+    const std::string_view s = Copy(line, 1, 80);
+    if (Copy(s, 20, 20) == "Standard orientation" || Copy(s, 19, 20) == "Z-Matrix orientation")
+      gaussian_old::ReadOrientationBlock(in, ctx, layout, geo);
+    if (Copy(s, 2, 24) == "Harmonic frequencies (cm") {
+      found = true;
+      break;
+    }
+  }
+  if (!found) gaussian_old::FailNoFrequencySection(in, geo, kOrientationMarker, kFrequencyMarker);
+  gaussian_old::RequireGeometry(in, geo, kOrientationMarker);
+
+  const int modes = gaussian_old::VibrationCount(in, geo.atoms, geo.linear);
+  SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
+
+  const int atoms = m.AtomCount;
+  gaussian_old::SkipLines(in, 2, "the header of the frequency section");
+  int j = 0;
+  do {
+    const std::string start =
+        "the frequency section, in the block that starts at mode " + std::to_string(j + 1);
+    gaussian_old::SkipLines(in, 2, start + " (mode numbers and symmetries)");
+    Row freqRow(in, NextLine(in, start + " (frequency row)"), 17);
+    int m3 = 0;
+    do {
+      ++j;
+      ++m3;
+    } while (j < modes && m3 < 3);
+    const int first = j - m3 + 1;
+    int slots[4] = {0, 0, 0, 0};
+    for (int n = 1; n <= m3; ++n) {
+      const int jj = first + n - 1;
+      const double f = freqRow.Real("the frequency of mode " + std::to_string(jj));
+      slots[n] = gaussian_old::ModeSlot(freqRow, m, jj);
+      if (slots[n] > 0) m.Freq[slots[n]] = static_cast<float>(f);
+    }
+    const std::string block =
+        "the frequency block of modes " + std::to_string(first) + ".." + std::to_string(j);
+    gaussian_old::SkipLines(in, 2, block + " (reduced masses and force constants)");
+    Row irRow(in, NextLine(in, block + " (IR intensity row)"), 17);
+    for (int n = 1; n <= m3; ++n) {
+      const int jj = first + n - 1;
+      const double ir = irRow.Real("the IR intensity of mode " + std::to_string(jj));
+      if (slots[n] > 0)
+        m.IrIntensity[slots[n]] =
+            gaussian_old::DipoleStrengthOfIr(irRow, ir, m.Freq[slots[n]], 0.0L, jj);
+    }
+    Row ramanRow(in, NextLine(in, block + " (Raman activity row)"), 17);
+    for (int n = 1; n <= m3; ++n) {
+      const double v = ramanRow.Real("the Raman activity of mode " + std::to_string(first + n - 1));
+      if (slots[n] > 0) m.RamanActivity[slots[n]] = static_cast<float>(v);
+    }
+    Row depolRow(in, NextLine(in, block + " (depolarisation row)"), 17);
+    for (int n = 1; n <= m3; ++n) {
+      const double v =
+          depolRow.Real("the depolarisation ratio of mode " + std::to_string(first + n - 1));
+      if (slots[n] > 0) m.DepolRatio[slots[n]] = static_cast<float>(v);
+    }
+
+    // The displacement rows start at the first line that begins with two blanks, or on the
+    // line after a line of one blank; lines before them (the "Atom AN" caption) are passed over.
+    std::string firstRow;
+    int firstColumn = 1;
+    for (;;) {
+      const std::string line = NextLine(in, block + ", before its displacement rows");
+      const std::string_view t = Copy(line, 1, 2);
+      if (t == "  ") {
+        firstRow = line;
+        firstColumn = 3;
+        break;
+      }
+      if (t == " ") {
+        firstRow = NextLine(in, block + ", before its displacement rows");
+        break;
+      }
+    }
+    for (int i = 1; i <= atoms; ++i) {
+      Row row = i == 1 ? Row(in, std::move(firstRow), firstColumn)
+                       : Row(in, gaussian_old::NextLineOf(in, [&] {
+                               return block + ", at the displacement row of atom " +
+                                      std::to_string(i) + " of " + std::to_string(atoms);
+                             }));
+      row.Int("the atom number");
+      row.Int("the atomic number");
+      for (int n = 1; n <= m3; ++n)
+        for (int a = 1; a <= 3; ++a) {
+          const double d = row.RealOf([&] {
+            return "displacement " + std::string(1, "xyz"[a - 1]) + " of atom " +
+                   std::to_string(i) + " in mode " + std::to_string(first + n - 1);
+          });
+          if (slots[n] > 0) m.CartDisp[3 * (i - 1) + a][slots[n]] = static_cast<float>(d);
+        }
+    }
+  } while (j < modes);
+  m.ModeCount = m.LastMode - m.FirstMode + 1;
 }
 
 }  // namespace nmv

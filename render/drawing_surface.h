@@ -12,6 +12,14 @@ struct Point {
   int y = 0;
 };
 
+// A pixel rectangle: left and top inside, right and bottom just outside.
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
 enum class BrushStyle { Solid, Clear };
 
 struct FontSpec {
@@ -51,6 +59,11 @@ class DrawingSurface {
 
   virtual int Width() const = 0;
   virtual int Height() const = 0;
+
+  // Copies the pixels of `source` inside `sourceRect` onto `dest` (stretched when the sizes
+  // differ). Only surfaces that hold pixels can be sources; the default throws
+  // std::logic_error, so a surface that cannot copy says so instead of drawing nothing.
+  virtual void CopyRect(const Rect& dest, const DrawingSurface& source, const Rect& sourceRect);
 };
 
 }  // namespace nmv

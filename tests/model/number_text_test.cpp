@@ -41,6 +41,8 @@ TEST(FormatFixed, RoundsToTheDecimalsAsTheFormsShow) {
   EXPECT_EQ(FormatFixed(987.654, 2), "987.65");
   EXPECT_EQ(FormatFixed(-9999, 1), "-9999.0");
   EXPECT_EQ(FormatFixed(2.5, 2), "2.50");
+  EXPECT_EQ(FormatFixed(987.625, 2), "987.63") << "halves away from zero";
+  EXPECT_EQ(FormatFixed(-0.125, 2), "-0.13");
   EXPECT_EQ(FormatFixed(-0.001, 2), "0.00");
   EXPECT_EQ(FormatFixed(12345678901.0, 2), "1.234567890E+0010");
   EXPECT_EQ(ParseLenient("abc"), 0.0);

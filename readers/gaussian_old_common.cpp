@@ -1,0 +1,307 @@
+// Shared pieces of the Gaussian 90, 94, 98 and short g94 readers.
+#include "readers/gaussian_old_common.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "model/elements.h"
+#include "model/errors.h"
+#include "model/molecule_model.h"
+#include "readers/model_helpers.h"
+#include "readers/scratch_file.h"
+
+namespace nmv::gaussian_old {
+
+namespace {
+
+bool isBlank(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+
+// A rule line of Gaussian's tables: hyphens after optional blanks.
+bool isRule(std::string_view line) {
+  const std::string_view t = TrimBlanks(line);
+  return !t.empty() && t.find_first_not_of('-') == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u >= 127) {
+      static const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+void FailFileEnds(const TextInput& in, std::string_view section) {
+  in.Fail("the file ends inside " + std::string(section));
+}
+
+std::string NextLine(TextInput& in, std::string_view section) {
+  if (in.AtEnd()) FailFileEnds(in, section);
+  return in.ReadLine();
+}
+
+void SkipLines(TextInput& in, int count, std::string_view section) {
+  for (int k = 0; k < count; ++k) {
+    if (in.AtEnd()) in.Fail("the file ends inside " + std::string(section));
+    in.SkipLine();
+  }
+}
+
+Row::Row(const TextInput& in, std::string line, int fromColumn)
+    : in_(in),
+      line_(in.LastLine()),
+      text_(std::move(line)),
+      pos_(fromColumn > 1 ? static_cast<std::size_t>(fromColumn - 1) : 0) {
+  if (pos_ > text_.size()) pos_ = text_.size();
+  column_ = static_cast<int>(pos_) + 1;
+}
+
+std::string_view Row::next() {
+  while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+  const std::size_t start = pos_;
+  while (pos_ < text_.size() && !isBlank(text_[pos_])) ++pos_;
+  column_ = static_cast<int>(start) + 1;
+  return std::string_view(text_).substr(start, pos_ - start);
+}
+
+void Row::Fail(const std::string& message) const {
+  throw LoadError(in_.Path() + ":" + std::to_string(line_) + ":" + std::to_string(column_) + ": " +
+                  message);
+}
+
+void Row::failExpected(const char* expected, const std::string& what, std::string_view tok) const {
+  Fail(std::string("expected ") + expected + " for " + what + ", found " +
+       (tok.empty() ? std::string("the end of the line") : Quoted(tok)));
+}
+
+double Row::Real(std::string_view what) {
+  const std::string_view tok = next();
+  if (auto v = ParseReal(tok)) return *v;
+  failExpected("a number", std::string(what), tok);
+}
+
+int32_t Row::Int(std::string_view what) {
+  const std::string_view tok = next();
+  if (auto v = ParseInt(tok)) return *v;
+  failExpected("an integer", std::string(what), tok);
+}
+
+std::optional<double> Row::TryReal() {
+  return ParseReal(next());
+}
+std::optional<int32_t> Row::TryInt() {
+  return ParseInt(next());
+}
+
+void ReadOrientationBlock(TextInput& in, LoadContext& ctx, const OrientationLayout& layout,
+                          Geometry& geo) {
+  MoleculeModel& m = ctx.model;
+  const int headerLine = in.LastLine();
+  const std::string section =
+      "the orientation block that starts on line " + std::to_string(headerLine);
+  SkipLines(in, 4, section);
+
+  ScratchFile scratch(ctx);
+  std::string badAtomicNumber;
+  for (;;) {
+    if (in.AtEnd())
+      in.Fail("the file ends inside " + section + ", after " + std::to_string(scratch.Count()) +
+              " atom lines and before its closing rule");
+    Row row(in, in.ReadLine());
+    std::optional<int32_t> ints[3];
+    bool ok = true;
+    for (int k = 0; k < layout.leadingInts && ok; ++k) ok = (ints[k] = row.TryInt()).has_value();
+    double xyz[3] = {0, 0, 0};
+    for (int a = 0; a < 3 && ok; ++a) {
+      const auto v = row.TryReal();
+      ok = v.has_value();
+      if (ok) xyz[a] = *v;
+    }
+    if (!ok) {
+      // The block ends at the first line that is not an atom line; Gaussian closes it with a
+      // rule, so anything else is a damaged block rather than its end.
+      if (isRule(row.Text())) break;
+      throw LoadError(in.Path() + ":" + std::to_string(row.LineNumber()) +
+                      ": expected an atom line (" + std::to_string(layout.leadingInts) +
+                      " integers, then x y z) or the closing rule of " + section + ", found " +
+                      Quoted(row.Text()));
+    }
+    const int32_t z = *ints[1];
+    if ((z < 0 || z > kMaxAtomicNumber) && badAtomicNumber.empty())
+      badAtomicNumber = in.Path() + ":" + std::to_string(row.LineNumber()) + ": atom " +
+                        std::to_string(scratch.Count() + 1) + " of " + section +
+                        " has atomic number " + std::to_string(z) + ", outside 0.." +
+                        std::to_string(kMaxAtomicNumber);
+    scratch.Add(z, xyz[0], xyz[1], xyz[2]);
+  }
+  const int atoms = scratch.Finish();
+
+  AllocateModel(m, atoms, 3 * static_cast<int64_t>(atoms));
+  m.AtomCount = atoms;
+  {
+    TextInput back = scratch.Reopen();
+    for (int i = 1; i <= atoms; ++i) {
+      m.AtomType[i] = back.ReadInt();
+      for (int a = 1; a <= 3; ++a) m.Coords[i][a] = static_cast<float>(back.ReadReal());
+      back.SkipLine();
+    }
+    back.Close();
+  }
+  ShowAtomCount(ctx.form, atoms);
+  for (int i = 1; i <= atoms; ++i) m.AtomCharge[i] = 0.0f;
+  for (int i = 1; i <= atoms; ++i) {
+    const int z = m.AtomType[i];
+    m.AtomType[i] = 0;
+    m.AtomSymbol[i] = "X ";
+    const int code = ShortCodeOfAtomicNumber(z);
+    if (code > 0) {
+      m.AtomType[i] = code;
+      m.AtomSymbol[i] = ShortTypeLabels[code];
+    } else {
+      ReportUnknownAtom(ctx, i, std::to_string(z));
+    }
+  }
+  geo.blocks += 1;
+  geo.atoms = atoms;
+  geo.headerLine = headerLine;
+  geo.badAtomicNumber = std::move(badAtomicNumber);
+  geo.linear = layout.testLinear && CheckLinear(ctx);
+}
+
+void RequireGeometry(const TextInput& in, const Geometry& geo, std::string_view orientationMarker) {
+  if (geo.blocks == 0)
+    in.FailOnLastLine(
+        "found the frequency section without an orientation block before it (no line with " +
+        std::string(orientationMarker) + ")");
+  if (geo.atoms == 0)
+    in.FailOnLastLine("the orientation block on line " + std::to_string(geo.headerLine) +
+                      ", the last before the frequency section, holds no atoms");
+  if (!geo.badAtomicNumber.empty()) throw LoadError(geo.badAtomicNumber);
+}
+
+void FailNoFrequencySection(const TextInput& in, const Geometry& geo,
+                            std::string_view orientationMarker, std::string_view frequencyMarker) {
+  std::string msg = in.Path() + ": the file ends without a frequency section (no line with " +
+                    std::string(frequencyMarker) + ")";
+  if (geo.blocks == 0)
+    msg +=
+        " and without an orientation block (no line with " + std::string(orientationMarker) + ")";
+  throw LoadError(msg);
+}
+
+int VibrationCount(const TextInput& in, int atoms, bool linear) {
+  const int k = linear ? 3 * atoms - 5 : 3 * atoms - 6;
+  if (k < 1)
+    in.FailOnLastLine(std::string("a ") + (linear ? "linear " : "") + "molecule of " +
+                      std::to_string(atoms) + (atoms == 1 ? " atom" : " atoms") + " has " +
+                      std::to_string(k) + " vibrations (3N-" + (linear ? "5" : "6") +
+                      "); there are no modes to read");
+  return k;
+}
+
+int ModeSlot(const Row& row, const MoleculeModel& m, int j) {
+  if (j < m.FirstMode || j > m.LastMode) return 0;
+  const int s = j - m.FirstMode + 1;
+  if (s > m.ModeCapacity() || s > m.CartDisp.cols() - 1)
+    row.Fail("mode " + std::to_string(j) + " would go to slot " + std::to_string(s) +
+             ", beyond the " + std::to_string(m.ModeCapacity()) + " modes allocated");
+  return s;
+}
+
+float DipoleStrengthOfIr(const Row& row, double ir, float freq, long double offset, int mode) {
+  static const long double sqrt2Pi = std::sqrt(2.0L * std::numbers::pi_v<long double>);
+  const long double f = std::fabs(static_cast<long double>(freq) + offset);
+  if (f == 0.0L)
+    row.Fail("the frequency of mode " + std::to_string(mode) +
+             " is 0, so its IR intensity cannot be turned into a dipole strength");
+  return static_cast<float>(static_cast<long double>(ir) / sqrt2Pi / f);
+}
+
+int ReadFiveColumnModes(TextInput& in, LoadContext& ctx, int modes, const FiveColumnRules& rules) {
+  MoleculeModel& m = ctx.model;
+  const int rows = m.CoordCount;
+  auto slotOf = [&](const Row& row, int j) {
+    if (rules.useModeRange) return ModeSlot(row, m, j);
+    if (j > m.ModeCapacity() || j > m.CartDisp.cols() - 1)
+      row.Fail("mode " + std::to_string(j) + " is beyond the " + std::to_string(m.ModeCapacity()) +
+               " modes allocated");
+    return j;
+  };
+  int j = 0;
+  for (;;) {
+    const std::string start =
+        "the frequency section, in the block that starts at mode " + std::to_string(j + 1);
+    Row freqRow(in, NextLine(in, start + " (frequency row)"), 23);
+    int m5 = 0;
+    do {
+      ++j;
+      ++m5;
+    } while (j < modes && m5 < 5);
+    const int first = j - m5 + 1;
+    int slots[6] = {0, 0, 0, 0, 0, 0};
+    const std::string block =
+        "the frequency block of modes " + std::to_string(first) + ".." + std::to_string(j);
+    for (int n = 1; n <= m5; ++n) {
+      const int jj = first + n - 1;
+      const double f = freqRow.Real("the frequency of mode " + std::to_string(jj));
+      slots[n] = slotOf(freqRow, jj);
+      if (slots[n] > 0) m.Freq[slots[n]] = static_cast<float>(f);
+    }
+    SkipLines(in, 2, block + " (reduced masses and force constants)");
+
+    Row irRow(in, NextLine(in, block + " (IR intensity row)"), 23);
+    for (int n = 1; n <= m5; ++n) {
+      const int jj = first + n - 1;
+      const double ir = irRow.Real("the IR intensity of mode " + std::to_string(jj));
+      if (slots[n] == 0) continue;
+      m.IrIntensity[slots[n]] = rules.convertIr
+                                    ? DipoleStrengthOfIr(irRow, ir, m.Freq[slots[n]], 0.0L, jj)
+                                    : static_cast<float>(ir);
+    }
+    Row ramanRow(in, NextLine(in, block + " (Raman activity row)"), 23);
+    for (int n = 1; n <= m5; ++n) {
+      const double v = ramanRow.Real("the Raman activity of mode " + std::to_string(first + n - 1));
+      if (slots[n] > 0) m.RamanActivity[slots[n]] = static_cast<float>(v);
+    }
+    Row depolRow(in, NextLine(in, block + " (depolarisation row)"), 23);
+    for (int n = 1; n <= m5; ++n) {
+      const double v =
+          depolRow.Real("the depolarisation ratio of mode " + std::to_string(first + n - 1));
+      if (slots[n] > 0) m.DepolRatio[slots[n]] = static_cast<float>(v);
+    }
+    SkipLines(in, 1, block + " (caption of the coordinate rows)");
+
+    for (int r = 1; r <= rows; ++r) {
+      Row row(in,
+              NextLineOf(in,
+                         [&] {
+                           return block + ", at coordinate row " + std::to_string(r) + " of " +
+                                  std::to_string(rows);
+                         }),
+              23);
+      for (int n = 1; n <= m5; ++n) {
+        const double d = row.RealOf([&] {
+          return "coordinate " + std::to_string(r) + " of mode " + std::to_string(first + n - 1);
+        });
+        if (slots[n] > 0) m.CartDisp[r][slots[n]] = static_cast<float>(d);
+      }
+    }
+    if (j >= modes) return j;
+    SkipLines(
+        in, 2,
+        "the frequency section, before the block that starts at mode " + std::to_string(j + 1));
+  }
+}
+
+}  // namespace nmv::gaussian_old

@@ -1,0 +1,136 @@
+// Pieces shared by the Gaussian 90, 94, 98 and short g94 readers: rows of numbers, orientation
+// blocks copied through tem.scr, the mode count and the IR-intensity conversion.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/number_text.h"
+#include "readers/load_context.h"
+#include "readers/text_input.h"
+
+namespace nmv::gaussian_old {
+
+// Takes the next line; when the file has already ended, fails with "the file ends inside "
+// followed by `section`, so the message names what was cut short.
+std::string NextLine(TextInput& in, std::string_view section);
+[[noreturn]] void FailFileEnds(const TextInput& in, std::string_view section);
+// As NextLine with the section named only when it is needed (rows read in bulk).
+template <class Describe>
+std::string NextLineOf(TextInput& in, const Describe& section) {
+  if (in.AtEnd()) FailFileEnds(in, section());
+  return in.ReadLine();
+}
+
+// Skips `count` lines that belong to `section`; fails as NextLine when the file ends first.
+void SkipLines(TextInput& in, int count, std::string_view section);
+
+// The numbers of one line, taken blank-separated from a 1-based column on. Every number of a
+// row is on its row: a row that holds fewer numbers than the layout needs is an error here,
+// never a silent read into the next line.
+class Row {
+ public:
+  // `line` is the text NextLine returned last; errors name that line of `in`.
+  Row(const TextInput& in, std::string line, int fromColumn = 1);
+
+  // The next token as a number; throws LoadError "FILE:LINE:COLUMN: expected a number for
+  // `what`, found ..." (the text found, or the end of the line).
+  double Real(std::string_view what);
+  int32_t Int(std::string_view what);
+  // As Real with the description built only when it is needed (rows read in bulk).
+  template <class Describe>
+  double RealOf(const Describe& what) {
+    const std::string_view tok = next();
+    if (auto v = ParseReal(tok)) return *v;
+    failExpected("a number", what(), tok);
+  }
+  // The same without an error: nothing when the token is missing or does not convert.
+  std::optional<double> TryReal();
+  std::optional<int32_t> TryInt();
+
+  const std::string& Text() const { return text_; }
+  int LineNumber() const { return line_; }
+  // 1-based column of the token read last (or of the line end when none was left).
+  int Column() const { return column_; }
+  // Throws LoadError "FILE:LINE:COLUMN: message" at the token read last.
+  [[noreturn]] void Fail(const std::string& message) const;
+
+ private:
+  std::string_view next();
+  [[noreturn]] void failExpected(const char* expected, const std::string& what,
+                                 std::string_view tok) const;
+
+  const TextInput& in_;
+  int line_;
+  std::string text_;
+  std::size_t pos_;
+  int column_ = 1;
+};
+
+// "\"text\"" with control and non-ASCII bytes shown as \xNN, for messages.
+std::string Quoted(std::string_view text);
+
+// What differs between the orientation blocks of the readers.
+struct OrientationLayout {
+  int leadingInts = 3;     // integers before x, y, z: 2 (centre, Z) or 3 (centre, Z, type)
+  bool testLinear = true;  // run CheckLinear on every block
+};
+
+// The geometry the readers hold while they scan: the last orientation block read.
+struct Geometry {
+  int blocks = 0;  // orientation blocks read so far
+  int atoms = 0;   // atoms of the last one
+  bool linear = false;
+  int headerLine = 0;  // line of its header
+  // An atomic number outside 0..89 in the last block, kept until that block is known to be
+  // the one used: a superseded block (a Z-matrix orientation with dummy atoms of number -1
+  // followed by the standard orientation) must not end the load.
+  std::string badAtomicNumber;
+};
+
+// Reads the orientation block whose header line was just taken: four lines (rule, two
+// captions, rule), then one atom line per atom up to the closing rule. The atoms go through
+// tem.scr (atomic number, x, y, z), the model is sized (N, 3N), charges are set to 0, atomic
+// numbers are mapped onto the short type codes ("unknown atom " for the others) and, when the
+// layout says so, CheckLinear runs. Throws LoadError when the file ends inside the block or
+// when a line that is neither an atom line nor a rule stands where the block should go on.
+void ReadOrientationBlock(TextInput& in, LoadContext& ctx, const OrientationLayout& layout,
+                          Geometry& geo);
+
+// At the frequency header: refuses a section without an orientation block before it (naming
+// `orientationMarker`, the header looked for), an orientation block without atoms and one that
+// holds an atomic number outside 0..89.
+void RequireGeometry(const TextInput& in, const Geometry& geo, std::string_view orientationMarker);
+
+// At the end of the file without a frequency section: throws LoadError saying which header was
+// looked for and whether any orientation block was seen.
+[[noreturn]] void FailNoFrequencySection(const TextInput& in, const Geometry& geo,
+                                         std::string_view orientationMarker,
+                                         std::string_view frequencyMarker);
+
+// 3N - 5 (linear) or 3N - 6 vibrations; throws LoadError for a molecule that has none.
+int VibrationCount(const TextInput& in, int atoms, bool linear);
+
+// The slot of mode j in the per-mode arrays: j - FirstMode + 1 when FirstMode <= j <= LastMode,
+// else 0 (the mode is not stored). A slot beyond the allocated modes ends the load.
+int ModeSlot(const Row& row, const MoleculeModel& m, int j);
+
+// An IR intensity as printed turned into a dipole strength: I / sqrt(2 pi) / |freq + offset|,
+// sqrt(2 pi) from 2 pi in extended precision. A zero divisor ends the load (the row's current
+// token is named) instead of storing an infinity.
+float DipoleStrengthOfIr(const Row& row, double ir, float freq, long double offset, int mode);
+
+// The five-column frequency section of Gaussian 90 and 94: blocks of up to five modes with
+// 22-character row labels (frequencies, two rows skipped, IR, Raman, depolarisation, a caption,
+// then one row per Cartesian coordinate). The input stands at the first frequency row. Reads K
+// modes (at least one block); with `useModeRange` mode j goes to slot j - FirstMode + 1 within
+// the mode range, else to slot j. Returns the number of modes met.
+struct FiveColumnRules {
+  bool useModeRange = true;
+  bool convertIr = true;  // IR row turned into dipole strengths (no frequency offset)
+};
+int ReadFiveColumnModes(TextInput& in, LoadContext& ctx, int modes, const FiveColumnRules& rules);
+
+}  // namespace nmv::gaussian_old

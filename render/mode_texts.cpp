@@ -1,0 +1,43 @@
+// Number formats of the mode texts and captions.
+#include "render/mode_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace nmv {
+
+std::string FormatRight(double value, int width, int decimals) {
+  std::string s = FormatDecimal(value, decimals);
+  if (static_cast<int>(s.size()) < width)
+    s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  return s;
+}
+
+std::string FormatRight(int value, int width) {
+  std::string s = std::to_string(value);
+  if (static_cast<int>(s.size()) < width)
+    s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  return s;
+}
+
+ModeTexts MakeModeTexts(const MoleculeModel& model, int mode, bool gaussian98) {
+  const double d = gaussian98 ? model.IrIntensity[mode] : model.DipStrength[mode];
+  const double r = gaussian98 ? static_cast<double>(model.RotStrengthRead[mode])
+                              : static_cast<double>(model.RotStrength[mode]) * 1e8;
+  return {FormatRight(mode, 4), FormatRight(static_cast<double>(model.Freq[mode]), 10, 2),
+          "D = " + FormatRight(d, 10, 5) + " D^2", "R = " + FormatRight(r, 10, 5) + " 1E-8 D^2"};
+}
+
+std::string ModePictureCaption(const MoleculeModel& model, int mode) {
+  return "Mode " + std::to_string(mode) + " (" + FormatDecimal(model.Freq[mode], 1) +
+         " cm-1); press <m> to see menu.";
+}
+
+std::string VibrationCaption(const MoleculeModel& model, int mode) {
+  return "Mode " + std::to_string(mode) + " (" + FormatDecimal(model.Freq[mode], 1) +
+         " cm-1);  <esc> to quit ";
+}
+
+}  // namespace nmv

@@ -1,0 +1,33 @@
+// The texts about a mode: the numbers under the picture and the plot window's caption.
+#pragma once
+
+#include <string>
+
+#include "model/molecule_model.h"
+#include "model/number_text.h"
+
+namespace nmv {
+
+// FormatDecimal right-aligned in `width` characters.
+std::string FormatRight(double value, int width, int decimals);
+// An integer right-aligned in `width` characters.
+std::string FormatRight(int value, int width);
+
+// The four texts under the mode picture, without the blanks the user-defined picture puts
+// before them: mode number (4 characters), frequency (10.2), "D = " + D (10.5) + " D^2",
+// "R = " + R (10.5) + " 1E-8 D^2". D and R are IrIntensity and RotStrengthRead as read when
+// `gaussian98` (the "Gaussian 98" format is checked), else DipStrength and RotStrength * 1E8.
+struct ModeTexts {
+  std::string number;
+  std::string frequency;
+  std::string dipole;
+  std::string rotatory;
+};
+ModeTexts MakeModeTexts(const MoleculeModel& model, int mode, bool gaussian98);
+
+// "Mode 7 (1234.6 cm-1); press <m> to see menu."
+std::string ModePictureCaption(const MoleculeModel& model, int mode);
+// "Mode 7 (1234.6 cm-1);  <esc> to quit "
+std::string VibrationCaption(const MoleculeModel& model, int mode);
+
+}  // namespace nmv

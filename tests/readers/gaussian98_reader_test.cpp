@@ -1,0 +1,519 @@
+// Gaussian 98 reader through the load pipeline: own fixtures, the xtb output of the corpus and
+// broken input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "load/load_pipeline.h"
+#include "model/errors.h"
+#include "tests/test_support.h"
+
+namespace nmv {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+constexpr InputFormatId kFormat = InputFormatId::Gaussian98;
+
+std::string dataFile(const std::string& name) {
+  return test::SourceDir() + "/tests/data/" + name;
+}
+
+// One folder for the inputs written here and the files every load leaves, whose old copies are
+// removed rather than overwritten: the cut tests load a few hundred times, and on some disks
+// removing a folder or truncating a file waits for the disk.
+const TempDir& workDir() {
+  static const TempDir dir;
+  return dir;
+}
+
+void clearOutputs() {
+  for (const char* f : {"file.tab", "file.x", "file.sc", "dapo.txt", "tem.scr"})
+    std::remove(workDir().file(f).c_str());
+}
+
+std::string writeInput(const std::string& text) {
+  std::remove(workDir().file("input.out").c_str());
+  WriteFile(workDir().file("input.out"), text);
+  return workDir().file("input.out");
+}
+
+struct Loaded {
+  MoleculeModel model;
+  TForm2State form;
+  CollectingDialog user;
+  LoadOutcome outcome;
+  std::string table;    // file.tab
+  std::string scratch;  // tem.scr
+};
+
+void loadInto(Loaded& l, const std::string& path, InputFormatId format = kFormat) {
+  clearOutputs();
+  LoadOptions options;
+  options.outputDir = workDir().path();
+  l.form.CheckedFormat = format;
+  l.outcome = LoadAndReport(path, l.model, l.form, TspectraformState{}, l.user, options);
+  l.table = ReadFile(workDir().file("file.tab"));
+  l.scratch = ReadFile(workDir().file("tem.scr"));
+}
+
+void loadText(Loaded& l, const std::string& text, InputFormatId format = kFormat) {
+  loadInto(l, writeInput(text), format);
+}
+
+// Loads `path` over a model that already holds a molecule, expects the load to be refused and
+// the old molecule to stay; returns the message.
+std::string refusal(const std::string& path, InputFormatId format = kFormat) {
+  MoleculeModel model;
+  AllocateModel(model, 2, 1);
+  model.AtomCount = 2;
+  model.ModeCount = 1;
+  model.Freq[1] = 123.0f;
+  TForm2State form;
+  form.CheckedFormat = format;
+  form.Edit3 = "1";
+  CollectingDialog user;
+  clearOutputs();
+  LoadOptions options;
+  options.outputDir = workDir().path();
+  try {
+    LoadAndReport(path, model, form, TspectraformState{}, user, options);
+  } catch (const LoadError& e) {
+    EXPECT_EQ(model.AtomCount, 2);
+    EXPECT_EQ(model.ModeCount, 1);
+    EXPECT_EQ(model.Freq[1], 123.0f);
+    EXPECT_EQ(form.Edit3, "1");
+    EXPECT_FALSE(form.Button4Visible);
+    return e.what();
+  }
+  ADD_FAILURE() << path << " was loaded";
+  return {};
+}
+
+std::string refusalOfText(const std::string& text, InputFormatId format = kFormat) {
+  return refusal(writeInput(text), format);
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream s(text);
+  for (std::string line; std::getline(s, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::string joinLines(const std::vector<std::string>& lines, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count && i < lines.size(); ++i) out += lines[i] + "\n";
+  return out;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// Coordinates as read, before the pipeline centred them.
+float readCoord(const MoleculeModel& m, int atom, int axis) {
+  return m.Coords[atom][axis] + m.Centroid[axis];
+}
+
+float dipoleStrength(double ir, float freq) {
+  const long double root = std::sqrt(2.0L * std::numbers::pi_v<long double>);
+  return static_cast<float>(static_cast<long double>(ir) / root /
+                            std::fabs(static_cast<long double>(freq) + 0.00001L));
+}
+
+// The rows of a three-column listing, read here independently of the reader.
+struct Listing {
+  std::vector<double> freq, ir, raman, depol, dip, rot;
+  std::vector<std::vector<double>> disp;      // [mode][coordinate 0..3N-1]
+  std::vector<std::vector<double>> geometry;  // last orientation block: Z x y z
+};
+
+std::vector<double> numbersAfter(const std::string& line, std::size_t column) {
+  std::vector<double> out;
+  std::istringstream s(line.substr(std::min(column, line.size())));
+  for (double v; s >> v;) out.push_back(v);
+  return out;
+}
+
+Listing parseListing(const std::string& text) {
+  Listing l;
+  const std::vector<std::string> lines = splitLines(text);
+  bool inFrequencies = false;
+  std::size_t blockStart = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    if (!inFrequencies && line.find(" orientation:") != std::string::npos) {
+      l.geometry.clear();
+      for (std::size_t k = n + 5; k < lines.size() && lines[k].find("---") == std::string::npos;
+           ++k) {
+        std::istringstream s(lines[k]);
+        double centre, z, type, x, y, zz;
+        s >> centre >> z >> type >> x >> y >> zz;
+        l.geometry.push_back({z, x, y, zz});
+      }
+    }
+    if (line.rfind(" Harmonic frequencies", 0) == 0) inFrequencies = true;
+    if (!inFrequencies) continue;
+    auto add = [&](std::vector<double>& to) {
+      for (double v : numbersAfter(line, 16)) to.push_back(v);
+    };
+    if (line.rfind(" Frequencies --", 0) == 0) {
+      blockStart = l.freq.size();
+      add(l.freq);
+    }
+    if (line.rfind(" IR Inten", 0) == 0) add(l.ir);
+    if (line.rfind(" Raman Activ", 0) == 0) add(l.raman);
+    if (line.rfind(" Depolar", 0) == 0) add(l.depol);
+    if (line.rfind(" Dip. str.", 0) == 0) add(l.dip);
+    if (line.rfind(" Rot. str.", 0) == 0) add(l.rot);
+    if (line.rfind(" Atom AN", 0) == 0) {
+      const std::size_t count = l.freq.size() - blockStart;
+      l.disp.resize(l.freq.size());
+      for (std::size_t i = 0; i < l.geometry.size(); ++i) {
+        const std::vector<double> v = numbersAfter(lines[n + 1 + i], 0);
+        for (std::size_t k = 0; k < count; ++k)
+          for (std::size_t c = 0; c < 3; ++c) l.disp[blockStart + k].push_back(v[2 + 3 * k + c]);
+      }
+    }
+  }
+  return l;
+}
+
+void expectListing(const MoleculeModel& m, const Listing& l) {
+  ASSERT_EQ(m.AtomCount, static_cast<int>(l.geometry.size()));
+  ASSERT_EQ(m.ModeCount, static_cast<int>(l.freq.size()));
+  for (int i = 1; i <= m.AtomCount; ++i)
+    for (int a = 1; a <= 3; ++a)
+      EXPECT_NEAR(readCoord(m, i, a), l.geometry[i - 1][a], 2e-6) << "atom " << i << " axis " << a;
+  for (int k = 1; k <= m.ModeCount; ++k) {
+    EXPECT_EQ(m.Freq[k], static_cast<float>(l.freq[k - 1])) << "mode " << k;
+    EXPECT_EQ(m.RamanActivity[k], static_cast<float>(l.raman[k - 1])) << "mode " << k;
+    EXPECT_EQ(m.DepolRatio[k], static_cast<float>(l.depol[k - 1])) << "mode " << k;
+    const float ir = l.dip.empty() ? dipoleStrength(static_cast<float>(l.ir[k - 1]), m.Freq[k])
+                                   : static_cast<float>(l.dip[k - 1]);
+    EXPECT_EQ(m.IrIntensity[k], ir) << "mode " << k;
+    if (!l.rot.empty()) {
+      EXPECT_EQ(m.RotStrengthRead[k], static_cast<float>(l.rot[k - 1]));
+    }
+    ASSERT_EQ(l.disp[k - 1].size(), static_cast<std::size_t>(m.CoordCount));
+    for (int r = 1; r <= m.CoordCount; ++r)
+      ASSERT_EQ(m.CartDisp[r][k], static_cast<float>(l.disp[k - 1][r - 1]))
+          << "mode " << k << " coordinate " << r;
+  }
+}
+
+TEST(Gaussian98Reader, LoadsAVcdRunWithItsStrengthRows) {
+  Loaded l;
+  loadInto(l, dataFile("gaussian98/h2o2_vcd.out"));
+  const MoleculeModel& m = l.model;
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_TRUE(l.user.messages.empty());
+  EXPECT_EQ(m.AtomCount, 4);
+  EXPECT_EQ(m.ModeCount, 6);
+  EXPECT_EQ(m.FirstMode, 1);
+  EXPECT_EQ(m.LastMode, 6);
+  EXPECT_EQ(l.form.Edit3, "6");
+  EXPECT_EQ(l.form.Label2, "4 atoms");
+  EXPECT_FALSE(l.form.Label3Visible);
+  const char* symbols[] = {"", "O ", "O ", "H ", "H "};
+  const int types[] = {0, 2, 2, 4, 4};
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(m.AtomSymbol[i], symbols[i]);
+    EXPECT_EQ(m.AtomType[i], types[i]);
+    EXPECT_EQ(m.AtomCharge[i], 0.0f);  // the charges block is not read
+  }
+  // The standard orientation, printed after the input orientation, wins.
+  EXPECT_NEAR(readCoord(m, 3, 1), 0.779546f, 1e-6);
+  EXPECT_NEAR(readCoord(m, 1, 2), 0.716823f, 1e-6);
+  // "Dip. str." replaces the converted IR intensity; "Rot. str." is kept as printed.
+  EXPECT_EQ(m.IrIntensity[1], 1682.9422f);
+  EXPECT_EQ(m.IrIntensity[6], 39.5293f);
+  EXPECT_EQ(m.RotStrengthRead[3], -23.4566f);
+  EXPECT_EQ(m.CartDisp[7][1], -0.64f);   // atom 3, x, mode 1
+  EXPECT_EQ(m.CartDisp[12][6], -0.63f);  // atom 4, z, mode 6
+  expectListing(m, parseListing(ReadFile(dataFile("gaussian98/h2o2_vcd.out"))));
+
+  EXPECT_EQ(l.table,
+            "Normal mode * dipole strength * rotatory strength\r\n"
+            "      cm^-1         D^2               cgs*1e44\r\n"
+            "--------------------------------------------------\r\n"
+            "   1   384.826     1.6829E+0003     4.512E+0001  3.217E+0000\r\n"
+            "   2  1016.346     1.2480E-0001    -3.234E+0000  1.134E+0001\r\n"
+            "   3  1321.061     3.9404E+0000    -2.346E+0001  5.887E+0000\r\n"
+            "   4  1443.958     3.0230E+0002     1.200E+0001  1.004E+0000\r\n"
+            "   5  3681.917     2.4830E+0001     4.568E+0000  6.122E+0001\r\n"
+            "   6  3682.990     3.9529E+0001    -8.123E+0000  8.531E+0001\r\n"
+            "--------------------------------------------------\r\n");
+  // tem.scr keeps the atoms of the last orientation block: atomic number, x, y, z.
+  const std::vector<std::string> scratch = splitLines(l.scratch);
+  ASSERT_EQ(scratch.size(), 4u);
+  EXPECT_EQ(scratch[0].substr(0, 2), "8 ");
+  EXPECT_EQ(scratch[3].substr(0, 2), "1 ");
+}
+
+TEST(Gaussian98Reader, LinearMoleculeFromAZMatrixOrientationGetsThreeNMinusFiveModes) {
+  Loaded l;
+  loadInto(l, dataFile("gaussian98/co2_linear.out"));
+  const MoleculeModel& m = l.model;
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_TRUE(l.form.Label3Visible);
+  EXPECT_EQ(m.ModeCount, 4);  // blocks of three and one
+  EXPECT_EQ(l.form.Edit3, "4");
+  EXPECT_EQ(m.Freq[4], 2436.3789f);
+  // Without "Dip. str." rows the IR intensities are turned into dipole strengths.
+  EXPECT_EQ(m.IrIntensity[4], dipoleStrength(550.2046f, 2436.3789f));
+  EXPECT_NEAR(m.IrIntensity[1], 30.9362 / 2.50662827 / 640.5107, 1e-6);
+  EXPECT_EQ(m.IrIntensity[3], 0.0f);
+  EXPECT_EQ(m.CartDisp[9][4], -0.33f);
+  expectListing(m, parseListing(ReadFile(dataFile("gaussian98/co2_linear.out"))));
+}
+
+TEST(Gaussian98Reader, StrengthFieldsAreCutFromFixedColumns) {
+  const std::string text = ReadFile(dataFile("gaussian98/h2o2_vcd.out"));
+  struct Case {
+    const char* row;
+    const char* field;  // replaces the first mode's ten characters
+    float first;
+  } cases[] = {
+      {" Dip. str.   --  1682.9422", " Dip. str.   -- **********", 0.0f},
+      {" Dip. str.   --  1682.9422", " Dip. str.   --     1.5e+2", 150.0f},
+      {" Dip. str.   --  1682.9422", " Dip. str.   --    1.5 xyz", 0.0f},  // text after the number
+      {" Rot. str.   --    45.1234", " Rot. str.   --   -45.1234", -45.1234f},
+  };
+  for (const Case& c : cases) {
+    Loaded l;
+    loadText(l, replaced(text, c.row, c.field));
+    ASSERT_TRUE(l.outcome.loaded) << c.field;
+    const bool dip = std::string(c.row).find("Dip") != std::string::npos;
+    EXPECT_EQ(dip ? l.model.IrIntensity[1] : l.model.RotStrengthRead[1], c.first) << c.field;
+    // The other two modes of the block are unaffected.
+    EXPECT_EQ(l.model.IrIntensity[2], 0.1248f);
+    EXPECT_EQ(l.model.RotStrengthRead[3], -23.4566f);
+  }
+}
+
+TEST(Gaussian98Reader, UnknownElementIsReportedAndLabelledX) {
+  const std::string text = ReadFile(dataFile("gaussian98/h2o2_vcd.out"));
+  // Atom 3 of the standard orientation becomes bromine.
+  Loaded l;
+  loadText(l, replaced(text, "    3          1             0        0.779546",
+                       "    3         35             0        0.779546"));
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 3 35"});
+  EXPECT_EQ(l.model.AtomSymbol[3], "X ");
+  EXPECT_EQ(l.model.AtomType[3], 0);
+}
+
+TEST(Gaussian98Reader, AtomicNumberOutsideTheTableEndsTheLoadOnlyInTheGeometryUsed) {
+  const std::string text = ReadFile(dataFile("gaussian98/h2o2_vcd.out"));
+  // A dummy atom (-1) in the input orientation does not matter: the standard one follows.
+  Loaded l;
+  loadText(l, replaced(text, "    4          1             0       -0.839000",
+                       "    4         -1             0       -0.839000"));
+  EXPECT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 4 -1"});
+  EXPECT_EQ(l.model.AtomSymbol[4], "H ");
+
+  const std::string co2 = ReadFile(dataFile("gaussian98/co2_linear.out"));
+  const std::string msg = refusalOfText(
+      replaced(co2, "    3          8             0", "    3         -1             0"));
+  EXPECT_NE(msg.find(":37: atom 3 of the orientation block that starts on line 30 has atomic "
+                     "number -1, outside 0..89"),
+            std::string::npos)
+      << msg;
+}
+
+TEST(Gaussian98Reader, ReadsTheXtbOutputOfTheCorpus) {
+  const std::string dir = test::CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
+  const std::string path = dir + "/xtb661_g98format_dvb.out";
+  Loaded l;
+  loadInto(l, path);
+  const MoleculeModel& m = l.model;
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_TRUE(l.user.messages.empty());
+  EXPECT_EQ(m.AtomCount, 20);
+  EXPECT_EQ(m.ModeCount, 54);
+  EXPECT_FALSE(l.form.Label3Visible);
+  EXPECT_EQ(m.AtomSymbol[1], "C ");
+  EXPECT_EQ(m.AtomSymbol[20], "H ");
+  EXPECT_EQ(m.Freq[1], 26.1517f);
+  EXPECT_EQ(m.Freq[54], 3131.4272f);
+  EXPECT_EQ(m.IrIntensity[53], dipoleStrength(102.6222f, 3131.4182f));
+  EXPECT_EQ(m.CartDisp[3 * 13 + 2][52], 0.45f);  // atom 14, y
+  const Listing listing = parseListing(ReadFile(path));
+  ASSERT_EQ(listing.freq.size(), 54u);
+  expectListing(m, listing);
+}
+
+// Every cut of the file from its first orientation block to the end of the data it needs is
+// refused, at each line end and in the middle of each line. (Cuts before the first orientation
+// block leave a file without geometry or frequencies, as the empty file does.)
+TEST(Gaussian98Reader, EveryCutBeforeTheEndOfTheDataIsRefused) {
+  struct Case {
+    const char* file;
+    std::size_t atoms;
+  } cases[] = {{"gaussian98/h2o2_vcd.out", 4}, {"gaussian98/co2_linear.out", 3}};
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = splitLines(ReadFile(dataFile(c.file)));
+    std::size_t from = lines.size();
+    std::size_t needed = 0;  // lines up to the last displacement row
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      if (from == lines.size() && lines[n].find(" orientation:") != std::string::npos) from = n;
+      if (lines[n].rfind(" Atom AN", 0) == 0) needed = n + 1 + c.atoms;
+    }
+    ASSERT_LT(from, needed);
+    for (std::size_t cut = from; cut < needed; ++cut) {
+      for (bool half : {false, true}) {
+        std::string text = joinLines(lines, cut);
+        if (half) text += lines[cut].substr(0, lines[cut].size() / 2);
+        const std::string msg = refusalOfText(text);
+        EXPECT_TRUE(msg.find("the file ends") != std::string::npos ||
+                    msg.find("expected") != std::string::npos)
+            << c.file << " cut at line " << cut << (half ? " and a half" : "") << ": " << msg;
+      }
+    }
+    Loaded l;
+    loadText(l, joinLines(lines, needed));
+    EXPECT_TRUE(l.outcome.loaded) << c.file;
+  }
+}
+
+TEST(Gaussian98Reader, CutsNameTheSectionCutShort) {
+  const std::vector<std::string> lines = splitLines(ReadFile(dataFile("gaussian98/h2o2_vcd.out")));
+  struct Case {
+    const char* marker;  // first line holding it
+    int after;           // lines kept after it
+    const char* phrase;
+  } cases[] = {
+      {"Input orientation:", 3,
+       "the file ends inside the orientation block that starts on line 36"},
+      {"Standard orientation:", 6, "after 2 atom lines and before its closing rule"},
+      {"Framework group", 0, "the file ends without a frequency section"},
+      {" Harmonic frequencies", 0,
+       "the file ends inside the frequency block of modes 1..3, before its "
+       "displacement header"},
+      {" Dip. str.", 0, "the file ends inside the frequency block of modes 1..3"},
+      {"   2   8    -0.03", 0,
+       "the file ends inside the frequency block of modes 1..3, at the "
+       "displacement row of atom 3 of 4"},
+      {"   4   1     0.64", 0, "the file ends inside the frequency block of modes 4..6"},
+  };
+  for (const Case& c : cases) {
+    std::size_t n = 0;
+    while (n < lines.size() && lines[n].find(c.marker) == std::string::npos) ++n;
+    ASSERT_LT(n, lines.size()) << c.marker;
+    const std::string msg = refusalOfText(joinLines(lines, n + 1 + c.after));
+    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.marker << ": " << msg;
+  }
+}
+
+TEST(Gaussian98Reader, GarbageLinesInEachBlock) {
+  const std::string text = ReadFile(dataFile("gaussian98/h2o2_vcd.out"));
+  Loaded clean;
+  loadText(clean, text);
+  ASSERT_TRUE(clean.outcome.loaded);
+  const std::string garbage = " garbage 12.5 ### not a row\n";
+  struct Case {
+    const char* before;  // the garbage line goes in front of this text
+    const char* phrase;  // nullptr: the line is passed over and the load is unchanged
+  } cases[] = {
+      {"    3          1             0        0.839000",
+       "expected an atom line (3 integers, then x y z)"},
+      {"    3          1             0        0.779546", ":56: expected an atom line"},
+      {"  2  O   -0.386452", nullptr},            // the charges are not read
+      {" Raman scattering activities", nullptr},  // header lines before the first block
+      {" Dip. str.   --  1682.9422", nullptr},    // unknown labels are passed over
+      {"   3   1    -0.64   0.18", "expected an integer for the atom number, found \"garbage\""},
+      {"   1   8    -0.05   0.01   0.03",
+       "expected an integer for the atom number, found \"garbage\""},
+  };
+  for (const Case& c : cases) {
+    const std::string broken = replaced(text, c.before, garbage + c.before);
+    if (!c.phrase) {
+      Loaded l;
+      loadText(l, broken);
+      ASSERT_TRUE(l.outcome.loaded) << c.before;
+      EXPECT_EQ(l.table, clean.table) << c.before;
+      for (int k = 1; k <= 6; ++k)
+        for (int r = 1; r <= 12; ++r) ASSERT_EQ(l.model.CartDisp[r][k], clean.model.CartDisp[r][k]);
+      continue;
+    }
+    const std::string msg = refusalOfText(broken);
+    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.before << ": " << msg;
+  }
+  // A number that is not one in a labelled row.
+  const std::string msg = refusalOfText(replaced(text, "1016.3457              1321.0614\n Red",
+                                                 "1016.3457              1321.06l4\n Red"));
+  EXPECT_NE(msg.find(":78:64: expected a number for the frequency of mode 3, found \"1321.06l4\""),
+            std::string::npos)
+      << msg;
+}
+
+TEST(Gaussian98Reader, BrokenFilesAreRefusedWithAClearMessage) {
+  struct Case {
+    const char* file;
+    const char* phrase;
+  } cases[] = {
+      {"empty.out",
+       ": the file ends without a frequency section (no line with \"Harmonic "
+       "frequencies (cm\" in columns 2..25) and without an orientation block"},
+      {"no_frequency_section.out", ": the file ends without a frequency section"},
+      {"frequencies_without_orientation.out",
+       ":50: found the frequency section without an orientation block before it"},
+      {"atomic_number_120.out",
+       ":56: atom 3 of the orientation block that starts on line 49 has "
+       "atomic number 120, outside 0..89"},
+      {"single_atom.out", ":43: a linear molecule of 1 atom has -2 vibrations"},
+      {"text_inside_orientation.out", ":55: expected an atom line"},
+      {"cut_in_displacement_row.out",
+       ":89:47: expected a number for displacement z of atom 3 "
+       "in mode 2, found the end of the line"},
+      {"gaussian09_log.out",
+       ":66:1: the file ends inside the frequency block of modes 1..3, "
+       "before its displacement header (\"Atom AN\" in columns 2..8)"},
+  };
+  for (const Case& c : cases) {
+    const std::string msg = refusal(dataFile(std::string("gaussian98/bad/") + c.file));
+    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.file << ": " << msg;
+  }
+}
+
+TEST(Gaussian98Reader, OtherLayoutsAreRefused) {
+  struct Case {
+    std::string path;
+    const char* phrase;
+  } cases[] = {
+      {dataFile("gaussian94/formaldehyde.out"),
+       "without an orientation block before it (no line "
+       "with \"Standard orientation\" in columns 26..45)"},
+      {dataFile("short_g94/water.out"), "without an orientation block before it"},
+      {dataFile("gaussian90/formaldehyde.out"), "without an orientation block before it"},
+      {test::SourceDir() + "/examples/chfclbrf.inp", "the file ends without a frequency section"},
+  };
+  for (const Case& c : cases) {
+    const std::string msg = refusal(c.path);
+    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.path << ": " << msg;
+  }
+  const std::string dir = test::CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
+  const std::string msg = refusal(dir + "/g09_dvb_raman.out");
+  EXPECT_NE(msg.find("before its displacement header"), std::string::npos) << msg;
+}
+
+}  // namespace
+}  // namespace nmv

@@ -1,0 +1,447 @@
+// Short Gaussian 94 reader through the load pipeline: own fixtures and broken input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "load/load_pipeline.h"
+#include "model/errors.h"
+#include "tests/test_support.h"
+
+namespace nmv {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+constexpr InputFormatId kFormat = InputFormatId::ShortG94;
+
+std::string dataFile(const std::string& name) {
+  return test::SourceDir() + "/tests/data/" + name;
+}
+
+// One folder for the inputs written here and the files every load leaves, whose old copies are
+// removed rather than overwritten: the cut tests load a few hundred times, and on some disks
+// removing a folder or truncating a file waits for the disk.
+const TempDir& workDir() {
+  static const TempDir dir;
+  return dir;
+}
+
+void clearOutputs() {
+  for (const char* f : {"file.tab", "file.x", "file.sc", "dapo.txt", "tem.scr"})
+    std::remove(workDir().file(f).c_str());
+}
+
+std::string writeInput(const std::string& text) {
+  std::remove(workDir().file("input.out").c_str());
+  WriteFile(workDir().file("input.out"), text);
+  return workDir().file("input.out");
+}
+
+struct Loaded {
+  MoleculeModel model;
+  TForm2State form;
+  CollectingDialog user;
+  LoadOutcome outcome;
+  std::string table;    // file.tab
+  std::string scratch;  // tem.scr
+};
+
+void loadInto(Loaded& l, const std::string& path, InputFormatId format = kFormat) {
+  clearOutputs();
+  LoadOptions options;
+  options.outputDir = workDir().path();
+  l.form.CheckedFormat = format;
+  l.outcome = LoadAndReport(path, l.model, l.form, TspectraformState{}, l.user, options);
+  l.table = ReadFile(workDir().file("file.tab"));
+  l.scratch = ReadFile(workDir().file("tem.scr"));
+}
+
+void loadText(Loaded& l, const std::string& text, InputFormatId format = kFormat) {
+  loadInto(l, writeInput(text), format);
+}
+
+// Loads `path` over a model that already holds a molecule, expects the load to be refused and
+// the old molecule to stay; returns the message.
+std::string refusal(const std::string& path, InputFormatId format = kFormat) {
+  MoleculeModel model;
+  AllocateModel(model, 2, 1);
+  model.AtomCount = 2;
+  model.ModeCount = 1;
+  model.Freq[1] = 123.0f;
+  TForm2State form;
+  form.CheckedFormat = format;
+  form.Edit3 = "1";
+  CollectingDialog user;
+  clearOutputs();
+  LoadOptions options;
+  options.outputDir = workDir().path();
+  try {
+    LoadAndReport(path, model, form, TspectraformState{}, user, options);
+  } catch (const LoadError& e) {
+    EXPECT_EQ(model.AtomCount, 2);
+    EXPECT_EQ(model.ModeCount, 1);
+    EXPECT_EQ(model.Freq[1], 123.0f);
+    EXPECT_EQ(form.Edit3, "1");
+    EXPECT_FALSE(form.Button4Visible);
+    return e.what();
+  }
+  ADD_FAILURE() << path << " was loaded";
+  return {};
+}
+
+std::string refusalOfText(const std::string& text, InputFormatId format = kFormat) {
+  return refusal(writeInput(text), format);
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream s(text);
+  for (std::string line; std::getline(s, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::string joinLines(const std::vector<std::string>& lines, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count && i < lines.size(); ++i) out += lines[i] + "\n";
+  return out;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// Coordinates as read, before the pipeline centred them.
+float readCoord(const MoleculeModel& m, int atom, int axis) {
+  return m.Coords[atom][axis] + m.Centroid[axis];
+}
+
+// The short form converts IR intensities without an offset to the frequency.
+float dipoleStrength(double ir, float freq) {
+  const long double root = std::sqrt(2.0L * std::numbers::pi_v<long double>);
+  return static_cast<float>(static_cast<long double>(ir) / root /
+                            std::fabs(static_cast<long double>(freq)));
+}
+
+// The rows of a short listing, read here independently of the reader.
+struct Listing {
+  std::vector<double> freq, ir, raman, depol;
+  std::vector<std::vector<double>> disp;      // [mode][coordinate 0..3N-1]
+  std::vector<std::vector<double>> geometry;  // last orientation block: Z x y z
+};
+
+std::vector<double> numbersAfter(const std::string& line, std::size_t column) {
+  std::vector<double> out;
+  std::istringstream s(line.substr(std::min(column, line.size())));
+  for (double v; s >> v;) out.push_back(v);
+  return out;
+}
+
+Listing parseListing(const std::string& text) {
+  Listing l;
+  const std::vector<std::string> lines = splitLines(text);
+  bool inFrequencies = false;
+  std::size_t blockStart = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    if (!inFrequencies && line.find(" orientation:") != std::string::npos) {
+      l.geometry.clear();
+      for (std::size_t k = n + 5; k < lines.size() && lines[k].find("---") == std::string::npos;
+           ++k) {
+        const std::vector<double> v = numbersAfter(lines[k], 0);
+        l.geometry.push_back({v[1], v[2], v[3], v[4]});
+      }
+    }
+    if (line.rfind(" Harmonic frequencies", 0) == 0) inFrequencies = true;
+    if (!inFrequencies) continue;
+    auto add = [&](std::vector<double>& to) {
+      for (double v : numbersAfter(line, 16)) to.push_back(v);
+    };
+    if (line.rfind(" Frequencies --", 0) == 0) {
+      blockStart = l.freq.size();
+      add(l.freq);
+    }
+    if (line.rfind(" IR Inten", 0) == 0) add(l.ir);
+    if (line.rfind(" Raman Activ", 0) == 0) add(l.raman);
+    if (line.rfind(" Depolar", 0) == 0) add(l.depol);
+    if (line.rfind(" Atom AN", 0) == 0) {
+      const std::size_t count = l.freq.size() - blockStart;
+      l.disp.resize(l.freq.size());
+      for (std::size_t i = 0; i < l.geometry.size(); ++i) {
+        const std::vector<double> v = numbersAfter(lines[n + 1 + i], 0);
+        for (std::size_t k = 0; k < count; ++k)
+          for (std::size_t c = 0; c < 3; ++c) l.disp[blockStart + k].push_back(v[2 + 3 * k + c]);
+      }
+    }
+  }
+  return l;
+}
+
+void expectListing(const MoleculeModel& m, const Listing& l) {
+  ASSERT_EQ(m.AtomCount, static_cast<int>(l.geometry.size()));
+  ASSERT_EQ(m.ModeCount, static_cast<int>(l.freq.size()));
+  for (int i = 1; i <= m.AtomCount; ++i)
+    for (int a = 1; a <= 3; ++a)
+      EXPECT_NEAR(readCoord(m, i, a), l.geometry[i - 1][a], 2e-6) << "atom " << i << " axis " << a;
+  for (int k = 1; k <= m.ModeCount; ++k) {
+    EXPECT_EQ(m.Freq[k], static_cast<float>(l.freq[k - 1])) << "mode " << k;
+    EXPECT_EQ(m.IrIntensity[k], dipoleStrength(l.ir[k - 1], m.Freq[k])) << "mode " << k;
+    EXPECT_EQ(m.RamanActivity[k], static_cast<float>(l.raman[k - 1])) << "mode " << k;
+    EXPECT_EQ(m.DepolRatio[k], static_cast<float>(l.depol[k - 1])) << "mode " << k;
+    ASSERT_EQ(l.disp[k - 1].size(), static_cast<std::size_t>(m.CoordCount));
+    for (int r = 1; r <= m.CoordCount; ++r)
+      ASSERT_EQ(m.CartDisp[r][k], static_cast<float>(l.disp[k - 1][r - 1]))
+          << "mode " << k << " coordinate " << r;
+  }
+}
+
+TEST(ShortG94Reader, LoadsTwoBlocksOfThreeModes) {
+  Loaded l;
+  loadInto(l, dataFile("short_g94/formaldehyde.out"));
+  const MoleculeModel& m = l.model;
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_TRUE(l.user.messages.empty());
+  EXPECT_EQ(m.AtomCount, 4);
+  EXPECT_EQ(m.ModeCount, 6);
+  EXPECT_EQ(m.FirstMode, 1);
+  EXPECT_EQ(m.LastMode, 6);
+  EXPECT_EQ(l.form.Edit3, "6");
+  EXPECT_EQ(l.form.Label2, "4 atoms");
+  EXPECT_FALSE(l.form.Label3Visible);
+  const char* symbols[] = {"", "C ", "H ", "H ", "O "};
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(m.AtomSymbol[i], symbols[i]);
+    EXPECT_EQ(m.AtomCharge[i], 0.0f);  // the charges block is not read
+  }
+  // The standard orientation, printed after the Z-matrix orientation, wins.
+  EXPECT_NEAR(readCoord(m, 2, 1), 0.924720f, 1e-6);
+  EXPECT_EQ(m.Freq[5], 3288.8988f);
+  EXPECT_NEAR(m.IrIntensity[3], 50.4624 / 2.50662827463 / 1548.4195, 1e-9);
+  EXPECT_EQ(m.RamanActivity[5], 110.6841f);
+  EXPECT_EQ(m.CartDisp[4][2], -0.25f);  // atom 2, x, mode 2
+  expectListing(m, parseListing(ReadFile(dataFile("short_g94/formaldehyde.out"))));
+  // Neither dipoles nor rotatory strengths: the table shows zeros beside the Raman activity.
+  EXPECT_NE(l.table.find("   5  3288.899     0.0000E+0000     0.000E+0000  1.107E+0002\r\n"),
+            std::string::npos)
+      << l.table;
+}
+
+TEST(ShortG94Reader, ThreeAtomsGiveOneBlock) {
+  Loaded l;
+  loadInto(l, dataFile("short_g94/water.out"));
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.model.ModeCount, 3);
+  expectListing(l.model, parseListing(ReadFile(dataFile("short_g94/water.out"))));
+}
+
+TEST(ShortG94Reader, DisplacementRowsStartAtTheFirstLineWithTwoBlanks) {
+  const std::string text = ReadFile(dataFile("short_g94/water.out"));
+  const std::string caption =
+      " Atom AN      X      Y      Z        X      Y      Z        X      Y      Z\n";
+  Loaded clean;
+  loadText(clean, text);
+  ASSERT_TRUE(clean.outcome.loaded);
+  struct Case {
+    const char* replacement;  // for the caption line
+    const char* phrase;       // nullptr: loads as the clean file
+  } cases[] = {
+      {" Some extra text\n Atom AN\n", nullptr},
+      {" \n", nullptr},  // a line of one blank: the rows start on the next line
+      {"", nullptr},     // no caption at all
+      {"  note: a text line with two blanks\n",
+       ":42:3: expected an integer for the atom number, found \"note:\""},
+  };
+  for (const Case& c : cases) {
+    const std::string broken = replaced(text, caption, c.replacement);
+    if (!c.phrase) {
+      Loaded l;
+      loadText(l, broken);
+      ASSERT_TRUE(l.outcome.loaded) << c.replacement;
+      for (int k = 1; k <= 3; ++k)
+        for (int r = 1; r <= 9; ++r)
+          ASSERT_EQ(l.model.CartDisp[r][k], clean.model.CartDisp[r][k]) << c.replacement;
+      continue;
+    }
+    const std::string msg = refusalOfText(broken);
+    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.replacement << ": " << msg;
+  }
+}
+
+TEST(ShortG94Reader, UnknownElementIsReportedAndLabelledX) {
+  const std::string text = ReadFile(dataFile("short_g94/water.out"));
+  Loaded l;
+  loadText(l, replaced(text, "    2          1    ", "    2         35    "));
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 2 35"});
+  EXPECT_EQ(l.model.AtomSymbol[2], "X ");
+  EXPECT_EQ(l.model.AtomType[2], 0);
+}
+
+// Every cut of the file from its first orientation block to the end of the data it needs is
+// refused, at each line end and in the middle of each line.
+TEST(ShortG94Reader, EveryCutBeforeTheEndOfTheDataIsRefused) {
+  struct Case {
+    const char* file;
+    std::size_t atoms;
+  } cases[] = {{"short_g94/formaldehyde.out", 4}, {"short_g94/water.out", 3}};
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = splitLines(ReadFile(dataFile(c.file)));
+    std::size_t from = lines.size();
+    std::size_t needed = 0;  // lines up to the last displacement row
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      if (from == lines.size() && lines[n].find(" orientation:") != std::string::npos) from = n;
+      if (lines[n].rfind(" Atom AN", 0) == 0) needed = n + 1 + c.atoms;
+    }
+    ASSERT_LT(from, needed);
+    for (std::size_t cut = from; cut < needed; ++cut) {
+      for (bool half : {false, true}) {
+        std::string text = joinLines(lines, cut);
+        if (half) text += lines[cut].substr(0, lines[cut].size() / 2);
+        const std::string msg = refusalOfText(text);
+        EXPECT_TRUE(msg.find("the file ends") != std::string::npos ||
+                    msg.find("expected") != std::string::npos)
+            << c.file << " cut at line " << cut << (half ? " and a half" : "") << ": " << msg;
+      }
+    }
+    Loaded l;
+    loadText(l, joinLines(lines, needed));
+    EXPECT_TRUE(l.outcome.loaded) << c.file;
+  }
+}
+
+TEST(ShortG94Reader, CutsNameTheSectionCutShort) {
+  const std::vector<std::string> lines =
+      splitLines(ReadFile(dataFile("short_g94/formaldehyde.out")));
+  struct Case {
+    const char* marker;  // first line holding it
+    int after;           // lines kept after it
+    const char* phrase;
+  } cases[] = {
+      {"Z-Matrix orientation:", 5,
+       "the file ends inside the orientation block that starts on "
+       "line 26, after 1 atom lines"},
+      {" Sum of Mulliken", 0, "the file ends without a frequency section"},
+      {" Harmonic frequencies", 1, "the file ends inside the header of the frequency section"},
+      {" Harmonic frequencies", 3, "block that starts at mode 1 (mode numbers and symmetries)"},
+      {" Frequencies --", 1,
+       "the frequency block of modes 1..3 (reduced masses and force "
+       "constants)"},
+      {" IR Inten", 0, "the frequency block of modes 1..3 (Raman activity row)"},
+      {" Depolar", 0, "the frequency block of modes 1..3, before its displacement rows"},
+      {"   2   1", 0, "the frequency block of modes 1..3, at the displacement row of atom 3 of 4"},
+      {"   4   8", 0, "block that starts at mode 4 (mode numbers and symmetries)"},
+  };
+  for (const Case& c : cases) {
+    std::size_t n = 0;
+    while (n < lines.size() && lines[n].find(c.marker) == std::string::npos) ++n;
+    ASSERT_LT(n, lines.size()) << c.marker;
+    const std::string msg = refusalOfText(joinLines(lines, n + 1 + c.after));
+    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.marker << ": " << msg;
+  }
+}
+
+TEST(ShortG94Reader, GarbageLinesInEachBlock) {
+  const std::string text = ReadFile(dataFile("short_g94/formaldehyde.out"));
+  Loaded clean;
+  loadText(clean, text);
+  ASSERT_TRUE(clean.outcome.loaded);
+  const std::string garbage = " garbage 12.5 ### not a row\n";
+  struct Case {
+    const char* before;  // the garbage line goes in front of this text
+    const char* phrase;  // nullptr: the line is passed over and the load is unchanged
+  } cases[] = {
+      {"    2          8        0.000000", "expected an atom line (2 integers, then x y z)"},
+      {"    3          1       -0.927506", "expected an atom line"},
+      {"  2  H    0.193451", nullptr},  // the charges are not read
+      {" Atom AN      X", nullptr},     // text before the displacement rows
+      {" Raman scattering activities", "expected a number for the frequency of mode 1"},
+      {"   3   1    -0.00  -0.00   0.70",
+       "expected an integer for the atom number, found "
+       "\"garbage\""},
+  };
+  for (const Case& c : cases) {
+    const std::string broken = replaced(text, c.before, garbage + c.before);
+    if (!c.phrase) {
+      Loaded l;
+      loadText(l, broken);
+      ASSERT_TRUE(l.outcome.loaded) << c.before;
+      EXPECT_EQ(l.table, clean.table) << c.before;
+      for (int k = 1; k <= 6; ++k)
+        for (int r = 1; r <= 12; ++r) ASSERT_EQ(l.model.CartDisp[r][k], clean.model.CartDisp[r][k]);
+      continue;
+    }
+    const std::string msg = refusalOfText(broken);
+    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.before << ": " << msg;
+  }
+  // Rows are taken by position, their labels unread: a line slipped in between the frequency
+  // row and the IR row moves every later row up by one, so the force constants are taken for
+  // IR intensities. The file still reads.
+  Loaded shifted;
+  loadText(shifted,
+           replaced(text, " Red. masses --     1.3348", garbage + " Red. masses --     1.3348"));
+  ASSERT_TRUE(shifted.outcome.loaded);
+  EXPECT_EQ(shifted.model.IrIntensity[1], dipoleStrength(1.2883f, 1279.9047f));
+}
+
+TEST(ShortG94Reader, BrokenFilesAreRefusedWithAClearMessage) {
+  struct Case {
+    const char* file;
+    const char* phrase;
+  } cases[] = {
+      {"empty.out",
+       ": the file ends without a frequency section (no line with \"Harmonic "
+       "frequencies (cm\" in columns 2..25) and without an orientation block (no "
+       "line with \"Standard orientation\" in columns 20..39)"},
+      {"zero_frequency.out",
+       ":39:43: the frequency of mode 2 is 0, so its IR intensity cannot "
+       "be turned into a dipole strength"},
+      {"no_displacement_rows.out",
+       ":44:1: the file ends inside the frequency block of modes "
+       "1..3, before its displacement rows"},
+  };
+  for (const Case& c : cases) {
+    const std::string msg = refusal(dataFile(std::string("short_g94/bad/") + c.file));
+    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.file << ": " << msg;
+  }
+}
+
+TEST(ShortG94Reader, OtherLayoutsAreRefused) {
+  struct Case {
+    std::string path;
+    const char* phrase;
+  } cases[] = {
+      {dataFile("gaussian98/h2o2_vcd.out"),
+       "found the frequency section without an orientation "
+       "block before it (no line with \"Standard "
+       "orientation\" in columns 20..39)"},
+      {dataFile("gaussian98/bad/gaussian09_log.out"), "without an orientation block before it"},
+      {dataFile("gaussian90/formaldehyde.out"), "expected a number for the frequency of mode 1"},
+      {dataFile("gaussian94/formaldehyde.out"), "expected a number for the frequency of mode 1"},
+      {test::SourceDir() + "/examples/chfclbrf.inp", "the file ends without a frequency section"},
+  };
+  for (const Case& c : cases) {
+    const std::string msg = refusal(c.path);
+    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.path << ": " << msg;
+  }
+  const std::string dir = test::CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
+  for (const char* f : {"g09_dvb_raman.out", "xtb661_g98format_dvb.out"}) {
+    const std::string msg = refusal(dir + "/" + f);
+    EXPECT_NE(msg.find("without an orientation block before it"), std::string::npos) << msg;
+  }
+}
+
+}  // namespace
+}  // namespace nmv

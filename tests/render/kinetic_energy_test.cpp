@@ -1,0 +1,200 @@
+// The kinetic-energy table: masses, ordering and the drawn entries.
+#include "render/kinetic_energy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/elements.h"
+#include "model/input_format.h"
+
+namespace nmv {
+namespace {
+
+// Records every operation as one line of text.
+class RecordingSurface : public DrawingSurface {
+ public:
+  std::vector<std::string> ops;
+  int width = 800;
+  int height = 600;
+
+  void MoveTo(int x, int y) override { add("MoveTo", x, y); }
+  void LineTo(int x, int y) override { add("LineTo", x, y); }
+  void SetPixel(int x, int y, int32_t c) override { add("SetPixel", x, y, c); }
+  void Ellipse(int x1, int y1, int x2, int y2) override { add("Ellipse", x1, y1, x2, y2); }
+  void Polygon(const std::vector<Point>& p) override { add("Polygon", static_cast<int>(p.size())); }
+  void Rectangle(int x1, int y1, int x2, int y2) override { add("Rectangle", x1, y1, x2, y2); }
+  void TextOut(int x, int y, const std::string& t) override {
+    ops.push_back("TextOut " + std::to_string(x) + " " + std::to_string(y) + " [" + t + "]");
+  }
+  void SetPenColour(int32_t c) override {
+    pen_ = c;
+    add("PenColour", c);
+  }
+  int32_t PenColour() const override { return pen_; }
+  void SetPenWidth(int w) override { add("PenWidth", w); }
+  void SetBrushColour(int32_t c) override { add("BrushColour", c); }
+  void SetBrushStyle(BrushStyle s) override { add("BrushStyle", s == BrushStyle::Solid ? 1 : 0); }
+  void SetFont(const FontSpec&) override { ops.push_back("Font"); }
+  void SetFontColour(int32_t c) override { add("FontColour", c); }
+  void SetFontSize(int p) override { add("FontSize", p); }
+  int TextHeight() const override { return 13; }
+  int Width() const override { return width; }
+  int Height() const override { return height; }
+
+ private:
+  template <class... A>
+  void add(const char* name, A... args) {
+    std::string s = name;
+    ((s += " " + std::to_string(args)), ...);
+    ops.push_back(s);
+  }
+  int32_t pen_ = 0;
+};
+
+// A molecule of `symbols.size()` atoms with one mode; atom i moves by disp[i-1] along x.
+MoleculeModel molecule(InputFormatId format, const std::vector<std::string>& symbols,
+                       const std::vector<int>& types, const std::vector<float>& disp) {
+  MoleculeModel m;
+  const int n = static_cast<int>(symbols.size());
+  AllocateModel(m, n, 1);
+  m.AtomCount = n;
+  m.ModeCount = 1;
+  m.SelectedMode = 1;
+  m.InputFormat = static_cast<int>(format);
+  for (int i = 1; i <= n; ++i) {
+    m.AtomSymbol[i] = symbols[i - 1];
+    m.AtomType[i] = types[i - 1];
+    m.CartDisp[3 * i - 2][1] = disp[i - 1];
+  }
+  return m;
+}
+
+TEST(KineticMass, SymbolTableFirstThenTheElementOfTheType) {
+  struct Case {
+    InputFormatId format;
+    std::string symbol;
+    int type;
+    double mass;
+  };
+  const Case cases[] = {
+      {InputFormatId::Gaussian98, "C ", 1, 12},
+      {InputFormatId::Gaussian98, "H ", 4, 1},
+      {InputFormatId::Gaussian98, "D ", 4, 2},
+      {InputFormatId::Gaussian98, "O ", 2, 16},
+      {InputFormatId::Gaussian98, "N ", 3, 14},
+      {InputFormatId::Gaussian98, "P ", 9, 30},
+      // Unlisted labels of short-code formats weigh as the element their code stands for.
+      {InputFormatId::Gaussian98, "Cl", 11, 35.453},
+      {InputFormatId::Mopac, "S ", 5, 32.06},
+      {InputFormatId::Cadpac5, "F ", 10, 18.998},
+      {InputFormatId::Gaussian03, "X ", 0, 1.0},
+      {InputFormatId::KvatOld, " C", 1, 12.011},
+      {InputFormatId::KvatOld, " X", 7, 14.007},  // a code without element: the table entry
+      // Atomic-number formats take the table mass of the atomic number.
+      {InputFormatId::Kvat, " C", 6, 12.011},
+      {InputFormatId::Kvat, "Cl", 17, 35.453},
+      {InputFormatId::Kvat, "C ", 6, 12.011},  // the symbol table is not used for KVAT
+      {InputFormatId::CastepPhonon, " O", 8, 15.999},
+      {InputFormatId::Cp2kPhonon, "Mg", 12, 24.305},
+  };
+  for (const Case& c : cases) {
+    const MoleculeModel m = molecule(c.format, {c.symbol}, {c.type}, {0});
+    EXPECT_DOUBLE_EQ(KineticMass(m, 1), c.mass) << c.symbol << " type " << c.type;
+  }
+}
+
+TEST(KineticMass, TypeOutsideTheElementTableIsRefused) {
+  const MoleculeModel m = molecule(InputFormatId::KvatOld, {" X"}, {200}, {1});
+  try {
+    KineticMass(m, 1);
+    FAIL() << "expected RenderError";
+  } catch (const RenderError& e) {
+    EXPECT_NE(std::string(e.what()).find("Atom 1 has type 200"), std::string::npos) << e.what();
+  }
+}
+
+TEST(RelativeKineticEnergies, LargestFirstInPercentOfTheLargest) {
+  // Energies: C 12*1 = 12, H 1*4 = 4, O 16*1 = 16, H 1*16 = 16 (equal to O: keeps atom order).
+  const MoleculeModel m =
+      molecule(InputFormatId::Gaussian98, {"C ", "H ", "O ", "H "}, {1, 4, 2, 4}, {1, 2, -1, 4});
+  const auto list = RelativeKineticEnergies(m, 1);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].atom, 3);
+  EXPECT_EQ(list[1].atom, 4);
+  EXPECT_EQ(list[2].atom, 1);
+  EXPECT_EQ(list[3].atom, 2);
+  EXPECT_FLOAT_EQ(list[0].percent, 100);
+  EXPECT_FLOAT_EQ(list[1].percent, 100);
+  EXPECT_FLOAT_EQ(list[2].percent, 75);
+  EXPECT_FLOAT_EQ(list[3].percent, 25);
+}
+
+TEST(RelativeKineticEnergies, AllZeroStayZeroInAtomOrder) {
+  const MoleculeModel m =
+      molecule(InputFormatId::Gaussian98, {"C ", "H ", "O "}, {1, 4, 2}, {0, 0, 0});
+  const auto list = RelativeKineticEnergies(m, 1);
+  ASSERT_EQ(list.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(list[k].atom, k + 1);
+    EXPECT_EQ(list[k].percent, 0.0f);
+  }
+}
+
+TEST(RelativeKineticEnergies, ModeOutsideTheModelIsRefused) {
+  const MoleculeModel m = molecule(InputFormatId::Gaussian98, {"C "}, {1}, {1});
+  for (int mode : {0, 2, -1}) EXPECT_THROW(RelativeKineticEnergies(m, mode), RenderError) << mode;
+}
+
+TEST(DrawKineticEnergies, HeadingAndEightEntriesToARow) {
+  std::vector<std::string> symbols(9, "H ");
+  std::vector<int> types(9, 4);
+  std::vector<float> disp;
+  for (int i = 1; i <= 9; ++i) disp.push_back(static_cast<float>(i));  // atom 9 moves most
+  MoleculeModel m = molecule(InputFormatId::Gaussian98, symbols, types, disp);
+  m.AtomScore[1] = 0.25f;
+  ViewTransform vt;
+  vt.PictureWidth = 800;
+  vt.PictureHeight = 600;
+  RecordingSurface s;
+  DrawKineticEnergies(s, m, vt);
+
+  const std::vector<std::string> head = {"FontSize 8",
+                                         "BrushColour 0",
+                                         "BrushStyle 1",
+                                         "PenColour 0",
+                                         "Rectangle 0 0 800 600",
+                                         "FontColour 255",
+                                         "TextOut 200 2 [Relative atomic kinetic energies [%] ]",
+                                         "FontSize 5",
+                                         "FontColour 16777215"};
+  ASSERT_GE(s.ops.size(), head.size() + 9 * 6);
+  for (std::size_t k = 0; k < head.size(); ++k) EXPECT_EQ(s.ops[k], head[k]) << k;
+  // Column width 100, row height 30: the first entry (atom 9, 100 %) at (0, 60).
+  const std::vector<std::string> first = {"FontColour 32768",    "TextOut 0 60 [  9]",
+                                          "FontColour 16776960", "TextOut 15 60 [H ]",
+                                          "FontColour 16777215", "TextOut 25 60 [100]"};
+  for (std::size_t k = 0; k < first.size(); ++k) EXPECT_EQ(s.ops[head.size() + k], first[k]);
+  // The eighth entry (atom 2: 4/81 = 4.9 %) ends the first row; the ninth starts the second.
+  const std::size_t eighth = head.size() + 7 * 6;
+  EXPECT_EQ(s.ops[eighth + 1], "TextOut 700 60 [  2]");
+  EXPECT_EQ(s.ops[eighth + 5], "TextOut 725 60 [  5]");
+  EXPECT_EQ(s.ops[eighth + 6 + 1], "TextOut 0 90 [  1]");
+  EXPECT_EQ(s.ops[eighth + 6 + 5], "TextOut 25 90 [  1]");
+  EXPECT_EQ(s.ops.size(), head.size() + 9 * 6);
+  EXPECT_EQ(m.AtomScore[1], 0.25f) << "the scores of the mode picture are left as they were";
+  EXPECT_STREQ(KineticEnergiesCaption, "<backspace> to quit");
+}
+
+TEST(DrawKineticEnergies, NoSelectedModeDrawsNothing) {
+  MoleculeModel m = molecule(InputFormatId::Gaussian98, {"C "}, {1}, {1});
+  m.SelectedMode = 0;
+  ViewTransform vt;
+  RecordingSurface s;
+  EXPECT_THROW(DrawKineticEnergies(s, m, vt), RenderError);
+  EXPECT_TRUE(s.ops.empty());
+}
+
+}  // namespace
+}  // namespace nmv

@@ -1,0 +1,56 @@
+// Number formats of the mode texts and the captions.
+#include "render/mode_texts.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/render/test_molecules.h"
+
+namespace nmv {
+namespace {
+
+TEST(FormatDecimal, RoundsHalvesAwayFromZeroOnTheDecimalDigits) {
+  const struct {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {1595.25, 1, "1595.3"},
+      {0.125, 2, "0.13"},
+      {-0.125, 2, "-0.13"},
+      {2.5, 0, "3"},
+      {0.1, 5, "0.10000"},
+      {99.995, 2, "100.00"},
+      {9.96, 1, "10.0"},
+      {0.0, 2, "0.00"},
+      {-0.000001, 5, "0.00000"},
+      {-2.5e-9 * 1e8, 5, "-0.25000"},
+      {1234567.891, 2, "1234567.89"},
+      {0.004, 2, "0.00"},
+      {0.005, 2, "0.01"},
+      {1e-30, 3, "0.000"},
+      {123.0, 0, "123"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatDecimal(c.value, c.decimals), c.text) << c.value;
+}
+
+TEST(FormatRight, PadsToTheWidth) {
+  EXPECT_EQ(FormatRight(1595.25, 10, 2), "   1595.25");
+  EXPECT_EQ(FormatRight(-0.25, 10, 5), "  -0.25000");
+  EXPECT_EQ(FormatRight(12345678901.0, 10, 2), "12345678901.00");
+  EXPECT_EQ(FormatRight(7, 4), "   7");
+  EXPECT_EQ(FormatRight(123, 2), "123");
+}
+
+TEST(ModeTexts, NumbersAndCaptions) {
+  MoleculeModel m = test::Triatomic();
+  const ModeTexts t = MakeModeTexts(m, 1, false);
+  EXPECT_EQ(t.number, "   1");
+  EXPECT_EQ(t.frequency, "   1595.25");
+  EXPECT_EQ(t.dipole, "D =    0.31250 D^2");
+  EXPECT_EQ(t.rotatory, "R =   -0.25000 1E-8 D^2");
+  EXPECT_EQ(ModePictureCaption(m, 1), "Mode 1 (1595.3 cm-1); press <m> to see menu.");
+  EXPECT_EQ(VibrationCaption(m, 2), "Mode 2 (3657.5 cm-1);  <esc> to quit ");
+}
+
+}  // namespace
+}  // namespace nmv
