@@ -17,7 +17,7 @@ namespace nmv {
 namespace {
 
 void writeSide(const std::string& path, const std::string& text, std::vector<std::string>& warnings) {
-  if (auto err = WriteFileReplacing(path, text)) warnings.push_back("Cannot write " + path + ": " + *err);
+  if (auto err = WriteFileReplacing(path, text)) warnings.push_back(*err);
 }
 
 }  // namespace

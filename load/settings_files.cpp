@@ -32,7 +32,7 @@ std::optional<std::string> writeSetting(const std::string& dir, const char* name
                                         const std::string& text) {
   if (auto err = ensureDir(dir)) return err;
   const std::string path = join(dir, name);
-  if (auto err = WriteFileReplacing(path, text, true)) return "cannot write " + path + ": " + *err;
+  if (auto err = WriteFileReplacing(path, text, true)) return err;
   return std::nullopt;
 }
 

@@ -2,7 +2,7 @@
 #include "output/animated_gif.h"
 
 #include "output/gif_writer.h"
-#include "output/replacing_file.h"
+#include "model/replacing_file.h"
 
 namespace nmv {
 

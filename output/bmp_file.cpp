@@ -1,7 +1,7 @@
 // The 24-bit BMP file layout.
 #include "output/bmp_file.h"
 
-#include "output/replacing_file.h"
+#include "model/replacing_file.h"
 
 namespace nmv {
 

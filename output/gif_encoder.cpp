@@ -16,7 +16,7 @@
 #include <new>
 
 #include "model/number_text.h"
-#include "output/replacing_file.h"
+#include "model/replacing_file.h"
 
 namespace nmv {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "output/gif_encoder.h"
-#include "output/replacing_file.h"
+#include "model/replacing_file.h"
 #include "render/image.h"
 
 namespace nmv {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "output/replacing_file.h"
+#include "model/replacing_file.h"
 
 namespace nmv {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "output/replacing_file.h"
+#include "model/replacing_file.h"
 #include "render/field_parse.h"
 #include "render/mode_texts.h"
 #include "render/render_error.h"

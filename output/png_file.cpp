@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "output/replacing_file.h"
+#include "model/replacing_file.h"
 #include "render/qpainter_surface.h"
 
 namespace nmv {

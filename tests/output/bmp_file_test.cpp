@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "output/replacing_file.h"
+#include "model/replacing_file.h"
 #include "tests/output/picture_samples.h"
 #include "tests/test_support.h"
 

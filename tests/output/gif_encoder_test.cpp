@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "output/replacing_file.h"
+#include "model/replacing_file.h"
 #include "tests/output/picture_samples.h"
 
 namespace nmv {

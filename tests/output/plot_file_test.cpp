@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "output/replacing_file.h"
+#include "model/replacing_file.h"
 #include "render/picture_fit.h"
 #include "render/render_error.h"
 #include "tests/render/test_molecules.h"

@@ -1,5 +1,5 @@
 // Files that appear under their name only when complete.
-#include "output/replacing_file.h"
+#include "model/replacing_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 
 namespace nmv {
 
-// An error that ends a save (GIF, BMP, JPEG) with a message for the user. Whatever the save had
+// An error that ends a save (a picture, a side file, a setting) with a message for the user. Whatever the save had
 // written is removed before this is thrown.
 struct SaveError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -30,7 +30,8 @@ class ReplacingFile {
   // Throw SaveError (and remove the temporary file) on a write, flush or rename failure.
   void Write(const uint8_t* data, std::size_t size);
   void Write(const std::vector<uint8_t>& bytes) { Write(bytes.data(), bytes.size()); }
-  void Commit();
+  // `durable` also waits until the data are on the disk before the rename.
+  void Commit(bool durable = false);
   // Removes the temporary file now; the final name is left as it was.
   void Discard();
 

@@ -1,5 +1,5 @@
-// Temporary-file-and-rename writing for the picture exporters.
-#include "output/replacing_file.h"
+// Temporary-file-and-rename writing for every file the program saves.
+#include "model/replacing_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -66,11 +66,13 @@ void ReplacingFile::Write(const uint8_t* data, std::size_t size) {
   }
 }
 
-void ReplacingFile::Commit() {
+void ReplacingFile::Commit(bool durable) {
   if (fd_ < 0) throw SaveError(CannotWrite(path_, EBADF));
-  // No fsync: it costs tens of milliseconds per file, more than encoding a picture, and what
-  // must never happen is that a failed or abandoned save shows under the name, which the
-  // rename already rules out.
+  // Pictures and side files skip the fsync: it costs tens of milliseconds per file, more than
+  // encoding a picture, and what must never happen is that a failed or abandoned save shows
+  // under the name, which the rename already rules out. Settings ask for it: they must also
+  // survive a power cut.
+  if (durable && ::fsync(fd_) != 0) Fail(errno);
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) Fail(errno);
