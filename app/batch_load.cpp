@@ -29,7 +29,8 @@ class StderrDialog : public UserDialog {
 
 }  // namespace
 
-int ParseBatchLoadOption(const std::vector<std::string>& args, std::size_t i, BatchLoadRequest& req) {
+int ParseBatchLoadOption(const std::vector<std::string>& args, std::size_t i,
+                         BatchLoadRequest& req) {
   const std::string& a = args[i];
   if (a != "--format" && a != "--wave-vector") return 0;
   if (i + 1 >= args.size()) {

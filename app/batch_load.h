@@ -25,7 +25,8 @@ struct BatchLoadResult {
 
 // Consumes a load option at args[i] ("--format NAME", "--wave-vector K"): returns the number of
 // arguments used (0 when args[i] is not one), -1 for a bad value (message on stderr).
-int ParseBatchLoadOption(const std::vector<std::string>& args, std::size_t i, BatchLoadRequest& req);
+int ParseBatchLoadOption(const std::vector<std::string>& args, std::size_t i,
+                         BatchLoadRequest& req);
 
 // Loads as File > Load would, without touching vimo.par; with no format named, the format is
 // recognised from the content and said on stderr. Prints errors, warnings and messages on

@@ -1,7 +1,6 @@
 // nmv: the viewer and its batch commands.
 #include <QString>
 #include <QtGlobal>
-
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -32,7 +31,8 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 int main(int argc, char** argv) {
   qInstallMessageHandler(quietQtMessages);
   std::vector<std::string> rest(argv + 1, argv + argc);
-  if (!rest.empty() && rest[0] == "info") return nmv::RunInfoCommand({rest.begin() + 1, rest.end()});
+  if (!rest.empty() && rest[0] == "info")
+    return nmv::RunInfoCommand({rest.begin() + 1, rest.end()});
   if (!rest.empty() && rest[0] == "render")
     return nmv::RunRenderCommand({rest.begin() + 1, rest.end()});
   if (!rest.empty() && rest[0] == "animate")

@@ -81,7 +81,8 @@ bool parse(const std::vector<std::string>& args, bool animate, PictureRequest& r
     std::cerr << "nmv: " << why << "\n" << kRenderUsage;
     return false;
   };
-  auto numbers = [&](const std::string& opt, const std::string& v, std::size_t n, std::string* dst) {
+  auto numbers = [&](const std::string& opt, const std::string& v, std::size_t n,
+                     std::string* dst) {
     const auto parts = splitCommas(v);
     if (parts.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -99,7 +100,8 @@ bool parse(const std::vector<std::string>& args, bool animate, PictureRequest& r
       i += used - 1;
       continue;
     }
-    const bool flag = a == "--stereo" || a == "--no-numbers" || a == "--no-symbols" || a == "--no-dipoles";
+    const bool flag =
+        a == "--stereo" || a == "--no-numbers" || a == "--no-symbols" || a == "--no-dipoles";
     if (flag) {
       if (a == "--stereo") r.stereo = true;
       if (a == "--no-numbers") r.numbers = false;
@@ -287,7 +289,11 @@ int run(const std::vector<std::string>& args, bool animate) {
 
 }  // namespace
 
-int RunRenderCommand(const std::vector<std::string>& args) { return run(args, false); }
-int RunAnimateCommand(const std::vector<std::string>& args) { return run(args, true); }
+int RunRenderCommand(const std::vector<std::string>& args) {
+  return run(args, false);
+}
+int RunAnimateCommand(const std::vector<std::string>& args) {
+  return run(args, true);
+}
 
 }  // namespace nmv

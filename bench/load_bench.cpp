@@ -12,9 +12,11 @@ namespace {
 // The file is made once by the project's generator next to the benchmark binary.
 const std::string& bigFile() {
   static const std::string path = [] {
-    const std::string p = (std::filesystem::temp_directory_path() / "nmv_bench_500x1500f.inp").string();
+    const std::string p =
+        (std::filesystem::temp_directory_path() / "nmv_bench_500x1500f.inp").string();
     if (!std::filesystem::exists(p)) {
-      const std::string cmd = std::string("'") + NMV_MAKE_EXAMPLE + "' synthetic 500 1500 '" + p + "'";
+      const std::string cmd =
+          std::string("'") + NMV_MAKE_EXAMPLE + "' synthetic 500 1500 '" + p + "'";
       if (std::system(cmd.c_str()) != 0) std::abort();
     }
     return p;

@@ -1,11 +1,11 @@
 // Number formats of the written text files.
 #include "derived/number_format.h"
 
-#include "model/number_text.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "model/number_text.h"
 
 namespace nmv {
 

@@ -103,8 +103,8 @@ void ScFilesText(MoleculeModel& m, std::string& sc, std::string& dapo) {
     const long double f = m.Freq[k];
     const long double R = m.RotStrength[k];
     const long double D = m.DipStrength[k];
-    const float A = static_cast<float>(static_cast<long double>(dot(m.MagDipole[k], m.MagDipole[k])) /
-                                       1.31e-6L / 1.31e-6L);
+    const float A = static_cast<float>(
+        static_cast<long double>(dot(m.MagDipole[k], m.MagDipole[k])) / 1.31e-6L / 1.31e-6L);
     const float B = static_cast<float>(R / 1.31e-6L * f / std::sqrt(388.0L));
     const float C = static_cast<float>(D * f * f / 388.0L);
     float xi = 0, cosXi = 0, ratio1 = 0, ratio2 = 0;

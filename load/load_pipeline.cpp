@@ -16,7 +16,8 @@ namespace nmv {
 
 namespace {
 
-void writeSide(const std::string& path, const std::string& text, std::vector<std::string>& warnings) {
+void writeSide(const std::string& path, const std::string& text,
+               std::vector<std::string>& warnings) {
   if (auto err = WriteFileReplacing(path, text)) warnings.push_back(*err);
 }
 
@@ -26,8 +27,7 @@ void CheckLoadedModel(const MoleculeModel& m, const std::string& path) {
   if (m.AtomCount < 1 || m.AtomCount > m.AtomCapacity() || m.CoordCount != 3 * m.AtomCount)
     throw LoadError(path + ": the load produced " + std::to_string(m.AtomCount) +
                     " atoms for a model sized for " + std::to_string(m.AtomCapacity()));
-  if (m.ModeCount < 1 || m.ModeCount > m.ModeCapacity() ||
-      m.ModeCount > m.CartDisp.cols() - 1)
+  if (m.ModeCount < 1 || m.ModeCount > m.ModeCapacity() || m.ModeCount > m.CartDisp.cols() - 1)
     throw LoadError(path + ": the load produced a mode count of " + std::to_string(m.ModeCount) +
                     ", outside the modes read (1.." + std::to_string(m.ModeCapacity()) + ")");
   for (int i = 1; i <= m.AtomCount; ++i) {
@@ -66,8 +66,8 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
   LoadOutcome outcome;
   if (fresh.AtomCount < 1 || !fresh.LoadOk) return outcome;
 
-  FindBonds(fresh, StoresAtomicNumbers(format) ? RadiusTable::ByAtomicNumber
-                                               : RadiusTable::ByShortType);
+  FindBonds(fresh,
+            StoresAtomicNumbers(format) ? RadiusTable::ByAtomicNumber : RadiusTable::ByShortType);
   CheckLoadedModel(fresh, path);
 
   std::vector<std::string>& warnings = ctx.warnings;

@@ -57,15 +57,33 @@ void ReadParFile(const std::string& configDir, TForm2State& form) {
   in.Close();
   if (slash != std::string::npos) form.InitialDir = slash == 0 ? "/" : last.substr(0, slash);
   switch (code) {
-    case 2: form.CheckedFormat = InputFormatId::KvatOld; break;
-    case 3: form.CheckedFormat = InputFormatId::Cadpac4; break;
-    case 4: form.CheckedFormat = InputFormatId::Cadpac5; break;
-    case 5: form.CheckedFormat = InputFormatId::Gaussian90; break;
-    case 6: form.CheckedFormat = InputFormatId::Gaussian94; break;
-    case 7: form.CheckedFormat = InputFormatId::Gaussian98; break;
-    case 8: form.CheckedFormat = InputFormatId::ShortG94; break;
-    case 9: form.CheckedFormat = InputFormatId::Mopac; break;
-    default: form.CheckedFormat = InputFormatId::Kvat; break;
+    case 2:
+      form.CheckedFormat = InputFormatId::KvatOld;
+      break;
+    case 3:
+      form.CheckedFormat = InputFormatId::Cadpac4;
+      break;
+    case 4:
+      form.CheckedFormat = InputFormatId::Cadpac5;
+      break;
+    case 5:
+      form.CheckedFormat = InputFormatId::Gaussian90;
+      break;
+    case 6:
+      form.CheckedFormat = InputFormatId::Gaussian94;
+      break;
+    case 7:
+      form.CheckedFormat = InputFormatId::Gaussian98;
+      break;
+    case 8:
+      form.CheckedFormat = InputFormatId::ShortG94;
+      break;
+    case 9:
+      form.CheckedFormat = InputFormatId::Mopac;
+      break;
+    default:
+      form.CheckedFormat = InputFormatId::Kvat;
+      break;
   }
 }
 
@@ -98,7 +116,9 @@ void ReadScrFileAt(const std::string& path, PlotSettings& s) {
   };
   auto box = [&](bool& field) { readInt([&](int32_t v) { field = v == 1; }); };
   auto colour = [&](int32_t& field) { readInt([&](int32_t v) { field = v; }); };
-  auto integer = [&](std::string& field) { readInt([&](int32_t v) { field = std::to_string(v); }); };
+  auto integer = [&](std::string& field) {
+    readInt([&](int32_t v) { field = std::to_string(v); });
+  };
   auto real = [&](std::string& field, int decimals) {
     readReal([&](double v) { field = FormatFixed(v, decimals); });
   };

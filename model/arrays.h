@@ -35,7 +35,8 @@ class Table2 {
     const int keepCols = cols < cols_ ? cols : cols_;
     for (int r = 0; r < keepRows; ++r)
       for (int c = 0; c < keepCols; ++c)
-        next[static_cast<std::size_t>(r) * cols + c] = data_[static_cast<std::size_t>(r) * cols_ + c];
+        next[static_cast<std::size_t>(r) * cols + c] =
+            data_[static_cast<std::size_t>(r) * cols_ + c];
     data_.swap(next);
     rows_ = rows;
     cols_ = cols;

@@ -31,8 +31,8 @@ struct TForm2State {
   bool CheckBox3 = false;      // "Mouse Control"
   bool Label2Visible = false;  // atom count
   std::string Label2;
-  bool Label3Visible = false;  // "Linear"
-  bool Button4Visible = false; // "Plot"
+  bool Label3Visible = false;   // "Linear"
+  bool Button4Visible = false;  // "Plot"
 
   InputFormatId CheckedFormat = InputFormatId::Kvat;  // the "Input Format" check mark
   std::string InitialDir;                             // the open dialog's initial folder

@@ -34,10 +34,9 @@ std::optional<InputFormatId> FormatByBatchName(std::string_view name) {
 }
 
 std::string BatchFormatNames() {
-  static const char* const kOrder[] = {"kvat",       "kvat-old",   "cadpac4",    "cadpac5",
-                                       "gaussian90", "gaussian94", "gaussian98", "short-g94",
-                                       "gaussian03", "gaussian09", "castep",     "cp2k",
-                                       "mopac"};
+  static const char* const kOrder[] = {
+      "kvat",      "kvat-old",   "cadpac4",    "cadpac5", "gaussian90", "gaussian94", "gaussian98",
+      "short-g94", "gaussian03", "gaussian09", "castep",  "cp2k",       "mopac"};
   std::string s;
   for (const char* n : kOrder) {
     if (!s.empty()) s += ", ";
@@ -48,13 +47,18 @@ std::string BatchFormatNames() {
 
 std::string OpenDialogFilter(InputFormatId checked) {
   switch (checked) {
-    case InputFormatId::Kvat: return "S-matrix (*f.inp)|*f.inp";
+    case InputFormatId::Kvat:
+      return "S-matrix (*f.inp)|*f.inp";
     case InputFormatId::Gaussian98:
     case InputFormatId::Gaussian03:
-    case InputFormatId::Gaussian09: return "Gaussian (*.log,*.out,*.fre)|*.out;*.log;*.fre";
-    case InputFormatId::CastepPhonon: return "CASTEP phonon (*.phonon)|*.phonon";
-    case InputFormatId::Cp2kPhonon: return "CP2K output (*.out)|*.out";
-    default: return "*.*|*.*";
+    case InputFormatId::Gaussian09:
+      return "Gaussian (*.log,*.out,*.fre)|*.out;*.log;*.fre";
+    case InputFormatId::CastepPhonon:
+      return "CASTEP phonon (*.phonon)|*.phonon";
+    case InputFormatId::Cp2kPhonon:
+      return "CP2K output (*.out)|*.out";
+    default:
+      return "*.*|*.*";
   }
 }
 

@@ -27,10 +27,10 @@ enum class InputFormatId : int {
 
 struct FormatInfo {
   InputFormatId id;
-  const char* menuName;  // the menu entry's component name, e.g. "KVAT1"
-  const char* caption;   // the menu caption, e.g. "KVAT"
-  const char* batchName; // the name `nmv info --format` takes, e.g. "kvat"
-  int parCode;           // the code vimo.par stores (0 for the four newer entries)
+  const char* menuName;   // the menu entry's component name, e.g. "KVAT1"
+  const char* caption;    // the menu caption, e.g. "KVAT"
+  const char* batchName;  // the name `nmv info --format` takes, e.g. "kvat"
+  int parCode;            // the code vimo.par stores (0 for the four newer entries)
 };
 
 // The thirteen entries in the order of the "Input Format" menu.

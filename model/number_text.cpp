@@ -12,7 +12,9 @@ namespace nmv {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -72,7 +74,8 @@ std::optional<double> ParseReal(std::string_view t) {
     // Underflow reads as zero; overflow is not a number we can hold.
     bool tiny = false;
     for (std::size_t k = 0; k < body.size(); ++k)
-      if ((body[k] == 'e' || body[k] == 'E') && k + 1 < body.size() && body[k + 1] == '-') tiny = true;
+      if ((body[k] == 'e' || body[k] == 'E') && k + 1 < body.size() && body[k + 1] == '-')
+        tiny = true;
     if (!tiny) return std::nullopt;
     v = 0;
   } else if (r.ec != std::errc() || r.ptr != body.data() + body.size()) {
@@ -90,7 +93,9 @@ std::optional<double> ParseRealTrimmed(std::string_view text) {
   return ParseReal(TrimBlanks(text));
 }
 
-std::optional<int32_t> ParseIntTrimmed(std::string_view text) { return ParseInt(TrimBlanks(text)); }
+std::optional<int32_t> ParseIntTrimmed(std::string_view text) {
+  return ParseInt(TrimBlanks(text));
+}
 
 std::string FormatDecimal(double value, int decimals) {
   if (!std::isfinite(value) || decimals < 0 || decimals > 30) {

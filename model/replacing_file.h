@@ -9,8 +9,8 @@
 
 namespace nmv {
 
-// An error that ends a save (a picture, a side file, a setting) with a message for the user. Whatever the save had
-// written is removed before this is thrown.
+// An error that ends a save (a picture, a side file, a setting) with a message for the user.
+// Whatever the save had written is removed before this is thrown.
 struct SaveError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

@@ -1,8 +1,8 @@
 // The 16-frame loop of the animated GIF export.
 #include "output/animated_gif.h"
 
-#include "output/gif_writer.h"
 #include "model/replacing_file.h"
+#include "output/gif_writer.h"
 
 namespace nmv {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "output/gif_encoder.h"
 #include "model/replacing_file.h"
+#include "output/gif_encoder.h"
 #include "render/image.h"
 
 namespace nmv {

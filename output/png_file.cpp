@@ -11,13 +11,16 @@
 namespace nmv {
 
 void SavePng(const std::string& path, const Image& image) {
-  if (image.width <= 0 || image.height <= 0) throw SaveError("Cannot write " + path + ": the picture is empty");
+  if (image.width <= 0 || image.height <= 0)
+    throw SaveError("Cannot write " + path + ": the picture is empty");
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!ToQImage(image).save(&buffer, "PNG")) throw SaveError("Cannot write " + path + ": PNG encoding failed");
+  if (!ToQImage(image).save(&buffer, "PNG"))
+    throw SaveError("Cannot write " + path + ": PNG encoding failed");
   ReplacingFile file(path);
-  file.Write(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+  file.Write(reinterpret_cast<const uint8_t*>(bytes.constData()),
+             static_cast<std::size_t>(bytes.size()));
   file.Commit();
 }
 

@@ -1,6 +1,7 @@
 // Shared test helpers.
 #include "tests/test_support.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 namespace nmv::test {
 
@@ -42,7 +42,9 @@ std::string CorpusDir() {
   return std::filesystem::is_directory(d) ? d : std::string();
 }
 
-std::string SourceDir() { return NMV_SOURCE_DIR; }
+std::string SourceDir() {
+  return NMV_SOURCE_DIR;
+}
 
 int RunCommand(const std::string& command, std::string* out) {
   std::FILE* p = ::popen(command.c_str(), "r");

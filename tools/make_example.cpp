@@ -24,8 +24,12 @@ namespace {
 using Vec = std::array<double, 3>;
 using Matrix = std::vector<std::vector<double>>;
 
-Vec sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec sub(const Vec& a, const Vec& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+double dot(const Vec& a, const Vec& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 Vec cross(const Vec& a, const Vec& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
@@ -154,8 +158,8 @@ std::vector<Mode> harmonicModes(const std::vector<Atom>& atoms) {
         orbital[k] += atoms[i].charge * rxl[k];
       }
     }
-    const double qAmplitude = std::sqrt(16.858 / mode.freq);       // <0|Q|1>, A amu^1/2
-    const double magFactor = 6.1957e-7 * std::sqrt(mode.freq);     // D per e A amu^-1/2
+    const double qAmplitude = std::sqrt(16.858 / mode.freq);    // <0|Q|1>, A amu^1/2
+    const double magFactor = 6.1957e-7 * std::sqrt(mode.freq);  // D per e A amu^-1/2
     for (int k = 0; k < 3; ++k) {
       mode.el[k] = 4.8032 * qAmplitude * flux[k];
       mode.mag[k] = magFactor * orbital[k];
@@ -167,7 +171,8 @@ std::vector<Mode> harmonicModes(const std::vector<Atom>& atoms) {
     mode.disp = dxdq;
     modes.push_back(mode);
   }
-  std::sort(modes.begin(), modes.end(), [](const Mode& a, const Mode& b) { return a.freq < b.freq; });
+  std::sort(modes.begin(), modes.end(),
+            [](const Mode& a, const Mode& b) { return a.freq < b.freq; });
   return modes;
 }
 
@@ -207,7 +212,10 @@ int example(const std::string& out) {
   const double mass[4] = {1.008, 18.998, 35.453, 79.904};
   const double charge[4] = {0.10, -0.25, -0.10, -0.05};
   for (int i = 0; i < 4; ++i)
-    atoms.push_back({z[i], mass[i], charge[i], {dirs[i][0] * len[i], dirs[i][1] * len[i], dirs[i][2] * len[i]}});
+    atoms.push_back({z[i],
+                     mass[i],
+                     charge[i],
+                     {dirs[i][0] * len[i], dirs[i][1] * len[i], dirs[i][2] * len[i]}});
   const std::vector<Mode> modes = harmonicModes(atoms);
   std::vector<int> types;
   std::vector<Vec> pos;
@@ -248,7 +256,8 @@ int main(int argc, char** argv) {
   const std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "example" && argc == 3) return example(argv[2]);
   if (cmd == "synthetic" && argc == 5)
-    return synthetic(std::strtoul(argv[2], nullptr, 10), std::strtoul(argv[3], nullptr, 10), argv[4]);
+    return synthetic(std::strtoul(argv[2], nullptr, 10), std::strtoul(argv[3], nullptr, 10),
+                     argv[4]);
   std::fprintf(stderr, "usage: nmv_make_example example OUT | synthetic ATOMS MODES OUT\n");
   return 2;
 }

@@ -11,7 +11,8 @@ namespace {
 const std::string kExample = test::SourceDir() + "/examples/chfclbrf.inp";
 
 int runInfo(const test::TempDir& dir, const std::string& args, std::string* out) {
-  return test::RunCommand("cd '" + dir.path() + "' && '" NMV_BINARY "' info " + args + " 2>&1", out);
+  return test::RunCommand("cd '" + dir.path() + "' && '" NMV_BINARY "' info " + args + " 2>&1",
+                          out);
 }
 
 TEST(InfoCommand, PrintsASummaryAndWritesTheSideFilesHere) {
@@ -62,7 +63,8 @@ TEST(InfoCommand, ExitStatusSaysWhatWentWrong) {
       {"--bogus x", 2, "unknown option"},
       {"no-such-file", 1, "No such file"},
       {"--format kvat empty.inp", 1, "no atoms were loaded"},
-      {"empty.inp", 1, "cannot tell the format from the content; name it with --format, one of: kvat,"},
+      {"empty.inp", 1,
+       "cannot tell the format from the content; name it with --format, one of: kvat,"},
       {"cut.inp", 1, "recognised as kvat"},
       {"--format kvat-old cut.inp", 1, "cut.inp:3:1: the file ends inside atom record 2 of 2"},
   };

@@ -12,8 +12,9 @@ const std::string kExample = test::SourceDir() + "/examples/chfclbrf.inp";
 
 int run(const test::TempDir& dir, const std::string& command, std::string* out) {
   // No display at all: the offscreen platform must be chosen by itself.
-  return test::RunCommand("cd '" + dir.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" NMV_BINARY
-                          "' " + command + " 2>&1",
+  return test::RunCommand("cd '" + dir.path() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY '" NMV_BINARY "' " + command +
+                              " 2>&1",
                           out);
 }
 
@@ -34,13 +35,14 @@ TEST(RenderCommand, WritesEveryPictureFormatByItsExtension) {
     const char* name;
     std::string magic;
   } cases[] = {
-      {"m.png", "\x89PNG"}, {"m.bmp", "BM"}, {"m.jpg", "\xFF\xD8\xFF"},
+      {"m.png", "\x89PNG"}, {"m.bmp", "BM"},   {"m.jpg", "\xFF\xD8\xFF"},
       {"m.gif", "GIF89a"},  {"m.plt", "\x1b"},
   };
   for (const Case& c : cases) {
     std::string out;
     ASSERT_EQ(run(dir, "render '" + kExample + "' --mode 4 --size 400x300 -o " + c.name, &out), 0)
-        << c.name << "\n" << out;
+        << c.name << "\n"
+        << out;
     const std::string bytes = test::ReadFile(dir.file(c.name));
     EXPECT_EQ(bytes.substr(0, c.magic.size()), c.magic) << c.name;
     EXPECT_EQ(out.find("XDG_RUNTIME_DIR"), std::string::npos) << out;
@@ -90,7 +92,8 @@ TEST(RenderCommand, ErrorsExitWithAMessageAndWriteNothing) {
       {"render '" + kExample + "' --zoom abc -o keep.png", 2, "--zoom needs a number"},
       {"render '" + kExample + "' -o keep.tiff", 2, "use .png, .bmp, .jpg, .gif or .plt"},
       {"render '" + kExample + "' --align 1,9,3 -o keep.png", 1, "9"},
-      {"render '" + kExample + "' --size 2000x900 -o keep.gif", 1, "Window width must be reduced to 1024"},
+      {"render '" + kExample + "' --size 2000x900 -o keep.gif", 1,
+       "Window width must be reduced to 1024"},
       {"render '" + kExample + "'", 2, "no output file"},
       {"render no-such-file -o keep.png", 1, "No such file"},
       {"animate '" + kExample + "' --delay x -o keep.gif", 2, "--delay needs an integer"},
@@ -108,7 +111,8 @@ TEST(RenderCommand, ErrorsExitWithAMessageAndWriteNothing) {
 TEST(AnimateCommand, WritesSixteenLoopingFrames) {
   test::TempDir dir;
   std::string out;
-  ASSERT_EQ(run(dir, "animate '" + kExample + "' --mode 9 --size 320x240 --delay 7 -o a.gif", &out), 0)
+  ASSERT_EQ(run(dir, "animate '" + kExample + "' --mode 9 --size 320x240 --delay 7 -o a.gif", &out),
+            0)
       << out;
   const std::string gif = test::ReadFile(dir.file("a.gif"));
   EXPECT_EQ(gif.substr(0, 6), "GIF89a");

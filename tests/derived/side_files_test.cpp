@@ -61,8 +61,8 @@ TEST(SpectrumTable, GaussianLayoutsUseTheirOwnColumns) {
       << t;
 
   TspectraformState chooser;
-  chooser.Edit[1] = "Short";                 // printed as it is
-  chooser.Edit[2] = "Rot. str.   --xyz";     // cut to 12
+  chooser.Edit[1] = "Short";              // printed as it is
+  chooser.Edit[2] = "Rot. str.   --xyz";  // cut to 12
   m.InputFormat = static_cast<int>(InputFormatId::Gaussian09);
   for (int c = 1; c <= 9; ++c) m.SpectraCols[3][c] = static_cast<float>(c);
   t = SpectrumTableText(m, InputFormatId::Gaussian09, chooser);
@@ -82,7 +82,8 @@ TEST(SpectrumTable, EmptyTableAndSpecificName) {
   named.CheckBox1 = true;
   EXPECT_EQ(SpectrumTablePath(".", "/data/run/mol.log", named), "/data/run/mol.tab");
   EXPECT_EQ(SpectrumTablePath(".", "/data/run/mol", named), "/data/run/mol.tab");
-  EXPECT_EQ(SpectrumTablePath("/tmp/x", "/data/run/mol.log", TspectraformState{}), "/tmp/x/file.tab");
+  EXPECT_EQ(SpectrumTablePath("/tmp/x", "/data/run/mol.log", TspectraformState{}),
+            "/tmp/x/file.tab");
 }
 
 TEST(XFile, WritesNumberedAtomsWithFourNeighbourColumns) {
@@ -120,19 +121,20 @@ TEST(ScFiles, ListStatesTransitionsAndDipoleAngles) {
   m.GeomCentre = {0, 1.0f, -2.0f, 0.5f};
   std::string sc, dapo;
   ScFilesText(m, sc, dapo);
-  EXPECT_EQ(sc,
-            "1 0\r\n1 0\r\n"
-            "   0.100000  -0.200000   0.050000\r\n"
-            " 5  quantum states\r\n\r\n"
-            "   1      0.0000000 0.0 0.0 0.0\r\n"
-            "   2      0.1239842 0.0 0.0 0.0\r\n"
-            "   3     -0.0148781 0.0 0.0 0.0\r\n"
-            "   4      0.0619921 0.0 0.0 0.0\r\n"
-            "\r\n"
-            "2   0.000000  0.000000  0.100000  0.000000000  0.000000000  0.000001000  1.0000E-0007\r\n"
-            "3   0.000000  0.000000  0.000000  0.000000000  0.000000000  0.000000000  7.0000E+0000\r\n"
-            "4   0.200000  0.000000  0.000000 -0.000003000  0.000000000  0.000000000 -6.0000E-0007\r\n"
-            "\r\n 0\r\n");
+  EXPECT_EQ(
+      sc,
+      "1 0\r\n1 0\r\n"
+      "   0.100000  -0.200000   0.050000\r\n"
+      " 5  quantum states\r\n\r\n"
+      "   1      0.0000000 0.0 0.0 0.0\r\n"
+      "   2      0.1239842 0.0 0.0 0.0\r\n"
+      "   3     -0.0148781 0.0 0.0 0.0\r\n"
+      "   4      0.0619921 0.0 0.0 0.0\r\n"
+      "\r\n"
+      "2   0.000000  0.000000  0.100000  0.000000000  0.000000000  0.000001000  1.0000E-0007\r\n"
+      "3   0.000000  0.000000  0.000000  0.000000000  0.000000000  0.000000000  7.0000E+0000\r\n"
+      "4   0.200000  0.000000  0.000000 -0.000003000  0.000000000  0.000000000 -6.0000E-0007\r\n"
+      "\r\n 0\r\n");
   ASSERT_EQ(std::count(dapo.begin(), dapo.end(), '\n'), 2);
   EXPECT_EQ(dapo.substr(0, 29), "   1        1000.00       0.0");
   EXPECT_EQ(dapo.substr(29, 10), "  1.000000");

@@ -76,7 +76,8 @@ TEST(LoadPipeline, AFailedLoadLeavesModelFormAndSettingsAsTheyWere) {
   EXPECT_EQ(s.model.ModeCount, 9);
   EXPECT_EQ(s.form.Label2, "5 atoms");
   EXPECT_EQ(test::ReadFile(s.out.file("config/vimo.par")), par);
-  EXPECT_EQ(test::ReadFile(s.out.file("file.tab")), tab) << "side files are written only after a good read";
+  EXPECT_EQ(test::ReadFile(s.out.file("file.tab")), tab)
+      << "side files are written only after a good read";
 }
 
 TEST(LoadPipeline, ReaderWithoutAtomsLoadsNothing) {

@@ -34,7 +34,8 @@ TEST(ParFile, RoundTripsTheFormatCodeAndRestoresTheFolder) {
     form.CheckedFormat = c.written;
     form.FileName = "/data/run 1/mol.log";
     ASSERT_FALSE(WriteParFile(config, form));
-    EXPECT_EQ(test::ReadFile(config + "/vimo.par"), std::string("/data/run 1/mol.log\r\n") + c.code + "\r\n");
+    EXPECT_EQ(test::ReadFile(config + "/vimo.par"),
+              std::string("/data/run 1/mol.log\r\n") + c.code + "\r\n");
     TForm2State next;
     next.CheckedFormat = InputFormatId::Mopac;
     ReadParFile(config, next);
@@ -60,7 +61,8 @@ TEST(ParFile, NameWithoutFolderMissingFileAndBadCode) {
     ReadParFile(dir.path(), fresh);
     FAIL();
   } catch (const LoadError& e) {
-    EXPECT_NE(std::string(e.what()).find("vimo.par:2:1: expected an integer"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("vimo.par:2:1: expected an integer"), std::string::npos)
+        << e.what();
   }
   EXPECT_EQ(fresh.InitialDir, "") << "the form keeps its defaults";
   EXPECT_EQ(fresh.CheckedFormat, InputFormatId::Kvat);
@@ -76,10 +78,11 @@ TEST(ScrFile, WritesTwentyEightLinesAndReadsThemBack) {
   s.BackgroundColour = 255;
   ASSERT_FALSE(WriteScrFile(dir.path(), s));
   const std::string text = test::ReadFile(dir.file("vimo.scr"));
-  EXPECT_EQ(text,
-            "1\r\n1\r\n1\r\n0\r\n0\r\n255\r\n0\r\n0\r\n65535\r\n16711935\r\n0\r\n-16777201\r\n"
-            "-16777201\r\n1\r\n2\r\n2\r\n2\r\n2.5\r\n1\r\n10\r\n2\r\n-9999\r\n9999\r\n1\r\n1\r\n3\r\n"
-            "0\r\n4\r\n");
+  EXPECT_EQ(
+      text,
+      "1\r\n1\r\n1\r\n0\r\n0\r\n255\r\n0\r\n0\r\n65535\r\n16711935\r\n0\r\n-16777201\r\n"
+      "-16777201\r\n1\r\n2\r\n2\r\n2\r\n2.5\r\n1\r\n10\r\n2\r\n-9999\r\n9999\r\n1\r\n1\r\n3\r\n"
+      "0\r\n4\r\n");
   PlotSettings r;
   ReadScrFile(dir.path(), r);
   EXPECT_TRUE(r.UserDefinedPlotting);
@@ -119,8 +122,9 @@ TEST(ScrFile, QuirksOfShortEmptyAndGarbageFiles) {
 
   // Garbage lines leave their fields; an empty line 14 shifts every later field up by one.
   PlotSettings g;
-  std::string text = "yes\r\n1\r\n1\r\n0\r\n0\r\nwhite\r\n0\r\n0\r\n65535\r\n16711935\r\n0\r\n0\r\n0\r\n"
-                     "\r\n7\r\n2\r\n2\r\n1.5\r\n1\r\n10\r\n2\r\n-9999\r\n9999\r\n1\r\n1\r\n0\r\n0\r\n0\r\n";
+  std::string text =
+      "yes\r\n1\r\n1\r\n0\r\n0\r\nwhite\r\n0\r\n0\r\n65535\r\n16711935\r\n0\r\n0\r\n0\r\n"
+      "\r\n7\r\n2\r\n2\r\n1.5\r\n1\r\n10\r\n2\r\n-9999\r\n9999\r\n1\r\n1\r\n0\r\n0\r\n0\r\n";
   test::WriteFile(dir.file("vimo.scr"), text);
   ReadScrFile(dir.path(), g);
   EXPECT_FALSE(g.UserDefinedPlotting) << "\"yes\" leaves the default";

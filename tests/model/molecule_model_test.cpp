@@ -41,10 +41,8 @@ TEST(AllocateModel, RefusesAbsurdSizesBeforeAllocating) {
     int64_t atoms, modes;
     const char* phrase;
   } cases[] = {
-      {int64_t{1} << 31, 3, "overflow"},
-      {715827883, 1, "overflow"},  // 3N+1 just beyond int32
-      {1, int64_t{1} << 31, "overflow"},
-      {-1, 3, "negative"},
+      {int64_t{1} << 31, 3, "overflow"}, {715827883, 1, "overflow"},  // 3N+1 just beyond int32
+      {1, int64_t{1} << 31, "overflow"}, {-1, 3, "negative"},
       {400000, 1200000, "memory"},  // 3.8 TB of displacements
   };
   for (const Case& c : cases) {

@@ -12,12 +12,11 @@ TEST(ParseReal, AcceptsDecimalFormsOnly) {
     bool ok;
     double value;
   } cases[] = {
-      {"1.5", true, 1.5},     {"-2", true, -2},          {"+3.25E-2", true, 0.0325},
-      {"4e3", true, 4000},    {".5", true, 0.5},         {"7.", true, 7},
-      {"1.0D+00", false, 0},  {"1,5", false, 0},         {"", false, 0},
-      {"-", false, 0},        {"1e", false, 0},          {"inf", false, 0},
-      {"nan", false, 0},      {" 1", false, 0},          {"1e-400", true, 0},
-      {"1e400", false, 0},    {"0x10", false, 0},        {"1.2.3", false, 0},
+      {"1.5", true, 1.5}, {"-2", true, -2},    {"+3.25E-2", true, 0.0325}, {"4e3", true, 4000},
+      {".5", true, 0.5},  {"7.", true, 7},     {"1.0D+00", false, 0},      {"1,5", false, 0},
+      {"", false, 0},     {"-", false, 0},     {"1e", false, 0},           {"inf", false, 0},
+      {"nan", false, 0},  {" 1", false, 0},    {"1e-400", true, 0},        {"1e400", false, 0},
+      {"0x10", false, 0}, {"1.2.3", false, 0},
   };
   for (const Case& c : cases) {
     auto v = ParseReal(c.text);

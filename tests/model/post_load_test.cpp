@@ -35,7 +35,8 @@ TEST(FindBonds, KeepsEightNeighboursAndMaySeeABondFromOneSideOnly) {
   std::vector<std::array<float, 3>> xyz = {{0, 0, 0}};
   for (int k = 0; k < 9; ++k) {
     const double t = 2 * M_PI * k / 9;
-    xyz.push_back({static_cast<float>(1.2 * std::cos(t)), static_cast<float>(1.2 * std::sin(t)), 0});
+    xyz.push_back(
+        {static_cast<float>(1.2 * std::cos(t)), static_cast<float>(1.2 * std::sin(t)), 0});
   }
   // A carbon (code 1, radius 0.83) amid nine hydrogens (code 4, 0.4): C-H bonded below 1.23 A,
   // H-H below 0.8 A, and the hydrogens are 0.82 A apart.
