@@ -4,29 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 
+#include "render/colours.h"
 #include "render/field_parse.h"
 #include "render/picture_fit.h"
 
 namespace nmv {
 
 namespace {
-
-constexpr int32_t kYellow = 0x00FFFF;
-constexpr int32_t kFuchsia = 0xFF00FF;
-constexpr int32_t kRed = 0x0000FF;
-constexpr int32_t kSilver = 0xC0C0C0;
-constexpr int32_t kMediumGrey = 0xA4A0A0;
-constexpr int32_t kBlue = 0xFF0000;
-
-std::string number(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
 
 // Pixel corners of one figure: x at x-ax, x-ax/2, x, x+ax/2, x+ax; y likewise from y-ay up.
 struct Figure {
@@ -106,13 +93,13 @@ std::vector<DispersionAxes> DispersionHalfAxes(const MoleculeModel& model, char 
                         " is not one of the modes 1.." + std::to_string(model.ModeCount));
     if (!(model.Freq[m] > 0))
       throw RenderError("The geometry dispersion of mode " + std::to_string(m) +
-                        " cannot be drawn: its frequency is " + number(model.Freq[m]) +
+                        " cannot be drawn: its frequency is " + MessageNumber(model.Freq[m]) +
                         " cm-1, and only a mode of positive frequency has one");
   }
   if (DispersionKey == 'T' && !(kT > 0 && std::isfinite(kT)))
     throw RenderError(
         "The thermal dispersion (T) needs a temperature above 0 K; \"Temperature (K):\" gives " +
-        number(kT / BoltzmannWavenumber) + " K");
+        MessageNumber(kT / BoltzmannWavenumber) + " K");
 
   // Weight of mode j in the sums: 1 for g and G, (e^x + 1)/(e^x - 1) with x = nu/kT for T,
   // written with expm1 so that it tends to 1 at low and to 2kT/nu at high temperature without
@@ -179,8 +166,8 @@ void DrawDispersion(DrawingSurface& window, const MoleculeModel& model, ViewTran
       figures[k] = figureOf(model, vt, i, axes[i].ax, axes[i].ay);
     } catch (const std::range_error&) {
       throw RenderError("The dispersion figure of atom " + std::to_string(i) +
-                        " is too large to draw (" + number(axes[i].ax) + " x " +
-                        number(axes[i].ay) + " Angstrom)");
+                        " is too large to draw (" + MessageNumber(axes[i].ax) + " x " +
+                        MessageNumber(axes[i].ay) + " Angstrom)");
     }
   }
 

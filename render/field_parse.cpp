@@ -1,6 +1,7 @@
-// Strict field parses that stop a picture with the field's name and text.
+// Strict field parses that stop a picture with the field's name and text; numbers for messages.
 #include "render/field_parse.h"
 
+#include <cstdio>
 #include <string>
 
 #include "model/number_text.h"
@@ -18,6 +19,12 @@ int32_t StrictInt(std::string_view text, std::string_view caption) {
   if (auto v = ParseIntTrimmed(text)) return *v;
   throw RenderError("\"" + std::string(caption) + "\": '" + std::string(text) +
                     "' is not a valid integer value");
+}
+
+std::string MessageNumber(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", value);
+  return buf;
 }
 
 }  // namespace nmv

@@ -1,7 +1,9 @@
-// Strict reading of the numbers typed into the forms, at the moment a picture needs them.
+// Numbers of the pictures' forms and messages: strict reading of the typed fields when a picture
+// needs them, and the short form in which messages quote a value.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace nmv {
@@ -11,5 +13,8 @@ namespace nmv {
 double StrictReal(std::string_view text, std::string_view caption);
 // The same for an integer field (int32).
 int32_t StrictInt(std::string_view text, std::string_view caption);
+
+// `value` as printf's %g writes it (six significant digits, no trailing zeros), for messages.
+std::string MessageNumber(double value);
 
 }  // namespace nmv

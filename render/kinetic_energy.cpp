@@ -9,16 +9,11 @@
 
 #include "model/elements.h"
 #include "model/input_format.h"
+#include "render/colours.h"
 
 namespace nmv {
 
 namespace {
-
-constexpr int32_t kBlack = 0x000000;
-constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kRed = 0x0000FF;
-constexpr int32_t kGreen = 0x008000;
-constexpr int32_t kAqua = 0xFFFF00;
 
 struct SymbolMass {
   const char* symbol;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/arrow_primitives.h"
+#include "render/colours.h"
 #include "render/field_parse.h"
 #include "render/mode_texts.h"
 #include "render/picture_fit.h"
@@ -15,14 +16,6 @@
 namespace nmv {
 
 namespace {
-
-constexpr int32_t kBlack = 0x000000;
-constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kRed = 0x0000FF;
-constexpr int32_t kGreen = 0x008000;
-constexpr int32_t kYellow = 0x00FFFF;
-constexpr int32_t kPurple = 0x800080;
-constexpr int32_t kBlue = 0xFF0000;
 
 constexpr double kElectricFactor = 10;
 constexpr double kMagneticFactor = 100000;
@@ -317,15 +310,7 @@ struct UserPicture {
     s.SetBrushColour(background);
     s.SetBrushStyle(BrushStyle::Solid);
     s.Rectangle(0, 0, vt.PictureWidth, vt.PictureHeight);
-    if (target != PictureTarget::Printer) {
-      FontSpec font;
-      font.face = opt.LabelFontName;
-      font.sizePoints = opt.LabelFontSize;
-      font.bold = opt.LabelFontBold;
-      font.italic = opt.LabelFontItalic;
-      font.colour = ResolveColour(opt.LabelFontColour);
-      s.SetFont(font);
-    }
+    if (target != PictureTarget::Printer) s.SetFont(LabelFont(opt));
     FitToPicture(model, vt, form);
     SetupPasses(vt);
 
@@ -378,6 +363,16 @@ struct UserPicture {
 };
 
 }  // namespace
+
+FontSpec LabelFont(const PlotSettings& settings) {
+  FontSpec font;
+  font.face = settings.LabelFontName;
+  font.sizePoints = settings.LabelFontSize;
+  font.bold = settings.LabelFontBold;
+  font.italic = settings.LabelFontItalic;
+  font.colour = ResolveColour(settings.LabelFontColour);
+  return font;
+}
 
 ModePictureResult DrawModePicture(DrawingSurface& surface, PictureTarget target,
                                   MoleculeModel& model, ViewTransform& vt, const TForm2State& form,

@@ -56,6 +56,10 @@ ModePictureResult DrawModePicture(DrawingSurface& surface, PictureTarget target,
                                   const PlotSettings& settings, const PictureFlags& flags,
                                   const PictureHooks& hooks = {});
 
+// The font of the atom labels that the options choose (face, size, bold, italic, colour), for
+// the user-defined picture and its vibration frames.
+FontSpec LabelFont(const PlotSettings& settings);
+
 // Per-atom integrated intensity of the modes whose SpectrumTable frequency lies within
 // "wmin".."wmax" (dialog.Edit6, Edit7) into AtomScore, drawn as circles in the current pass's
 // placement: red for a positive sum, blue for a negative one, radius 10 * "scale factor"

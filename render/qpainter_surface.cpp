@@ -10,6 +10,7 @@
 #include <QPen>
 #include <QPolygon>
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -327,6 +328,8 @@ void EnsureGuiApplication() {
   static char* argv[] = {name, nullptr};
   // Lives until the process ends: tearing it down during static destruction is unsafe.
   new QGuiApplication(argc, argv);
+  // Qt adopts the user's locale; the files and texts the program writes use "." whatever it is.
+  std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace nmv

@@ -3,27 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
+#include "render/colours.h"
 #include "render/field_parse.h"
 #include "render/view_transform.h"
 
 namespace nmv {
 
 namespace {
-
-constexpr int32_t kBlack = 0x000000;
-constexpr int32_t kGreen = 0x008000;   // RGB 0, 128, 0
-constexpr int32_t kRed = 0x0000FF;     // RGB 255, 0, 0
-constexpr int32_t kYellow = 0x00FFFF;  // RGB 255, 255, 0
-constexpr int32_t kBlue = 0xFF0000;    // RGB 0, 0, 255
-
-std::string number(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
 
 // Rounds v when it lies strictly inside 0..limit after rounding; lines that touch or leave the
 // window are skipped, and coordinates far outside never reach the pixel conversion.
@@ -83,8 +71,8 @@ SpectrumDrawn DrawSpectrum(DrawingSurface& window, const MoleculeModel& model,
   }
 
   if (xhi == xlo)
-    return nothing("The spectrum is not drawn: its frequency limits coincide at " + number(xlo) +
-                   " cm-1");
+    return nothing("The spectrum is not drawn: its frequency limits coincide at " +
+                   MessageNumber(xlo) + " cm-1");
 
   double ylo = 0, yhi = 0;
   bool anyInside = false;
@@ -104,11 +92,12 @@ SpectrumDrawn DrawSpectrum(DrawingSurface& window, const MoleculeModel& model,
     ylo = fixedYlo;
     yhi = fixedYhi;
   } else if (!anyInside) {
-    return nothing("No line of the spectrum lies between the frequency limits " + number(inLo) +
-                   " and " + number(inHi) + " cm-1");
+    return nothing("No line of the spectrum lies between the frequency limits " +
+                   MessageNumber(inLo) + " and " + MessageNumber(inHi) + " cm-1");
   }
   if (yhi == ylo)
-    return nothing("The spectrum is not drawn: its intensity limits coincide at " + number(ylo));
+    return nothing("The spectrum is not drawn: its intensity limits coincide at " +
+                   MessageNumber(ylo));
 
   const double ay = 0.9 * h / (ylo - yhi);
   const double by = 0.95 * h - ay * ylo;

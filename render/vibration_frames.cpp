@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "render/colours.h"
 #include "render/field_parse.h"
+#include "render/mode_picture.h"
 #include "render/qpainter_surface.h"
 #include "render/render_error.h"
 
@@ -49,21 +51,15 @@ void DrawVibrationFrame(DrawingSurface& frame, const MoleculeModel& model, ViewT
     frame.SetBrushColour(background);
     frame.SetBrushStyle(BrushStyle::Solid);
     frame.Rectangle(0, 0, vt.PictureWidth, vt.PictureHeight);
-    FontSpec font;
-    font.face = settings.LabelFontName;
-    font.sizePoints = settings.LabelFontSize;
-    font.bold = settings.LabelFontBold;
-    font.italic = settings.LabelFontItalic;
-    font.colour = ResolveColour(settings.LabelFontColour);
-    frame.SetFont(font);
+    frame.SetFont(LabelFont(settings));
     frame.SetPenColour(ResolveColour(settings.MoleculeColour));
     frame.SetPenWidth(StrictInt(settings.BondWidth, "Line Width"));
   } else {
-    frame.SetBrushColour(0x000000);
+    frame.SetBrushColour(kBlack);
     frame.SetBrushStyle(BrushStyle::Solid);
-    frame.SetPenColour(0x000000);
+    frame.SetPenColour(kBlack);
     frame.Rectangle(0, 0, vt.PictureWidth, vt.PictureHeight);
-    frame.SetPenColour(0xFFFFFF);
+    frame.SetPenColour(kWhite);
   }
 
   const int n = model.AtomCount;

@@ -8,49 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/render/test_surface.h"
+
 namespace nmv {
 namespace {
 
-// Records every operation as one line of text.
-class RecordingSurface : public DrawingSurface {
- public:
-  std::vector<std::string> ops;
-  int width = 800;
-  int height = 600;
-
-  void MoveTo(int x, int y) override { add("MoveTo", x, y); }
-  void LineTo(int x, int y) override { add("LineTo", x, y); }
-  void SetPixel(int x, int y, int32_t c) override { add("SetPixel", x, y, c); }
-  void Ellipse(int x1, int y1, int x2, int y2) override { add("Ellipse", x1, y1, x2, y2); }
-  void Polygon(const std::vector<Point>& p) override { add("Polygon", static_cast<int>(p.size())); }
-  void Rectangle(int x1, int y1, int x2, int y2) override { add("Rectangle", x1, y1, x2, y2); }
-  void TextOut(int x, int y, const std::string& t) override {
-    ops.push_back("TextOut " + std::to_string(x) + " " + std::to_string(y) + " [" + t + "]");
-  }
-  void SetPenColour(int32_t c) override {
-    pen_ = c;
-    add("PenColour", c);
-  }
-  int32_t PenColour() const override { return pen_; }
-  void SetPenWidth(int w) override { add("PenWidth", w); }
-  void SetBrushColour(int32_t c) override { add("BrushColour", c); }
-  void SetBrushStyle(BrushStyle s) override { add("BrushStyle", s == BrushStyle::Solid ? 1 : 0); }
-  void SetFont(const FontSpec&) override { ops.push_back("Font"); }
-  void SetFontColour(int32_t c) override { add("FontColour", c); }
-  void SetFontSize(int p) override { add("FontSize", p); }
-  int TextHeight() const override { return 13; }
-  int Width() const override { return width; }
-  int Height() const override { return height; }
-
- private:
-  template <class... A>
-  void add(const char* name, A... args) {
-    std::string s = name;
-    ((s += " " + std::to_string(args)), ...);
-    ops.push_back(s);
-  }
-  int32_t pen_ = 0;
-};
+using test::OpLog;
 
 const double q = MassWeightFactor;
 
@@ -166,7 +129,7 @@ TEST(DrawDispersion, RefusesBeforeDrawingAnything) {
     } catch (const RenderError& e) {
       EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << e.what();
     }
-    EXPECT_TRUE(s.ops.empty()) << c.phrase;
+    EXPECT_TRUE(OpLog(s).empty()) << c.phrase;
   }
 }
 
@@ -187,10 +150,10 @@ TEST(DrawDispersionEllipse, FilledEllipseOrCrossAndOctagon) {
   PlotSettings settings;
   RecordingSurface filled;
   filled.SetPenColour(0x123456);
-  filled.ops.clear();
+  filled.Clear();
   DrawDispersionEllipse(filled, m, vt, settings, 1, 1.0, 0.5);
-  EXPECT_EQ(filled.ops, (std::vector<std::string>{"BrushColour 1193046", "BrushStyle 1",
-                                                  "Ellipse 350 325 550 225"}));
+  EXPECT_EQ(OpLog(filled), (std::vector<std::string>{"BrushColour 1193046", "BrushStyle 1",
+                                                     "Ellipse 350 325 550 225"}));
 
   settings.DispersionEllipses = false;
   RecordingSurface lines;
@@ -201,7 +164,7 @@ TEST(DrawDispersionEllipse, FilledEllipseOrCrossAndOctagon) {
       "MoveTo 550 250", "LineTo 550 300", "MoveTo 550 300", "LineTo 500 325",
       "MoveTo 500 325", "LineTo 400 325", "MoveTo 400 325", "LineTo 350 300",
       "MoveTo 350 300", "LineTo 350 250", "MoveTo 350 250", "LineTo 400 225"};
-  EXPECT_EQ(lines.ops, expected);
+  EXPECT_EQ(OpLog(lines), expected);
 }
 
 TEST(DrawDispersion, OneModeInYellowInAtomOrder) {
@@ -229,7 +192,7 @@ TEST(DrawDispersion, OneModeInYellowInAtomOrder) {
                                              "BrushStyle 1",
                                              "Ellipse " + X(-1 - g[2].ax) + " " + Y(1 - g[2].ay) +
                                                  " " + X(-1 + g[2].ax) + " " + Y(1 + g[2].ay)};
-  EXPECT_EQ(s.ops, expected);
+  EXPECT_EQ(OpLog(s), expected);
 }
 
 TEST(DrawDispersion, TotalInFuchsiaAndThermalColoursByTypeFarthestFirst) {
@@ -251,7 +214,7 @@ TEST(DrawDispersion, TotalInFuchsiaAndThermalColoursByTypeFarthestFirst) {
   ViewTransform vt = fitted();
   auto colours = [](const RecordingSurface& s) {
     std::vector<std::string> out;
-    for (const std::string& op : s.ops) {
+    for (const std::string& op : OpLog(s)) {
       if (op.rfind("PenColour", 0) == 0) out.push_back(op);
       if (op.rfind("Ellipse", 0) == 0) out.push_back("Ellipse");
     }
@@ -270,7 +233,7 @@ TEST(DrawDispersion, TotalInFuchsiaAndThermalColoursByTypeFarthestFirst) {
                                 "PenColour 16711680", "Ellipse", "PenColour 12632256", "Ellipse"}));
   // The first figure drawn is atom 2's, centred on its x = 2 (pixel 600).
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  ASSERT_EQ(std::sscanf(thermal.ops[3].c_str(), "Ellipse %d %d %d %d", &x1, &y1, &x2, &y2), 4);
+  ASSERT_EQ(std::sscanf(OpLog(thermal)[3].c_str(), "Ellipse %d %d %d %d", &x1, &y1, &x2, &y2), 4);
   EXPECT_EQ(x1 + x2, 1200);
   EXPECT_EQ(y1 + y2, 600);
 }

@@ -8,50 +8,12 @@
 
 #include "model/elements.h"
 #include "model/input_format.h"
+#include "tests/render/test_surface.h"
 
 namespace nmv {
 namespace {
 
-// Records every operation as one line of text.
-class RecordingSurface : public DrawingSurface {
- public:
-  std::vector<std::string> ops;
-  int width = 800;
-  int height = 600;
-
-  void MoveTo(int x, int y) override { add("MoveTo", x, y); }
-  void LineTo(int x, int y) override { add("LineTo", x, y); }
-  void SetPixel(int x, int y, int32_t c) override { add("SetPixel", x, y, c); }
-  void Ellipse(int x1, int y1, int x2, int y2) override { add("Ellipse", x1, y1, x2, y2); }
-  void Polygon(const std::vector<Point>& p) override { add("Polygon", static_cast<int>(p.size())); }
-  void Rectangle(int x1, int y1, int x2, int y2) override { add("Rectangle", x1, y1, x2, y2); }
-  void TextOut(int x, int y, const std::string& t) override {
-    ops.push_back("TextOut " + std::to_string(x) + " " + std::to_string(y) + " [" + t + "]");
-  }
-  void SetPenColour(int32_t c) override {
-    pen_ = c;
-    add("PenColour", c);
-  }
-  int32_t PenColour() const override { return pen_; }
-  void SetPenWidth(int w) override { add("PenWidth", w); }
-  void SetBrushColour(int32_t c) override { add("BrushColour", c); }
-  void SetBrushStyle(BrushStyle s) override { add("BrushStyle", s == BrushStyle::Solid ? 1 : 0); }
-  void SetFont(const FontSpec&) override { ops.push_back("Font"); }
-  void SetFontColour(int32_t c) override { add("FontColour", c); }
-  void SetFontSize(int p) override { add("FontSize", p); }
-  int TextHeight() const override { return 13; }
-  int Width() const override { return width; }
-  int Height() const override { return height; }
-
- private:
-  template <class... A>
-  void add(const char* name, A... args) {
-    std::string s = name;
-    ((s += " " + std::to_string(args)), ...);
-    ops.push_back(s);
-  }
-  int32_t pen_ = 0;
-};
+using test::OpLog;
 
 // A molecule of `symbols.size()` atoms with one mode; atom i moves by disp[i-1] along x.
 MoleculeModel molecule(InputFormatId format, const std::vector<std::string>& symbols,
@@ -159,6 +121,7 @@ TEST(DrawKineticEnergies, HeadingAndEightEntriesToARow) {
   vt.PictureHeight = 600;
   RecordingSurface s;
   DrawKineticEnergies(s, m, vt);
+  const std::vector<std::string> ops = OpLog(s);
 
   const std::vector<std::string> head = {"FontSize 8",
                                          "BrushColour 0",
@@ -169,20 +132,20 @@ TEST(DrawKineticEnergies, HeadingAndEightEntriesToARow) {
                                          "TextOut 200 2 [Relative atomic kinetic energies [%] ]",
                                          "FontSize 5",
                                          "FontColour 16777215"};
-  ASSERT_GE(s.ops.size(), head.size() + 9 * 6);
-  for (std::size_t k = 0; k < head.size(); ++k) EXPECT_EQ(s.ops[k], head[k]) << k;
+  ASSERT_GE(ops.size(), head.size() + 9 * 6);
+  for (std::size_t k = 0; k < head.size(); ++k) EXPECT_EQ(ops[k], head[k]) << k;
   // Column width 100, row height 30: the first entry (atom 9, 100 %) at (0, 60).
   const std::vector<std::string> first = {"FontColour 32768",    "TextOut 0 60 [  9]",
                                           "FontColour 16776960", "TextOut 15 60 [H ]",
                                           "FontColour 16777215", "TextOut 25 60 [100]"};
-  for (std::size_t k = 0; k < first.size(); ++k) EXPECT_EQ(s.ops[head.size() + k], first[k]);
+  for (std::size_t k = 0; k < first.size(); ++k) EXPECT_EQ(ops[head.size() + k], first[k]);
   // The eighth entry (atom 2: 4/81 = 4.9 %) ends the first row; the ninth starts the second.
   const std::size_t eighth = head.size() + 7 * 6;
-  EXPECT_EQ(s.ops[eighth + 1], "TextOut 700 60 [  2]");
-  EXPECT_EQ(s.ops[eighth + 5], "TextOut 725 60 [  5]");
-  EXPECT_EQ(s.ops[eighth + 6 + 1], "TextOut 0 90 [  1]");
-  EXPECT_EQ(s.ops[eighth + 6 + 5], "TextOut 25 90 [  1]");
-  EXPECT_EQ(s.ops.size(), head.size() + 9 * 6);
+  EXPECT_EQ(ops[eighth + 1], "TextOut 700 60 [  2]");
+  EXPECT_EQ(ops[eighth + 5], "TextOut 725 60 [  5]");
+  EXPECT_EQ(ops[eighth + 6 + 1], "TextOut 0 90 [  1]");
+  EXPECT_EQ(ops[eighth + 6 + 5], "TextOut 25 90 [  1]");
+  EXPECT_EQ(ops.size(), head.size() + 9 * 6);
   EXPECT_EQ(m.AtomScore[1], 0.25f) << "the scores of the mode picture are left as they were";
   EXPECT_STREQ(KineticEnergiesCaption, "<backspace> to quit");
 }
@@ -193,7 +156,7 @@ TEST(DrawKineticEnergies, NoSelectedModeDrawsNothing) {
   ViewTransform vt;
   RecordingSurface s;
   EXPECT_THROW(DrawKineticEnergies(s, m, vt), RenderError);
-  EXPECT_TRUE(s.ops.empty());
+  EXPECT_TRUE(OpLog(s).empty());
 }
 
 }  // namespace

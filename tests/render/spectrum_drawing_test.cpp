@@ -7,49 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "tests/render/test_surface.h"
+
 namespace nmv {
 namespace {
 
-// Records every operation as one line of text.
-class RecordingSurface : public DrawingSurface {
- public:
-  std::vector<std::string> ops;
-  int width = 800;
-  int height = 600;
-
-  void MoveTo(int x, int y) override { add("MoveTo", x, y); }
-  void LineTo(int x, int y) override { add("LineTo", x, y); }
-  void SetPixel(int x, int y, int32_t c) override { add("SetPixel", x, y, c); }
-  void Ellipse(int x1, int y1, int x2, int y2) override { add("Ellipse", x1, y1, x2, y2); }
-  void Polygon(const std::vector<Point>& p) override { add("Polygon", static_cast<int>(p.size())); }
-  void Rectangle(int x1, int y1, int x2, int y2) override { add("Rectangle", x1, y1, x2, y2); }
-  void TextOut(int x, int y, const std::string& t) override {
-    ops.push_back("TextOut " + std::to_string(x) + " " + std::to_string(y) + " [" + t + "]");
-  }
-  void SetPenColour(int32_t c) override {
-    pen_ = c;
-    add("PenColour", c);
-  }
-  int32_t PenColour() const override { return pen_; }
-  void SetPenWidth(int w) override { add("PenWidth", w); }
-  void SetBrushColour(int32_t c) override { add("BrushColour", c); }
-  void SetBrushStyle(BrushStyle s) override { add("BrushStyle", s == BrushStyle::Solid ? 1 : 0); }
-  void SetFont(const FontSpec&) override { ops.push_back("Font"); }
-  void SetFontColour(int32_t c) override { add("FontColour", c); }
-  void SetFontSize(int p) override { add("FontSize", p); }
-  int TextHeight() const override { return 13; }
-  int Width() const override { return width; }
-  int Height() const override { return height; }
-
- private:
-  template <class... A>
-  void add(const char* name, A... args) {
-    std::string s = name;
-    ((s += " " + std::to_string(args)), ...);
-    ops.push_back(s);
-  }
-  int32_t pen_ = 0;
-};
+using test::OpLog;
 
 // A molecule of four atoms (room for 12 rows) holding `rows` as (frequency, value).
 MoleculeModel withTable(const std::vector<std::pair<float, float>>& rows) {
@@ -65,10 +28,7 @@ MoleculeModel withTable(const std::vector<std::pair<float, float>>& rows) {
 }
 
 RecordingSurface window1000x100() {
-  RecordingSurface s;
-  s.width = 1000;
-  s.height = 100;
-  return s;
+  return RecordingSurface(1000, 100);
 }
 
 const std::vector<std::string> kBackground = {"BrushColour 0", "BrushStyle 1",
@@ -100,15 +60,15 @@ TEST(DrawSpectrum, SticksFromTheZeroLineScaledToTheRows) {
   EXPECT_EQ(r.message, "");
   // Values 0.5, 1, 2: ylo is the smallest value, so the zero line lies at 95 + 60 * 0.5 = 125,
   // below the window: no stick is drawn, the zero line is.
-  EXPECT_EQ(s.ops, join({kBackground, baseline(125)}));
+  EXPECT_EQ(OpLog(s), join({kBackground, baseline(125)}));
 
   const MoleculeModel withZero = withTable({{100, 0}, {201, 1}, {300, 2}});
   RecordingSurface t = window1000x100();
   DrawSpectrum(t, withZero, 3, TspecformState{});
   // 100 at 50; 201 at 504.5, rounded to the even 504; 300 at 950. The stick of height 0 ends
   // where it starts and is drawn all the same.
-  EXPECT_EQ(t.ops, join({kBackground, stick(255, 1, 50, 95, 95), stick(255, 1, 504, 95, 50),
-                         stick(255, 1, 950, 95, 5), baseline(95)}));
+  EXPECT_EQ(OpLog(t), join({kBackground, stick(255, 1, 50, 95, 95), stick(255, 1, 504, 95, 50),
+                            stick(255, 1, 950, 95, 5), baseline(95)}));
 }
 
 TEST(DrawSpectrum, ReversedPutsTheHighestFrequencyLeft) {
@@ -117,8 +77,8 @@ TEST(DrawSpectrum, ReversedPutsTheHighestFrequencyLeft) {
   d.CheckBox2 = true;
   RecordingSurface s = window1000x100();
   DrawSpectrum(s, m, 3, d);
-  EXPECT_EQ(s.ops, join({kBackground, stick(255, 1, 950, 95, 95), stick(255, 1, 500, 95, 50),
-                         stick(255, 1, 50, 95, 5), baseline(95)}));
+  EXPECT_EQ(OpLog(s), join({kBackground, stick(255, 1, 950, 95, 95), stick(255, 1, 500, 95, 50),
+                            stick(255, 1, 50, 95, 5), baseline(95)}));
 }
 
 TEST(DrawSpectrum, NegativeValuesGoDownFromTheZeroLine) {
@@ -126,8 +86,8 @@ TEST(DrawSpectrum, NegativeValuesGoDownFromTheZeroLine) {
   const MoleculeModel m = withTable({{100, -1}, {300, 1}});
   RecordingSurface s = window1000x100();
   DrawSpectrum(s, m, 2, TspecformState{});
-  EXPECT_EQ(s.ops, join({kBackground, stick(255, 1, 50, 50, 95), stick(255, 1, 950, 50, 5),
-                         baseline(50)}));
+  EXPECT_EQ(OpLog(s), join({kBackground, stick(255, 1, 50, 50, 95), stick(255, 1, 950, 50, 5),
+                            baseline(50)}));
 }
 
 TEST(DrawSpectrum, FixedYLimitsSkipAStickThatLeavesTheWindow) {
@@ -136,7 +96,7 @@ TEST(DrawSpectrum, FixedYLimitsSkipAStickThatLeavesTheWindow) {
   d.CheckBox3 = true;  // 0..1
   RecordingSurface s = window1000x100();
   DrawSpectrum(s, m, 2, d);
-  EXPECT_EQ(s.ops, join({kBackground, stick(255, 1, 50, 95, 50), baseline(95)}));
+  EXPECT_EQ(OpLog(s), join({kBackground, stick(255, 1, 50, 95, 50), baseline(95)}));
 }
 
 TEST(DrawSpectrum, IntegrationWindowGreenAndTheShownModeYellow) {
@@ -147,8 +107,9 @@ TEST(DrawSpectrum, IntegrationWindowGreenAndTheShownModeYellow) {
   d.CheckBox4 = true;  // wmin 500, wmax 1500
   RecordingSurface s = window1000x100();
   DrawSpectrum(s, m, 4, d);
-  ASSERT_EQ(s.ops.size(), 3u + 4 * 4 + 4);
-  auto pen = [&](int row) { return s.ops[3 + 4 * (row - 1)] + " " + s.ops[4 + 4 * (row - 1)]; };
+  const std::vector<std::string> ops = OpLog(s);
+  ASSERT_EQ(ops.size(), 3u + 4 * 4 + 4);
+  auto pen = [&](int row) { return ops[3 + 4 * (row - 1)] + " " + ops[4 + 4 * (row - 1)]; };
   EXPECT_EQ(pen(1), "PenColour 32768 PenWidth 2");
   EXPECT_EQ(pen(2), "PenColour 32768 PenWidth 2") << "exactly at wmax is inside";
   EXPECT_EQ(pen(3), "PenColour 255 PenWidth 1") << "just above wmax is outside";
@@ -167,7 +128,7 @@ TEST(DrawSpectrum, FixedLimitsAndRowsFarOutsideThem) {
   RecordingSurface s = window1000x100();
   const SpectrumDrawn r = DrawSpectrum(s, m, 3, d);
   EXPECT_TRUE(r.drawn);
-  EXPECT_EQ(s.ops, join({kBackground, stick(255, 1, 500, 95, 50), baseline(95)}));
+  EXPECT_EQ(OpLog(s), join({kBackground, stick(255, 1, 500, 95, 50), baseline(95)}));
 }
 
 TEST(DrawSpectrum, BackgroundOnlyAndTheReasonWhenThereIsNothingToScale) {
@@ -212,7 +173,7 @@ TEST(DrawSpectrum, BackgroundOnlyAndTheReasonWhenThereIsNothingToScale) {
     const SpectrumDrawn r = DrawSpectrum(s, m, c.count, c.dialog);
     EXPECT_FALSE(r.drawn) << c.name;
     EXPECT_NE(r.message.find(c.phrase), std::string::npos) << c.name << ": " << r.message;
-    EXPECT_EQ(s.ops, kBackground) << c.name;
+    EXPECT_EQ(OpLog(s), kBackground) << c.name;
   }
   // No molecule loaded: the table has no room at all.
   MoleculeModel none;
@@ -237,7 +198,7 @@ TEST(DrawSpectrum, LimitFieldThatIsNotANumberStopsAfterTheBackground) {
               std::string::npos)
         << e.what();
   }
-  EXPECT_EQ(t.ops, kBackground);
+  EXPECT_EQ(OpLog(t), kBackground);
 }
 
 }  // namespace
