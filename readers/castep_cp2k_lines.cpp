@@ -1,4 +1,4 @@
-// Record lines of the CASTEP and CP2K readers.
+// Shared pieces of the CASTEP and CP2K readers: record lines, side-file warnings.
 #include "readers/castep_cp2k_lines.h"
 
 #include <algorithm>
@@ -30,22 +30,6 @@ std::string WideField(const std::string& s, int start, int count) {
   if (b > 0 && isDigit(s[b]) && (s[b - 1] == '-' || s[b - 1] == '+')) --b;
   while (e < s.size() && !isBlank(s[e - 1]) && !isBlank(s[e])) ++e;
   return s.substr(b, e - b);
-}
-
-std::string Quoted(std::string_view s) {
-  static const char* hex = "0123456789abcdef";
-  std::string out = "\"";
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u >= 127) {
-      out += "\\x";
-      out += hex[u >> 4];
-      out += hex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 RecordLine::RecordLine(const TextInput& in, std::string text, int from)
@@ -103,10 +87,15 @@ void RecordLine::failAt(int k, std::string_view expected, std::string_view what)
   const bool present = k >= 0 && k < Count();
   const std::size_t column =
       present ? tokens_[static_cast<std::size_t>(k)].begin + 1 : text_.size() + 1;
-  const std::string found = present ? Quoted(Token(k)) : "the end of the line";
+  const std::string found = present ? QuoteForMessage(Token(k)) : "the end of the line";
   throw LoadError(path_ + ":" + std::to_string(line_) + ":" + std::to_string(column) +
                   ": expected " + std::string(expected) + " for " + std::string(what) + ", found " +
                   found);
+}
+
+void WarnIfUnwritten(LoadContext& ctx, const std::string& path,
+                     const std::optional<std::string>& error) {
+  if (error) ctx.warnings.push_back("Cannot write " + path + ": " + *error);
 }
 
 }  // namespace nmv::castep_cp2k

@@ -1,4 +1,4 @@
-// Record lines of the CASTEP and CP2K readers: fixed columns and blank-separated numbers.
+// Shared pieces of the CASTEP and CP2K readers: record lines, section lines, side-file warnings.
 #pragma once
 
 #include <concepts>
@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "readers/load_context.h"
 #include "readers/text_input.h"
 
 namespace nmv::castep_cp2k {
@@ -66,7 +68,21 @@ class RecordLine {
   std::vector<Span> tokens_;
 };
 
-// Text in double quotes, control and non-ASCII bytes as \xNN, for error messages.
-std::string Quoted(std::string_view s);
+// The next line; at the end of the file the load ends with "the file ends inside " and the
+// section cut short: a text, or a callable that makes it only then.
+template <class Section>
+std::string NextLine(TextInput& in, const Section& section) {
+  if (in.AtEnd()) {
+    if constexpr (std::is_invocable_v<Section>)
+      in.Fail("the file ends inside " + std::string(section()));
+    else
+      in.Fail("the file ends inside " + std::string(section));
+  }
+  return in.ReadLine();
+}
+
+// A side file that could not be written (`error` set) is a warning of the load, not an error.
+void WarnIfUnwritten(LoadContext& ctx, const std::string& path,
+                     const std::optional<std::string>& error);
 
 }  // namespace nmv::castep_cp2k

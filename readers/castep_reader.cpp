@@ -16,9 +16,7 @@
 // same frame. The real parts of the eigenvectors become the displacements; the imaginary parts
 // are dropped. After reading, "filef.inp" is written and, when M = 3N, "FILE.FC" with the force
 // constants rebuilt from the modes; a file that cannot be written is a warning of the load.
-#include <optional>
 #include <string>
-#include <type_traits>
 
 #include "derived/force_const_file.h"
 #include "derived/smatrix_file.h"
@@ -32,8 +30,9 @@
 namespace nmv {
 
 using castep_cp2k::Copy;
-using castep_cp2k::Quoted;
+using castep_cp2k::NextLine;
 using castep_cp2k::RecordLine;
+using castep_cp2k::WarnIfUnwritten;
 using castep_cp2k::WideField;
 
 namespace {
@@ -43,19 +42,6 @@ namespace {
 constexpr double kLargeModelBytes = 64.0 * 1024 * 1024;
 // The shortest ion and eigenvector lines ("1 1 0 0 0 0 0 0" and its line end).
 constexpr double kShortestRecord = 16;
-
-// The next line; at the end of the file the load ends naming the section cut short (the name is
-// made only then).
-template <class Section>
-std::string nextLine(TextInput& in, const Section& section) {
-  if (in.AtEnd()) {
-    if constexpr (std::is_invocable_v<Section>)
-      in.Fail("the file ends inside " + std::string(section()));
-    else
-      in.Fail("the file ends inside " + std::string(section));
-  }
-  return in.ReadLine();
-}
 
 struct Header {
   int32_t ions = 0;
@@ -70,7 +56,8 @@ int32_t askWaveVector(TextInput& in, LoadContext& ctx, int32_t count) {
                                                "Input the required vector:", "1");
   const auto v = ParseIntTrimmed(answer);
   if (!v)
-    in.FailOnLastLine("the wave vector chosen must be a whole number, found " + Quoted(answer));
+    in.FailOnLastLine("the wave vector chosen must be a whole number, found " +
+                      QuoteForMessage(answer));
   if (*v < 1 || *v > count)
     in.FailOnLastLine("wave vector " + std::to_string(*v) + " is not in the file, which has " +
                       std::to_string(count) + " wave vectors (1.." + std::to_string(count) + ")");
@@ -97,7 +84,7 @@ Header readHeader(TextInput& in, LoadContext& ctx) {
     } else if (key == " Unit cell vecto") {
       static const char* names[3] = {"a", "b", "c"};
       for (int v = 0; v < 3; ++v) {
-        const RecordLine r(in, nextLine(in, "the unit cell vectors"));
+        const RecordLine r(in, NextLine(in, "the unit cell vectors"));
         for (int k = 0; k < 3; ++k)
           h.cell[v][k] = r.Real(k, std::string("cell vector ") + names[v]);
       }
@@ -133,7 +120,7 @@ void readIons(TextInput& in, LoadContext& ctx, const Header& h) {
   for (int i = 1; i <= n; ++i) {
     auto at = [i] { return "ion " + std::to_string(i); };
     const RecordLine r(
-        in, nextLine(in, [&] { return "the ion list, at " + at() + " of " + std::to_string(n); }));
+        in, NextLine(in, [&] { return "the ion list, at " + at() + " of " + std::to_string(n); }));
     r.Int(0, [&] { return "the number of " + at(); });
     const double f[3] = {r.Real(1, [&] { return "the u coordinate of " + at(); }),
                          r.Real(2, [&] { return "the v coordinate of " + at(); }),
@@ -170,7 +157,7 @@ void readModes(TextInput& in, LoadContext& ctx, const Header& h) {
   const int modes = h.branches;
   const std::string q = "wave vector " + std::to_string(h.chosen);
   for (int l = 1; l <= modes; ++l) {
-    const RecordLine r(in, nextLine(in, [&] {
+    const RecordLine r(in, NextLine(in, [&] {
                          return "the frequencies of " + q + ", at line " + std::to_string(l) +
                                 " of " + std::to_string(modes);
                        }));
@@ -181,14 +168,14 @@ void readModes(TextInput& in, LoadContext& ctx, const Header& h) {
              " branches (1.." + std::to_string(modes) + ")");
     m.Freq[k] = static_cast<float>(f);
   }
-  nextLine(in, "the eigenvector headings of " + q);
-  nextLine(in, "the eigenvector headings of " + q);
+  NextLine(in, "the eigenvector headings of " + q);
+  NextLine(in, "the eigenvector headings of " + q);
   static const char* const axes[3] = {"x", "y", "z"};
   for (int j = 1; j <= modes; ++j) {
     for (int i = 1; i <= n; ++i) {
       auto at = [i, j] { return "mode " + std::to_string(j) + " ion " + std::to_string(i); };
       const RecordLine r(in,
-                         nextLine(in, [&] { return "the eigenvectors of " + q + ", at " + at(); }));
+                         NextLine(in, [&] { return "the eigenvectors of " + q + ", at " + at(); }));
       r.Int(0, [&] { return "the mode number of " + at(); });
       r.Int(1, [&] { return "the ion number of " + at(); });
       for (int a = 0; a < 3; ++a) {
@@ -198,11 +185,6 @@ void readModes(TextInput& in, LoadContext& ctx, const Header& h) {
       }
     }
   }
-}
-
-void warnIfUnwritten(LoadContext& ctx, const std::string& path,
-                     const std::optional<std::string>& error) {
-  if (error) ctx.warnings.push_back("Cannot write " + path + ": " + *error);
 }
 
 }  // namespace
@@ -241,11 +223,11 @@ void ReadCastepPhonon(TextInput& in, LoadContext& ctx) {
   m.ModeCount = m.LastMode - m.FirstMode + 1;
 
   const std::string smatrix = OutputPath(ctx, "filef.inp");
-  warnIfUnwritten(ctx, smatrix, WriteSMatrixFile(m, smatrix));
+  WarnIfUnwritten(ctx, smatrix, WriteSMatrixFile(m, smatrix));
   if (3 * n == modes) {
     ForceConstFromModes(m);
     const std::string fc = OutputPath(ctx, "FILE.FC");
-    warnIfUnwritten(ctx, fc, WriteForceConstFile(m, fc));
+    WarnIfUnwritten(ctx, fc, WriteForceConstFile(m, fc));
   }
 }
 

@@ -17,9 +17,7 @@
 // Numbers in fixed columns may be padded with blanks. "filef.inp" is written after the modes; a
 // file that cannot be written is a warning of the load.
 #include <algorithm>
-#include <optional>
 #include <string>
-#include <type_traits>
 
 #include "derived/force_const_file.h"
 #include "derived/smatrix_file.h"
@@ -32,7 +30,9 @@
 namespace nmv {
 
 using castep_cp2k::Copy;
+using castep_cp2k::NextLine;
 using castep_cp2k::RecordLine;
+using castep_cp2k::WarnIfUnwritten;
 
 namespace {
 
@@ -44,24 +44,6 @@ constexpr double kHessianDivisor = 548.58;
 // few bytes of bad header cannot make the load claim gigabytes.
 constexpr double kLargeModelBytes = 64.0 * 1024 * 1024;
 constexpr double kShortestAtomLine = 68;
-
-// The next line; at the end of the file the load ends naming the section cut short (the name is
-// made only then).
-template <class Section>
-std::string nextLine(TextInput& in, const Section& section) {
-  if (in.AtEnd()) {
-    if constexpr (std::is_invocable_v<Section>)
-      in.Fail("the file ends inside " + std::string(section()));
-    else
-      in.Fail("the file ends inside " + std::string(section));
-  }
-  return in.ReadLine();
-}
-
-void warnIfUnwritten(LoadContext& ctx, const std::string& path,
-                     const std::optional<std::string>& error) {
-  if (error) ctx.warnings.push_back("Cannot write " + path + ": " + *error);
-}
 
 struct Scan {
   int atoms = 0;
@@ -93,10 +75,10 @@ void readAtomTable(TextInput& in, LoadContext& ctx, Scan& scan) {
   if (scan.atoms < 1)
     in.FailOnLastLine("the atom table comes before the number of atoms (\" - Atoms: \")");
   const int n = scan.atoms;
-  nextLine(in, "the atom table");
+  NextLine(in, "the atom table");
   for (int i = 1; i <= n; ++i) {
     const std::string at = "atom " + std::to_string(i);
-    const std::string s = nextLine(in, "the atom table, at " + at + " of " + std::to_string(n));
+    const std::string s = NextLine(in, "the atom table, at " + at + " of " + std::to_string(n));
     const int32_t z = in.FieldToInt(Copy(s, 19, 3), "the atomic number of " + at);
     if (z < 0 || z > kMaxAtomicNumber)
       in.FailOnLastLine(at + " has atomic number " + std::to_string(z) + ", expected 0..89");
@@ -121,11 +103,11 @@ void ReadCp2kHessian(TextInput& in, LoadContext& ctx, bool massesKnown) {
     const int e = std::min(b + 4, order);
     const std::string block =
         "the Hessian, columns " + std::to_string(b) + ".." + std::to_string(e);
-    nextLine(in, block);
-    nextLine(in, block);
+    NextLine(in, block);
+    NextLine(in, block);
     for (int r = 1; r <= order; ++r) {
       const RecordLine line(
-          in, nextLine(in, [&] { return block + ", at row " + std::to_string(r); }), 11);
+          in, NextLine(in, [&] { return block + ", at row " + std::to_string(r); }), 11);
       for (int c = b; c <= e; ++c)
         m.ForceConst[r][c] = static_cast<float>(line.Real(c - b, [&] {
           return "the Hessian row " + std::to_string(r) + " column " + std::to_string(c);
@@ -134,7 +116,7 @@ void ReadCp2kHessian(TextInput& in, LoadContext& ctx, bool massesKnown) {
   }
   MassWeightForceConst(m, kHessianDivisor);
   const std::string fc = OutputPath(ctx, "FILE.FC");
-  warnIfUnwritten(ctx, fc, WriteForceConstFile(m, fc));
+  WarnIfUnwritten(ctx, fc, WriteForceConstFile(m, fc));
 }
 
 // Reads the mode blocks that follow the heading; returns the number of modes read.
@@ -165,10 +147,10 @@ int readModeBlocks(TextInput& in, LoadContext& ctx) {
         "the mode block " + std::to_string(first) + ".." + std::to_string(last);
     for (int k = 0; k < count; ++k)
       m.Freq[first + k] = static_cast<float>(freq.Real(k, "the frequency"));
-    for (int s = 0; s < 4; ++s) nextLine(in, block);
+    for (int s = 0; s < 4; ++s) NextLine(in, block);
     for (int i = 1; i <= n; ++i) {
       const RecordLine row(
-          in, nextLine(in, [&] { return block + ", at atom " + std::to_string(i); }), 11);
+          in, NextLine(in, [&] { return block + ", at atom " + std::to_string(i); }), 11);
       for (int k = 0; k < count; ++k) {
         static const char* const axes[3] = {"dx", "dy", "dz"};
         for (int a = 0; a < 3; ++a)
@@ -225,7 +207,7 @@ void ReadCp2k(TextInput& in, LoadContext& ctx) {
     m.DipStrength[k] = 0.0f;
   }
   const std::string smatrix = OutputPath(ctx, "filef.inp");
-  warnIfUnwritten(ctx, smatrix, WriteSMatrixFile(m, smatrix));
+  WarnIfUnwritten(ctx, smatrix, WriteSMatrixFile(m, smatrix));
 }
 
 }  // namespace nmv

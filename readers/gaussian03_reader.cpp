@@ -32,6 +32,7 @@
 #include "readers/model_helpers.h"
 #include "readers/readers.h"
 #include "readers/scratch_file.h"
+#include "readers/text_input.h"
 
 namespace nmv {
 
@@ -57,22 +58,6 @@ std::string_view cut(std::string_view s, int start, int count) {
 
 bool isBlank(char c) {
   return static_cast<unsigned char>(c) <= 32;
-}
-
-std::string quoted(std::string_view s) {
-  std::string out = "\"";
-  for (const char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u >= 127) {
-      static const char* hex = "0123456789abcdef";
-      out += "\\x";
-      out += hex[u >> 4];
-      out += hex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 std::vector<std::string_view> splitBlanks(std::string_view s) {
@@ -132,7 +117,7 @@ void readOrientation(TextInput& in, LoadContext& ctx, int markerLine, Orientatio
       in.FailOnLastLine(
           "expected an atom line (centre, atomic number, type, x, y, z) or the "
           "closing rule of " +
-          block + ", found " + quoted(s));
+          block + ", found " + QuoteForMessage(s));
     }
     const int32_t z = in.FieldToInt(t[1], "the atomic number");
     in.FieldToInt(t[2], "the atomic type");
@@ -207,7 +192,7 @@ double finalReal(TextInput& in, Where where, int& line) {
   }
   if (tok.empty()) in.Fail("the file ends inside " + where());
   if (const auto v = ParseReal(tok)) return *v;
-  in.Fail("expected a number, found " + quoted(tok));
+  in.Fail("expected a number, found " + QuoteForMessage(tok));
 }
 
 void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orientation& o, int p,
@@ -221,7 +206,7 @@ void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orie
     const std::string label = in.ReadField(v.labelWidth);
     if (!label.empty()) {
       auto where = [&] {
-        return "the row " + quoted(TrimBlanks(label)) + " of " + modesText(p, q);
+        return "the row " + QuoteForMessage(TrimBlanks(label)) + " of " + modesText(p, q);
       };
       if (cut(label, 2, 14) == "Frequencies --") {
         for (int k = p; k <= q; ++k) m.Freq[k] = static_cast<float>(nextReal(in, where));

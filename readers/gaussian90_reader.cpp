@@ -15,7 +15,6 @@
 #include <string>
 
 #include "readers/gaussian_old_common.h"
-#include "readers/model_helpers.h"
 #include "readers/readers.h"
 
 namespace nmv {
@@ -24,8 +23,6 @@ namespace {
 
 constexpr const char* kOrientationMarker = "\"Standard orientation\" in columns 20..39";
 constexpr const char* kFrequencyMarker = "\"0Harmonic frequencies (cm\" in columns 1..25";
-
-using gaussian_old::Row;
 
 }  // namespace
 
@@ -40,18 +37,7 @@ void ReadGaussian90(TextInput& in, LoadContext& ctx) {
     const std::string_view s = Copy(line, 1, 40);
     if (Copy(s, 20, 20) == "Standard orientation")
       gaussian_old::ReadOrientationBlock(in, ctx, layout, geo);
-    if (Copy(s, 2, 20) == "Total atomic charges") {
-      const std::string section =
-          "the \"Total atomic charges\" block that starts on line " + std::to_string(in.LastLine());
-      gaussian_old::SkipLines(in, 1, section);
-      for (int i = 1; i <= m.AtomCount; ++i) {
-        Row row(in,
-                gaussian_old::NextLine(in, section + ", at atom " + std::to_string(i) + " of " +
-                                               std::to_string(m.AtomCount)),
-                8);
-        m.AtomCharge[i] = static_cast<float>(row.Real("the charge of atom " + std::to_string(i)));
-      }
-    }
+    if (Copy(s, 2, 20) == "Total atomic charges") gaussian_old::ReadCharges(in, m);
     if (Copy(s, 2, 20) == "Initial convergence ") in.SkipLine();
     if (Copy(s, 1, 25) == "0Harmonic frequencies (cm") {
       found = true;

@@ -16,7 +16,6 @@
 #include <string>
 
 #include "readers/gaussian_old_common.h"
-#include "readers/model_helpers.h"
 #include "readers/readers.h"
 
 namespace nmv {
@@ -25,8 +24,6 @@ namespace {
 
 constexpr const char* kOrientationMarker = "\"Standard orientation\" in columns 20..39";
 constexpr const char* kFrequencyMarker = "\"Harmonic frequencies (cm\" in columns 2..25";
-
-using gaussian_old::Row;
 
 }  // namespace
 
@@ -45,16 +42,7 @@ void ReadGaussian94(TextInput& in, LoadContext& ctx) {
       passOverNext = true;
     }
     if (Copy(s, 2, 20) == "Total atomic charges") {
-      const std::string section =
-          "the \"Total atomic charges\" block that starts on line " + std::to_string(in.LastLine());
-      gaussian_old::SkipLines(in, 1, section);
-      for (int i = 1; i <= m.AtomCount; ++i) {
-        Row row(in,
-                gaussian_old::NextLine(in, section + ", at atom " + std::to_string(i) + " of " +
-                                               std::to_string(m.AtomCount)),
-                8);
-        m.AtomCharge[i] = static_cast<float>(row.Real("the charge of atom " + std::to_string(i)));
-      }
+      gaussian_old::ReadCharges(in, m);
       passOverNext = true;
     }
     if (Copy(s, 2, 8) == "SCF Done") passOverNext = true;
@@ -65,10 +53,8 @@ void ReadGaussian94(TextInput& in, LoadContext& ctx) {
     if (passOverNext) in.SkipLine();
   }
   if (!found) gaussian_old::FailNoFrequencySection(in, geo, kOrientationMarker, kFrequencyMarker);
-  gaussian_old::RequireGeometry(in, geo, kOrientationMarker);
 
-  const int modes = gaussian_old::VibrationCount(in, geo.atoms, geo.linear);
-  SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
+  const int modes = gaussian_old::SetVibrationRange(in, ctx, geo, kOrientationMarker);
   gaussian_old::SkipLines(in, 4, "the header of the frequency section");
   gaussian_old::ReadFiveColumnModes(in, ctx, modes, {true, true});
   m.ModeCount = m.LastMode - m.FirstMode + 1;

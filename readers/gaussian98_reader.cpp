@@ -16,7 +16,6 @@
 
 #include "model/number_text.h"
 #include "readers/gaussian_old_common.h"
-#include "readers/model_helpers.h"
 #include "readers/readers.h"
 
 namespace nmv {
@@ -56,10 +55,8 @@ void ReadGaussian98(TextInput& in, LoadContext& ctx) {
     }
   }
   if (!found) gaussian_old::FailNoFrequencySection(in, geo, kOrientationMarker, kFrequencyMarker);
-  gaussian_old::RequireGeometry(in, geo, kOrientationMarker);
 
-  const int modes = gaussian_old::VibrationCount(in, geo.atoms, geo.linear);
-  SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
+  gaussian_old::SetVibrationRange(in, ctx, geo, kOrientationMarker);
 
   const int atoms = m.AtomCount;
   for (int p = 1;; p += 3) {

@@ -26,22 +26,6 @@ bool isRule(std::string_view line) {
 
 }  // namespace
 
-std::string Quoted(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u >= 127) {
-      static const char* hex = "0123456789abcdef";
-      out += "\\x";
-      out += hex[u >> 4];
-      out += hex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 void FailFileEnds(const TextInput& in, std::string_view section) {
   in.Fail("the file ends inside " + std::string(section));
 }
@@ -82,7 +66,7 @@ void Row::Fail(const std::string& message) const {
 
 void Row::failExpected(const char* expected, const std::string& what, std::string_view tok) const {
   Fail(std::string("expected ") + expected + " for " + what + ", found " +
-       (tok.empty() ? std::string("the end of the line") : Quoted(tok)));
+       (tok.empty() ? std::string("the end of the line") : QuoteForMessage(tok)));
 }
 
 double Row::Real(std::string_view what) {
@@ -135,7 +119,7 @@ void ReadOrientationBlock(TextInput& in, LoadContext& ctx, const OrientationLayo
       throw LoadError(in.Path() + ":" + std::to_string(row.LineNumber()) +
                       ": expected an atom line (" + std::to_string(layout.leadingInts) +
                       " integers, then x y z) or the closing rule of " + section + ", found " +
-                      Quoted(row.Text()));
+                      QuoteForMessage(row.Text()));
     }
     const int32_t z = *ints[1];
     if ((z < 0 || z > kMaxAtomicNumber) && badAtomicNumber.empty())
@@ -208,6 +192,28 @@ int VibrationCount(const TextInput& in, int atoms, bool linear) {
                       std::to_string(k) + " vibrations (3N-" + (linear ? "5" : "6") +
                       "); there are no modes to read");
   return k;
+}
+
+int SetVibrationRange(const TextInput& in, LoadContext& ctx, const Geometry& geo,
+                      std::string_view orientationMarker) {
+  RequireGeometry(in, geo, orientationMarker);
+  MoleculeModel& m = ctx.model;
+  const int modes = VibrationCount(in, geo.atoms, geo.linear);
+  SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
+  return modes;
+}
+
+void ReadCharges(TextInput& in, MoleculeModel& m) {
+  const std::string section =
+      "the \"Total atomic charges\" block that starts on line " + std::to_string(in.LastLine());
+  SkipLines(in, 1, section);
+  for (int i = 1; i <= m.AtomCount; ++i) {
+    Row row(in,
+            NextLine(in, section + ", at atom " + std::to_string(i) + " of " +
+                             std::to_string(m.AtomCount)),
+            8);
+    m.AtomCharge[i] = static_cast<float>(row.Real("the charge of atom " + std::to_string(i)));
+  }
 }
 
 int ModeSlot(const Row& row, const MoleculeModel& m, int j) {

@@ -69,9 +69,6 @@ class Row {
   int column_ = 1;
 };
 
-// "\"text\"" with control and non-ASCII bytes shown as \xNN, for messages.
-std::string Quoted(std::string_view text);
-
 // What differs between the orientation blocks of the readers.
 struct OrientationLayout {
   int leadingInts = 3;     // integers before x, y, z: 2 (centre, Z) or 3 (centre, Z, type)
@@ -112,6 +109,16 @@ void RequireGeometry(const TextInput& in, const Geometry& geo, std::string_view 
 
 // 3N - 5 (linear) or 3N - 6 vibrations; throws LoadError for a molecule that has none.
 int VibrationCount(const TextInput& in, int atoms, bool linear);
+
+// At the frequency header: checks the geometry (RequireGeometry), sets the mode range to its
+// VibrationCount modes (SetModeRange) and returns that count.
+int SetVibrationRange(const TextInput& in, LoadContext& ctx, const Geometry& geo,
+                      std::string_view orientationMarker);
+
+// Reads the "Total atomic charges" block whose header line was just taken: a column-number line,
+// then one line per atom of the model with the charge after column 7. Throws LoadError when the
+// file ends inside the block or a charge does not read.
+void ReadCharges(TextInput& in, MoleculeModel& m);
 
 // The slot of mode j in the per-mode arrays: j - FirstMode + 1 when FirstMode <= j <= LastMode,
 // else 0 (the mode is not stored). A slot beyond the allocated modes ends the load.

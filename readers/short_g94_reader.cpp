@@ -14,7 +14,6 @@
 #include <string>
 
 #include "readers/gaussian_old_common.h"
-#include "readers/model_helpers.h"
 #include "readers/readers.h"
 
 namespace nmv {
@@ -46,10 +45,8 @@ void ReadShortG94(TextInput& in, LoadContext& ctx) {
     }
   }
   if (!found) gaussian_old::FailNoFrequencySection(in, geo, kOrientationMarker, kFrequencyMarker);
-  gaussian_old::RequireGeometry(in, geo, kOrientationMarker);
 
-  const int modes = gaussian_old::VibrationCount(in, geo.atoms, geo.linear);
-  SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
+  const int modes = gaussian_old::SetVibrationRange(in, ctx, geo, kOrientationMarker);
 
   const int atoms = m.AtomCount;
   gaussian_old::SkipLines(in, 2, "the header of the frequency section");

@@ -55,22 +55,6 @@ std::vector<Token> tokensOf(std::string_view rest, int firstColumn) {
   return out;
 }
 
-std::string quoted(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u >= 127) {
-      static const char* hex = "0123456789abcdef";
-      out += "\\x";
-      out += hex[u >> 4];
-      out += hex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 class RowReader {
  public:
   RowReader(const TextInput& in, int line, std::string_view rest, int row)
@@ -84,7 +68,7 @@ class RowReader {
     if (tokens_.empty()) fail(endColumn_, "expected the row number, found the end of the line");
     if (!ParseInt(tokens_[0].text))
       fail(tokens_[0].column,
-           "expected an integer (the row number), found " + quoted(tokens_[0].text));
+           "expected an integer (the row number), found " + QuoteForMessage(tokens_[0].text));
   }
 
   // Token k (0 = row number, 1 = frequency, 2.. = the values) as a float32 value.
@@ -98,9 +82,9 @@ class RowReader {
     }
     const Token& t = tokens_[k];
     const auto v = ParseReal(t.text);
-    if (!v) fail(t.column, "expected " + what + ", found " + quoted(t.text));
+    if (!v) fail(t.column, "expected " + what + ", found " + QuoteForMessage(t.text));
     if (std::fabs(*v) > std::numeric_limits<float>::max())
-      fail(t.column, "expected " + what + " within +-3.4E+38, found " + quoted(t.text));
+      fail(t.column, "expected " + what + " within +-3.4E+38, found " + QuoteForMessage(t.text));
     return static_cast<float>(*v);
   }
 

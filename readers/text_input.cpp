@@ -23,9 +23,11 @@ constexpr std::size_t kReleaseChunk = std::size_t{8} << 20;
 
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-std::string quoted(std::string_view s) {
+}  // namespace
+
+std::string QuoteForMessage(std::string_view text) {
   std::string out = "\"";
-  for (char c : s) {
+  for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 32 || u >= 127) {
       static const char* hex = "0123456789abcdef";
@@ -38,8 +40,6 @@ std::string quoted(std::string_view s) {
   }
   return out + "\"";
 }
-
-}  // namespace
 
 void PendingError::RaiseIfPending() {
   if (code == kErrNone) return;
@@ -195,8 +195,8 @@ std::string_view TextInput::token(std::size_t limit) {
 
 void TextInput::numericError(std::string_view tok, const char* expected) {
   const std::size_t col = pos_ - tok.size() - lineStart_ + 1;
-  std::string msg = path_ + ":" + std::to_string(line_) + ":" + std::to_string(col) + ": expected " +
-                    expected + ", found " + quoted(tok);
+  std::string msg = path_ + ":" + std::to_string(line_) + ":" + std::to_string(col) +
+                    ": expected " + expected + ", found " + QuoteForMessage(tok);
   if (mode_ == CheckMode::Checked) throw LoadError(msg);
   slot_.Set(kErrNumericFormat, std::move(msg));
 }
@@ -282,17 +282,20 @@ void TextInput::Close() {
 
 int32_t TextInput::FieldToInt(std::string_view field, std::string_view what) const {
   if (auto v = ParseIntTrimmed(field)) return *v;
-  FailOnLastLine("expected an integer for " + std::string(what) + ", found " + quoted(field));
+  FailOnLastLine("expected an integer for " + std::string(what) + ", found " +
+                 QuoteForMessage(field));
 }
 
 double TextInput::FieldToReal(std::string_view field, std::string_view what) const {
   if (auto v = ParseRealTrimmed(field)) return *v;
-  FailOnLastLine("expected a number for " + std::string(what) + ", found " + quoted(field));
+  FailOnLastLine("expected a number for " + std::string(what) + ", found " +
+                 QuoteForMessage(field));
 }
 
 double TextInput::FieldToRealExact(std::string_view field, std::string_view what) const {
   if (auto v = ParseReal(field)) return *v;
-  FailOnLastLine("expected a number for " + std::string(what) + ", found " + quoted(field));
+  FailOnLastLine("expected a number for " + std::string(what) + ", found " +
+                 QuoteForMessage(field));
 }
 
 }  // namespace nmv

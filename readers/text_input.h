@@ -19,6 +19,10 @@ inline std::string_view Copy(std::string_view s, std::size_t start, std::size_t 
   return s.substr(start - 1, count);
 }
 
+// `text` in double quotes, control and non-ASCII bytes shown as \xNN: the offending text of an
+// error message.
+std::string QuoteForMessage(std::string_view text);
+
 // A text file opened for reading, scanned front to back. Bytes are 8-bit characters; a byte 26
 // (Ctrl-Z) is the end of the file. A line ends at LF, a CR just before it belongs to the line
 // end. Blank is any character 0..32.

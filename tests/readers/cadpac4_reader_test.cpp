@@ -6,88 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "load/load_pipeline.h"
 #include "model/errors.h"
 #include "readers/readers.h"
+#include "tests/readers/reader_test_support.h"
 #include "tests/test_support.h"
 
 namespace nmv {
 namespace {
 
+using test::Fmt;
+using test::JoinLines;
+using test::LineOf;
+using test::SplitLines;
+
 std::string data(const std::string& name) {
   return test::SourceDir() + "/tests/data/cadpac4/" + name;
 }
 
-struct Loader {
-  MoleculeModel model;
-  TForm2State form;
-  TspectraformState spectra;
-  CollectingDialog user;
-  test::TempDir out;
-
-  LoadOutcome load(const std::string& path, InputFormatId format = InputFormatId::Cadpac4) {
-    form.CheckedFormat = format;
-    LoadOptions options;
-    options.outputDir = out.path();
-    return LoadAndReport(path, model, form, spectra, user, options);
-  }
-  LoadOutcome loadText(const std::string& text, InputFormatId format = InputFormatId::Cadpac4) {
-    const std::string path = out.file("run.out");
-    test::WriteFile(path, text);
-    return load(path, format);
-  }
-};
-
-// The reader alone, without the pipeline's centring, bonds and side files.
-struct Direct {
-  MoleculeModel model;
-  TForm2State form;
-  TspectraformState spectra;
-  CollectingDialog user;
-  test::TempDir out;
-  LoadContext ctx{model, form, spectra, user, {}, "", out.path(), {}};
-
-  void readText(const std::string& text) {
-    ctx.path = out.file("run.out");
-    test::WriteFile(ctx.path, text);
-    TextInput in(ctx.path, ctx.pending);
-    ReadCadpac4(in, ctx);
-    in.Close();
-  }
-};
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t lf = text.find('\n', start);
-    lines.push_back(text.substr(start, lf - start));
-    if (lf == std::string::npos) break;
-    start = lf + 1;
-  }
-  return lines;
-}
-
-std::string joinLines(const std::vector<std::string>& lines, std::size_t count,
-                      const std::string& eol = "\n") {
-  std::string out;
-  for (std::size_t i = 0; i < count && i < lines.size(); ++i) out += lines[i] + eol;
-  return out;
-}
-
-// 1-based number of the first line that starts with `prefix`.
-int lineOf(const std::vector<std::string>& lines, const std::string& prefix, int from = 1) {
-  for (std::size_t i = static_cast<std::size_t>(from) - 1; i < lines.size(); ++i)
-    if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i) + 1;
-  ADD_FAILURE() << "no line starts with \"" << prefix << "\"";
-  return 0;
-}
-
-std::string fmt(const char* f, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, f, v);
-  return buf;
-}
+using Loader = test::PipelineLoader<InputFormatId::Cadpac4>;
+using Direct = test::DirectReader<ReadCadpac4>;
 
 // A small intensity run in the fixture's layout. Atom i sits at (i, 0.1 i^2, 0.5) Angstrom; the
 // displacement of coordinate r in mode k is (100 r + k) / 10000; the electric dipole of mode k
@@ -103,8 +40,8 @@ std::string cadpac4Text(const std::vector<Atom4>& atoms, const std::vector<doubl
     t += std::string("   MOLECULAR GEOMETRY              (") + unit + ")\n";
     t += "   ******************\n     Z         X               Y               Z\n";
     for (int i = 1; i <= n; ++i)
-      t += fmt("%5.0f", atoms[i - 1].z) + fmt("%16.8f", i) + fmt("%16.8f", 0.1 * i * i) +
-           fmt("%16.8f", 0.5) + "\n";
+      t += Fmt("%5.0f", atoms[i - 1].z) + Fmt("%16.8f", i) + Fmt("%16.8f", 0.1 * i * i) +
+           Fmt("%16.8f", 0.5) + "\n";
     t += " \n \n";
   };
   geometry("BOHR");
@@ -115,17 +52,17 @@ std::string cadpac4Text(const std::vector<Atom4>& atoms, const std::vector<doubl
     const int last = std::min(first + 7, m);
     t += first == 1 ? "          ************\n \n" : " \n \n";
     t += "          Harmonic frequencies (cm-1) and normal modes\n \n       ";
-    for (int k = first; k <= last; ++k) t += fmt("%11.0f", k);
+    for (int k = first; k <= last; ++k) t += Fmt("%11.0f", k);
     t += "\n                 ";
-    for (int k = first; k <= last; ++k) t += fmt("%11.4f", freqs[k - 1]);
+    for (int k = first; k <= last; ++k) t += Fmt("%11.4f", freqs[k - 1]);
     t += "\n \n  ATOM  ELEMENT\n";
     for (int i = 1; i <= n; ++i)
       for (int a = 0; a < 3; ++a) {
         std::string name = a == 0 ? atoms[i - 1].element : "";
         name.resize(10, ' ');
-        t += (a == 0 ? fmt("%4.0f  ", i) : std::string(6, ' ')) + name + "xyz"[a];
+        t += (a == 0 ? Fmt("%4.0f  ", i) : std::string(6, ' ')) + name + "xyz"[a];
         for (int k = first; k <= last; ++k)
-          t += fmt("%11.5f", (100.0 * (3 * (i - 1) + a + 1) + k) / 1e4);
+          t += Fmt("%11.5f", (100.0 * (3 * (i - 1) + a + 1) + k) / 1e4);
         t += "\n";
       }
   }
@@ -133,15 +70,15 @@ std::string cadpac4Text(const std::vector<Atom4>& atoms, const std::vector<doubl
   t += "       Freq         mu(x)         mu(y)         mu(z)\n";
   for (int k = 1; k <= m; ++k)
     if (std::fabs(freqs[k - 1]) > 0.05)
-      t += fmt("%11.4f", freqs[k - 1]) + fmt("%14.6f", k / 100.0) + fmt("%14.6f", -k / 100.0) +
-           fmt("%14.6f", k / 1000.0) + "\n";
+      t += Fmt("%11.4f", freqs[k - 1]) + Fmt("%14.6f", k / 100.0) + Fmt("%14.6f", -k / 100.0) +
+           Fmt("%14.6f", k / 1000.0) + "\n";
   t += " \n         Magnetic dipole transition moments\n         ****\n";
   t += "                      Freq          m(x)          m(y)          m(z)\n \n";
   for (int k = 1; k <= m; ++k)
     if (std::fabs(freqs[k - 1]) > 0.05) {
-      t += "  electronic   " + fmt("%10.4f", freqs[k - 1]) + fmt("%14.6f", k / 1e4) +
+      t += "  electronic   " + Fmt("%10.4f", freqs[k - 1]) + Fmt("%14.6f", k / 1e4) +
            "      0.000000      0.000000\n";
-      t += "  nuclear                          0.000000" + fmt("%14.6f", k / 1e5) +
+      t += "  nuclear                          0.000000" + Fmt("%14.6f", k / 1e5) +
            "      0.000000\n \n";
     }
   t += " \n   END OF CADPAC CALCULATION\n";
@@ -203,9 +140,9 @@ TEST(Cadpac4Reader, SixAtomsPutTheSecondHeadingElevenLinesAfterTheFirst) {
   std::vector<double> freqs(18, 0.0);
   for (int k = 7; k <= 18; ++k) freqs[k - 1] = 100.0 * k;
   const std::string text = cadpac4Text(atoms, freqs);
-  const std::vector<std::string> lines = splitLines(text);
-  const int first = lineOf(lines, "   MOLECULAR GEOME");
-  EXPECT_EQ(lineOf(lines, "   MOLECULAR GEOME", first + 1) - first, 11);
+  const std::vector<std::string> lines = SplitLines(text);
+  const int first = LineOf(lines, "   MOLECULAR GEOME");
+  EXPECT_EQ(LineOf(lines, "   MOLECULAR GEOME", first + 1) - first, 11);
   Direct d;
   d.readText(text);
   EXPECT_EQ(d.model.AtomCount, 6);
@@ -256,10 +193,10 @@ TEST(Cadpac4Reader, EveryElementOfTheTableAndAnUnknownOneOncePerBlock) {
 
 TEST(Cadpac4Reader, CrLfLineEndsReadAsLf) {
   const std::string lf = test::ReadFile(data("h2o2_vcd.out"));
-  const std::vector<std::string> lines = splitLines(lf);
+  const std::vector<std::string> lines = SplitLines(lf);
   Direct a, b;
   a.readText(lf);
-  b.readText(joinLines(lines, lines.size(), "\r\n"));
+  b.readText(JoinLines(lines, lines.size(), "\r\n"));
   EXPECT_EQ(b.model.ModeCount, a.model.ModeCount);
   EXPECT_EQ(b.model.Freq, a.model.Freq);
   for (int r = 1; r <= 12; ++r)
@@ -287,7 +224,7 @@ TEST(Cadpac4Reader, ADipoleLineOfAnotherFrequencyEndsTheLoad) {
   const std::size_t at = text.find(" 3804.5678      0.080000");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 10, " 3804.6679");
-  const int line = lineOf(splitLines(text), "  3804.6679");
+  const int line = LineOf(SplitLines(text), "  3804.6679");
   Loader l;
   try {
     l.loadText(text);
@@ -307,13 +244,13 @@ TEST(Cadpac4Reader, ADipoleLineOfAnotherFrequencyEndsTheLoad) {
 
 // A file cut after any line ends the load with an error, except after the last dipole line.
 TEST(Cadpac4Reader, AFileCutAfterAnyLineEndsWithAnErrorUntilTheDipolesAreIn) {
-  const std::vector<std::string> lines = splitLines(test::ReadFile(data("h2o2_vcd.out")));
-  const int complete = lineOf(lines, "  nuclear", lineOf(lines, "  electronic    4087.6623"));
+  const std::vector<std::string> lines = SplitLines(test::ReadFile(data("h2o2_vcd.out")));
+  const int complete = LineOf(lines, "  nuclear", LineOf(lines, "  electronic    4087.6623"));
   for (std::size_t k = 0; k <= lines.size(); ++k) {
     SCOPED_TRACE("cut after line " + std::to_string(k));
     Loader l;
     try {
-      EXPECT_TRUE(l.loadText(joinLines(lines, k)).loaded);
+      EXPECT_TRUE(l.loadText(JoinLines(lines, k)).loaded);
       EXPECT_GE(static_cast<int>(k), complete);
     } catch (const LoadError& e) {
       EXPECT_LT(static_cast<int>(k), complete) << e.what();
@@ -324,27 +261,22 @@ TEST(Cadpac4Reader, AFileCutAfterAnyLineEndsWithAnErrorUntilTheDipolesAreIn) {
 
 TEST(Cadpac4Reader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
   const std::string good = test::ReadFile(data("h2o2_vcd.out"));
-  const std::vector<std::string> lines = splitLines(good);
+  const std::vector<std::string> lines = SplitLines(good);
   auto cutAfter = [&](const std::string& prefix, int more, int from = 1) {
-    return joinLines(lines, static_cast<std::size_t>(lineOf(lines, prefix, from) + more));
+    return JoinLines(lines, static_cast<std::size_t>(LineOf(lines, prefix, from) + more));
   };
   // A line of garbage inserted after line `after`; it becomes line after+1.
   auto garbageAfter = [&](int after) {
     std::vector<std::string> v = lines;
     v.insert(v.begin() + after, "   @@ 1.5.3 garbage");
-    return joinLines(v, v.size());
+    return JoinLines(v, v.size());
   };
   const int geometry2 =
-      lineOf(lines, "   MOLECULAR GEOME", lineOf(lines, "   MOLECULAR GEOME") + 1);
-  const int trans = lineOf(lines, "          Trans");
-  const int normal = lineOf(lines, "         Normal");
-  const int magnetic = lineOf(lines, "         Magnetic");
-  struct Case {
-    std::string name;
-    std::string path;  // a file, or "" to write `text`
-    std::string text;
-    std::string phrase;
-  } cases[] = {
+      LineOf(lines, "   MOLECULAR GEOME", LineOf(lines, "   MOLECULAR GEOME") + 1);
+  const int trans = LineOf(lines, "          Trans");
+  const int normal = LineOf(lines, "         Normal");
+  const int magnetic = LineOf(lines, "         Magnetic");
+  const std::vector<test::RefusalCase> cases = {
       {"empty file", "", "", "no run-type line \"0RUNTYP = INTENSIT\" found"},
       {"not an intensity run", data("bad/optimisation_run.out"), "", "no run-type line"},
       {"S-matrix file", test::SourceDir() + "/examples/chfclbrf.inp", "", "no run-type line"},
@@ -375,8 +307,8 @@ TEST(Cadpac4Reader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
       {"cut in the magnetic dipoles", "", cutAfter("  electronic    1393.5502", 0),
        "the file ends inside the magnetic dipole table, at mode 9"},
       {"dipoles before the modes", "",
-       joinLines(lines, trans - 1) +
-           joinLines(std::vector<std::string>(lines.begin() + normal - 1, lines.end()),
+       JoinLines(lines, trans - 1) +
+           JoinLines(std::vector<std::string>(lines.begin() + normal - 1, lines.end()),
                      lines.size()),
        ":" + std::to_string(trans) +
            ": the electric dipole table comes before any normal-mode block"},
@@ -389,25 +321,7 @@ TEST(Cadpac4Reader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
       {"garbage in the magnetic dipoles", "", garbageAfter(magnetic + 4),
        ":" + std::to_string(magnetic + 5) + ":16: expected a number, found \"bage\""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Loader l;
-    ASSERT_TRUE(l.load(data("h2o2_vcd.out")).loaded);
-    const TForm2State formBefore = l.form;
-    const std::vector<float> freqBefore = l.model.Freq;
-    try {
-      if (c.path.empty())
-        l.loadText(c.text);
-      else
-        l.load(c.path);
-      ADD_FAILURE() << "no error";
-    } catch (const LoadError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(l.model.AtomCount, 4);
-    EXPECT_EQ(l.model.Freq, freqBefore);
-    EXPECT_EQ(l.form.Label2, formBefore.Label2);
-  }
+  test::ExpectRefusalsKeepThePreviousModel<Loader>(data("h2o2_vcd.out"), 4, cases);
 }
 
 }  // namespace

@@ -6,88 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "load/load_pipeline.h"
 #include "model/errors.h"
 #include "readers/readers.h"
+#include "tests/readers/reader_test_support.h"
 #include "tests/test_support.h"
 
 namespace nmv {
 namespace {
 
+using test::Fmt;
+using test::JoinLines;
+using test::LineOf;
+using test::SplitLines;
+
 std::string data(const std::string& name) {
   return test::SourceDir() + "/tests/data/cadpac5/" + name;
 }
 
-struct Loader {
-  MoleculeModel model;
-  TForm2State form;
-  TspectraformState spectra;
-  CollectingDialog user;
-  test::TempDir out;
-
-  LoadOutcome load(const std::string& path, InputFormatId format = InputFormatId::Cadpac5) {
-    form.CheckedFormat = format;
-    LoadOptions options;
-    options.outputDir = out.path();
-    return LoadAndReport(path, model, form, spectra, user, options);
-  }
-  LoadOutcome loadText(const std::string& text, InputFormatId format = InputFormatId::Cadpac5) {
-    const std::string path = out.file("run.out");
-    test::WriteFile(path, text);
-    return load(path, format);
-  }
-};
-
-// The reader alone, without the pipeline's centring, bonds and side files.
-struct Direct {
-  MoleculeModel model;
-  TForm2State form;
-  TspectraformState spectra;
-  CollectingDialog user;
-  test::TempDir out;
-  LoadContext ctx{model, form, spectra, user, {}, "", out.path(), {}};
-
-  void readText(const std::string& text) {
-    ctx.path = out.file("run.out");
-    test::WriteFile(ctx.path, text);
-    TextInput in(ctx.path, ctx.pending);
-    ReadCadpac5(in, ctx);
-    in.Close();
-  }
-};
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t lf = text.find('\n', start);
-    lines.push_back(text.substr(start, lf - start));
-    if (lf == std::string::npos) break;
-    start = lf + 1;
-  }
-  return lines;
-}
-
-std::string joinLines(const std::vector<std::string>& lines, std::size_t count,
-                      const std::string& eol = "\n") {
-  std::string out;
-  for (std::size_t i = 0; i < count && i < lines.size(); ++i) out += lines[i] + eol;
-  return out;
-}
-
-// 1-based number of the first line from `from` on that starts with `prefix`.
-int lineOf(const std::vector<std::string>& lines, const std::string& prefix, int from = 1) {
-  for (std::size_t i = static_cast<std::size_t>(from) - 1; i < lines.size(); ++i)
-    if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i) + 1;
-  ADD_FAILURE() << "no line starts with \"" << prefix << "\"";
-  return 0;
-}
-
-std::string fmt(const char* f, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, f, v);
-  return buf;
-}
+using Loader = test::PipelineLoader<InputFormatId::Cadpac5>;
+using Direct = test::DirectReader<ReadCadpac5>;
 
 // A small run in the fixture's layout. The displacement of coordinate r in mode k is
 // (100 r + k) / 10000; mode k has Raman activity 10 k, electric dipole (k/100, -k/100, k/1000)
@@ -117,11 +54,11 @@ std::string geometryText(const Run5& r) {
   for (std::size_t i = 0; i < r.atoms.size(); ++i) {
     const Atom5& a = r.atoms[i];
     if (r.geometry == "comma")
-      t += fmt("%5.0f  ", i + 1) + (a.element.substr(0, 2) + "      ").substr(0, 8) +
-           fmt("%8.1f", 1.0);
+      t += Fmt("%5.0f  ", i + 1) + (a.element.substr(0, 2) + "      ").substr(0, 8) +
+           Fmt("%8.1f", 1.0);
     else
-      t += fmt("%10.0f  ", i + 1) + (a.element + "        ").substr(0, 8);
-    t += fmt("%15.8f", a.x) + fmt("%15.8f", a.y) + fmt("%15.8f", a.z) + "\n";
+      t += Fmt("%10.0f  ", i + 1) + (a.element + "        ").substr(0, 8);
+    t += Fmt("%15.8f", a.x) + Fmt("%15.8f", a.y) + Fmt("%15.8f", a.z) + "\n";
   }
   return t + " \n Rotational constants (GHz)   302.4567\n \n";
 }
@@ -137,36 +74,36 @@ std::string cadpac5Text(const Run5& r) {
     const int last = std::min(first + 5, m);
     t += first == 1 ? " Harmonic frequencies (cm-1)\n" : " \n Harmonic frequencies (cm-1)\n \n";
     t += "       ";
-    for (int k = first; k <= last; ++k) t += fmt("%13.4f", r.freqs[k - 1]);
+    for (int k = first; k <= last; ++k) t += Fmt("%13.4f", r.freqs[k - 1]);
     t += "\n \n Atom\n";
     for (int i = 1; i <= n; ++i)
       for (int a = 0; a < 3; ++a) {
         std::string name = a == 0 ? r.atoms[i - 1].element : "";
         name.resize(9, ' ');
-        t += (a == 0 ? fmt("%2.0f  ", i) : std::string(4, ' ')) + name + "xyz"[a] + "   ";
+        t += (a == 0 ? Fmt("%2.0f  ", i) : std::string(4, ' ')) + name + "xyz"[a] + "   ";
         for (int k = first; k <= last; ++k)
-          t += fmt("%13.6f", (100.0 * (3 * (i - 1) + a + 1) + k) / 1e4);
+          t += Fmt("%13.6f", (100.0 * (3 * (i - 1) + a + 1) + k) / 1e4);
         t += "\n";
       }
   }
   t += " \n RAMAN DATA\n ----------\n       Freq   Alpha**2   Gamma**2   Activity\n";
   for (int k = 1; k <= m; ++k)
-    t += fmt("%11.4f", r.freqs[k - 1]) + "   0.1   0.2" + fmt("%14.4f", 10.0 * k) + "\n";
+    t += Fmt("%11.4f", r.freqs[k - 1]) + "   0.1   0.2" + Fmt("%14.4f", 10.0 * k) + "\n";
   t += " \n Normal mode dipole derivatives and dipole strengths\n -----------\n       Freq   mu(x) "
        "  mu(y)   mu(z)   D\n";
   for (int k = 1; k <= m; ++k) {
     const bool vib = r.freqs[k - 1] > 0.1;
-    t += fmt("%11.4f", r.freqs[k - 1]) + fmt("%14.6f", vib ? k / 100.0 : 0) +
-         fmt("%14.6f", vib ? -k / 100.0 : 0) + fmt("%14.6f", vib ? k / 1000.0 : 0) +
-         fmt("%14.6f", vib ? k / 2.0 : 0) + "\n";
+    t += Fmt("%11.4f", r.freqs[k - 1]) + Fmt("%14.6f", vib ? k / 100.0 : 0) +
+         Fmt("%14.6f", vib ? -k / 100.0 : 0) + Fmt("%14.6f", vib ? k / 1000.0 : 0) +
+         Fmt("%14.6f", vib ? k / 2.0 : 0) + "\n";
   }
   t += " \n Magnetic dipole transition moments (atomic units)\n -----\n \n      Freq   m(x)   m(y) "
        "  m(z)\n \n";
   for (int k = 1; k <= m; ++k)
     if (r.freqs[k - 1] > 0.1) {
-      t += " electronic " + fmt("%11.4f", r.freqs[k - 1]) + fmt("%14.6f", k / 1e4) +
+      t += " electronic " + Fmt("%11.4f", r.freqs[k - 1]) + Fmt("%14.6f", k / 1e4) +
            "      0.000000      0.000000\n";
-      t += " nuclear                          0.000000" + fmt("%14.6f", k / 1e5) +
+      t += " nuclear                          0.000000" + Fmt("%14.6f", k / 1e5) +
            "      0.000000\n \n";
     }
   if (r.secondRunType) t += " \n RUN TYPE = INTENSITY   completed\n";
@@ -350,10 +287,10 @@ TEST(Cadpac5Reader, AFileWithoutTheSecondRunTypeLineLoadsWithTheTitleNoOutputFou
 }
 
 TEST(Cadpac5Reader, CrLfLineEndsReadAsLf) {
-  const std::vector<std::string> lines = splitLines(test::ReadFile(data("h2o2_vcd.out")));
+  const std::vector<std::string> lines = SplitLines(test::ReadFile(data("h2o2_vcd.out")));
   Direct a, b;
-  a.readText(joinLines(lines, lines.size()));
-  b.readText(joinLines(lines, lines.size(), "\r\n"));
+  a.readText(JoinLines(lines, lines.size()));
+  b.readText(JoinLines(lines, lines.size(), "\r\n"));
   EXPECT_EQ(b.model.Freq, a.model.Freq);
   EXPECT_EQ(b.model.RamanActivity, a.model.RamanActivity);
   EXPECT_EQ(b.model.RotStrength, a.model.RotStrength);
@@ -363,16 +300,16 @@ TEST(Cadpac5Reader, CrLfLineEndsReadAsLf) {
 // Cut after any line: an error while a section is open or before the modes are in; between
 // complete sections the run loads with what it has and the title "no output found".
 TEST(Cadpac5Reader, AFileCutAfterAnyLineEndsWithAnErrorOrTheTitleNoOutputFound) {
-  const std::vector<std::string> lines = splitLines(test::ReadFile(data("h2o2_vcd.out")));
+  const std::vector<std::string> lines = SplitLines(test::ReadFile(data("h2o2_vcd.out")));
   const int modesIn =
-      lineOf(lines, "             z",
-             lineOf(lines, " 4  HYDROGEN x", lineOf(lines, "            382.4173")));
-  const int ramanOpen = lineOf(lines, " RAMAN DATA");
-  const int ramanDone = lineOf(lines, "  4087.6623", ramanOpen);
-  const int normal = lineOf(lines, " Normal mode");
-  const int normalDone = lineOf(lines, "  4087.6623", normal);
-  const int magnetic = lineOf(lines, " Magnetic dipole");
-  const int magneticDone = lineOf(lines, " nuclear", lineOf(lines, " electronic   4087.6623"));
+      LineOf(lines, "             z",
+             LineOf(lines, " 4  HYDROGEN x", LineOf(lines, "            382.4173")));
+  const int ramanOpen = LineOf(lines, " RAMAN DATA");
+  const int ramanDone = LineOf(lines, "  4087.6623", ramanOpen);
+  const int normal = LineOf(lines, " Normal mode");
+  const int normalDone = LineOf(lines, "  4087.6623", normal);
+  const int magnetic = LineOf(lines, " Magnetic dipole");
+  const int magneticDone = LineOf(lines, " nuclear", LineOf(lines, " electronic   4087.6623"));
   auto open = [&](int k) {
     return (k >= ramanOpen && k < ramanDone) || (k >= normal && k < normalDone) ||
            (k >= magnetic && k < magneticDone);
@@ -382,10 +319,10 @@ TEST(Cadpac5Reader, AFileCutAfterAnyLineEndsWithAnErrorOrTheTitleNoOutputFound) 
     const int cut = static_cast<int>(k);
     Loader l;
     try {
-      EXPECT_TRUE(l.loadText(joinLines(lines, k)).loaded);
+      EXPECT_TRUE(l.loadText(JoinLines(lines, k)).loaded);
       EXPECT_GE(cut, modesIn);
       EXPECT_FALSE(open(cut));
-      if (cut < lineOf(lines, " RUN TYPE = INTENSITY   completed")) {
+      if (cut < LineOf(lines, " RUN TYPE = INTENSITY   completed")) {
         EXPECT_EQ(l.form.Caption, "no output found");
       }
     } catch (const LoadError& e) {
@@ -396,27 +333,22 @@ TEST(Cadpac5Reader, AFileCutAfterAnyLineEndsWithAnErrorOrTheTitleNoOutputFound) 
 
 TEST(Cadpac5Reader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
   const std::string good = test::ReadFile(data("h2o2_vcd.out"));
-  const std::vector<std::string> lines = splitLines(good);
+  const std::vector<std::string> lines = SplitLines(good);
   auto cutAfter = [&](const std::string& prefix, int more, int from = 1) {
-    return joinLines(lines, static_cast<std::size_t>(lineOf(lines, prefix, from) + more));
+    return JoinLines(lines, static_cast<std::size_t>(LineOf(lines, prefix, from) + more));
   };
   auto garbageAfter = [&](int after) {
     std::vector<std::string> v = lines;
     v.insert(v.begin() + after, "   @@ 1.5.3 garbage");
-    return joinLines(v, v.size());
+    return JoinLines(v, v.size());
   };
-  const int newGeometry = lineOf(lines, std::string(25, ' ') + "New Mo");
-  const int trans = lineOf(lines, " Transformation");
-  const int raman = lineOf(lines, " RAMAN DATA");
-  const int magnetic = lineOf(lines, " Magnetic dipole");
+  const int newGeometry = LineOf(lines, std::string(25, ' ') + "New Mo");
+  const int trans = LineOf(lines, " Transformation");
+  const int raman = LineOf(lines, " RAMAN DATA");
+  const int magnetic = LineOf(lines, " Magnetic dipole");
   std::string wrongFreq = good;
   wrongFreq.replace(wrongFreq.find("   382.4173      0.012868"), 11, "   382.5173");
-  struct Case {
-    std::string name;
-    std::string path;  // a file, or "" to write `text`
-    std::string text;
-    std::string phrase;
-  } cases[] = {
+  const std::vector<test::RefusalCase> cases = {
       {"empty file", "", "", "no output found: no geometry"},
       {"S-matrix file", test::SourceDir() + "/examples/chfclbrf.inp", "",
        "no output found: no geometry"},
@@ -453,7 +385,7 @@ TEST(Cadpac5Reader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
        good.substr(0, good.find(" 1393.5502", good.find(" electronic   1033")) + 6),
        "the file ends inside the magnetic dipoles, at mode 9"},
       {"Raman frequency of mode 1 not found", "",
-       joinLines(lines, static_cast<std::size_t>(raman + 2)) + "   382.4173   0.1  0.2  105.4\n",
+       JoinLines(lines, static_cast<std::size_t>(raman + 2)) + "   382.4173   0.1  0.2  105.4\n",
        "the file ends inside the Raman data of line " + std::to_string(raman) +
            " before a line with the frequency of mode 1 (0.0011 cm-1)"},
       {"electric frequency not found", "", wrongFreq.substr(0, wrongFreq.find(" Magnetic dipole")),
@@ -470,36 +402,17 @@ TEST(Cadpac5Reader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
       {"garbage in the magnetic dipoles", "", garbageAfter(magnetic + 5),
        ":" + std::to_string(magnetic + 6) + ":13: expected a number, found \"garbage\""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Loader l;
-    ASSERT_TRUE(l.load(data("h2o2_vcd.out")).loaded);
-    const TForm2State formBefore = l.form;
-    const std::vector<float> freqBefore = l.model.Freq;
-    try {
-      if (c.path.empty())
-        l.loadText(c.text);
-      else
-        l.load(c.path);
-      ADD_FAILURE() << "no error";
-    } catch (const LoadError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(l.model.AtomCount, 4);
-    EXPECT_EQ(l.model.Freq, freqBefore);
-    EXPECT_EQ(l.form.Caption, formBefore.Caption);
-    EXPECT_EQ(l.form.Label2, formBefore.Label2);
-  }
+  test::ExpectRefusalsKeepThePreviousModel<Loader>(data("h2o2_vcd.out"), 4, cases);
 }
 
 // After the first matching line the electric dipoles are read as they come and a value that
 // does not read is passed over: a line of garbage takes its missing numbers from the next line.
 TEST(Cadpac5Reader, ValuesThatDoNotReadInTheLaterElectricDipolesArePassedOver) {
-  std::vector<std::string> lines = splitLines(test::ReadFile(data("h2o2_vcd.out")));
-  const int at = lineOf(lines, "   382.4173", lineOf(lines, " Normal mode"));
+  std::vector<std::string> lines = SplitLines(test::ReadFile(data("h2o2_vcd.out")));
+  const int at = LineOf(lines, "   382.4173", LineOf(lines, " Normal mode"));
   lines.insert(lines.begin() + at, "   @@ 1.5.3 garbage");
   Direct d;
-  d.readText(joinLines(lines, lines.size()));
+  d.readText(JoinLines(lines, lines.size()));
   EXPECT_FLOAT_EQ(d.model.ElDipole[7][1], 0.012868f);
   EXPECT_EQ(d.model.ElDipole[8][1], 0.0f);
   EXPECT_FLOAT_EQ(d.model.ElDipole[8][3], 1033.2816f);

@@ -11,10 +11,14 @@
 
 #include "load/load_pipeline.h"
 #include "model/errors.h"
+#include "tests/readers/reader_test_support.h"
 #include "tests/test_support.h"
 
 namespace nmv {
 namespace {
+
+using test::JoinLines;
+using test::SplitLines;
 
 // Answers input boxes from a script and records what they showed.
 struct ScriptedDialog : UserDialog {
@@ -32,47 +36,10 @@ struct ScriptedDialog : UserDialog {
   std::vector<std::string> messages, titles, prompts, defaults, answers;
 };
 
-struct Loader {
-  MoleculeModel model;
-  TForm2State form;
-  TspectraformState spectra;
-  ScriptedDialog user;
-  test::TempDir out;
-  std::string outputDir = out.path();
-
-  LoadOutcome load(const std::string& path, InputFormatId format = InputFormatId::CastepPhonon) {
-    form.CheckedFormat = format;
-    LoadOptions options;
-    options.outputDir = outputDir;
-    return LoadAndReport(path, model, form, spectra, user, options);
-  }
-  LoadOutcome loadText(const std::string& text) {
-    const std::string path = out.file("in.phonon");
-    test::WriteFile(path, text);
-    return load(path);
-  }
-  std::string written(const std::string& name) const { return test::ReadFile(out.file(name)); }
-  bool exists(const std::string& name) const { return std::filesystem::exists(out.file(name)); }
-};
+using Loader = test::PipelineLoader<InputFormatId::CastepPhonon, ScriptedDialog>;
 
 std::string data(const std::string& name) {
   return test::SourceDir() + "/tests/data/castep/" + name;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream s(text);
-  for (std::string l; std::getline(s, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
-  }
-  return out;
-}
-
-std::string join(const std::vector<std::string>& ls, std::size_t from, std::size_t to) {
-  std::string out;
-  for (std::size_t i = from; i < to && i < ls.size(); ++i) out += ls[i] + "\n";
-  return out;
 }
 
 // What a .phonon file says, parsed here independently of the reader.
@@ -88,7 +55,7 @@ struct PhononFile {
 
 PhononFile parsePhonon(const std::string& path, int vector) {
   PhononFile p;
-  const std::vector<std::string> ls = lines(test::ReadFile(path));
+  const std::vector<std::string> ls = SplitLines(test::ReadFile(path));
   std::size_t i = 0;
   for (; i < ls.size(); ++i) {
     const std::string& l = ls[i];
@@ -283,7 +250,7 @@ TEST(CastepReader, WritesForceConstantsRebuiltFromTheModesWhenBranchesAreThreeTi
   ASSERT_TRUE(l.load(data("water_two_vectors.phonon")).loaded);
   const PhononFile p = parsePhonon(data("water_two_vectors.phonon"), 2);
   const std::string fc = l.written("FILE.FC");
-  const std::vector<std::string> ls = lines(fc);
+  const std::vector<std::string> ls = SplitLines(fc);
   ASSERT_EQ(ls.size(), 9u + 4u) << "rows 1..9 of columns 1..5, rows 6..9 of columns 6..9";
   EXPECT_EQ(std::count(fc.begin(), fc.end(), '\n'), std::count(fc.begin(), fc.end(), '\r'));
   std::size_t at = 0;
@@ -395,13 +362,13 @@ std::string sectionCutShort(std::size_t kept) {
 }
 
 TEST(CastepReader, FilesCutShortAnywhereEndTheLoadNamingTheSection) {
-  const std::vector<std::string> ls = lines(test::ReadFile(data("water_two_vectors.phonon")));
+  const std::vector<std::string> ls = SplitLines(test::ReadFile(data("water_two_vectors.phonon")));
   ASSERT_EQ(ls.size(), 93u);
   for (std::size_t kept = 0; kept < ls.size(); ++kept) {
     Loader l;
     l.user.answers = {"2"};
     try {
-      l.loadText(join(ls, 0, kept));
+      l.loadText(JoinLines(ls, kept));
       ADD_FAILURE() << "cut after " << kept << " lines loaded";
     } catch (const LoadError& e) {
       EXPECT_NE(std::string(e.what()).find(sectionCutShort(kept)), std::string::npos)
@@ -413,13 +380,13 @@ TEST(CastepReader, FilesCutShortAnywhereEndTheLoadNamingTheSection) {
   for (std::size_t line : {12u, 92u}) {
     Loader l;
     l.user.answers = {"2"};
-    const std::string text = join(ls, 0, line) + ls[line].substr(0, ls[line].size() / 2);
+    const std::string text = JoinLines(ls, line) + ls[line].substr(0, ls[line].size() / 2);
     EXPECT_THROW(l.loadText(text), LoadError) << "line " << line + 1;
   }
 }
 
 TEST(CastepReader, GarbageLinesInsideABlockEndTheLoad) {
-  const std::vector<std::string> ls = lines(test::ReadFile(data("water_two_vectors.phonon")));
+  const std::vector<std::string> ls = SplitLines(test::ReadFile(data("water_two_vectors.phonon")));
   struct Case {
     std::size_t before;  // 0-based line the garbage goes before
     const char* phrase;  // "" when the line is harmless
@@ -439,11 +406,11 @@ TEST(CastepReader, GarbageLinesInsideABlockEndTheLoad) {
     Loader l;
     l.user.answers = {"2"};
     if (std::string(c.phrase).empty()) {
-      EXPECT_TRUE(l.loadText(join(bad, 0, bad.size())).loaded) << c.before;
+      EXPECT_TRUE(l.loadText(JoinLines(bad, bad.size())).loaded) << c.before;
       continue;
     }
     try {
-      l.loadText(join(bad, 0, bad.size()));
+      l.loadText(JoinLines(bad, bad.size()));
       ADD_FAILURE() << "garbage before line " << c.before << " loaded";
     } catch (const LoadError& e) {
       const std::string what = e.what();

@@ -9,56 +9,20 @@
 #include "load/load_pipeline.h"
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "tests/readers/reader_test_support.h"
 #include "tests/test_support.h"
 
 namespace nmv {
 namespace {
 
-struct Loader {
-  MoleculeModel model;
-  TForm2State form;
-  TspectraformState spectra;
-  CollectingDialog user;
-  test::TempDir out;
-  std::string outputDir = out.path();
+using test::JoinLines;
+using test::SplitLines;
+using test::StartsWith;
 
-  LoadOutcome load(const std::string& path, InputFormatId format = InputFormatId::Cp2kPhonon) {
-    form.CheckedFormat = format;
-    LoadOptions options;
-    options.outputDir = outputDir;
-    return LoadAndReport(path, model, form, spectra, user, options);
-  }
-  LoadOutcome loadText(const std::string& text) {
-    const std::string path = out.file("in.out");
-    test::WriteFile(path, text);
-    return load(path);
-  }
-  std::string written(const std::string& name) const { return test::ReadFile(out.file(name)); }
-  bool exists(const std::string& name) const { return std::filesystem::exists(out.file(name)); }
-};
+using Loader = test::PipelineLoader<InputFormatId::Cp2kPhonon>;
 
 std::string data(const std::string& name) {
   return test::SourceDir() + "/tests/data/cp2k/" + name;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream s(text);
-  for (std::string l; std::getline(s, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
-  }
-  return out;
-}
-
-std::string join(const std::vector<std::string>& ls, std::size_t from, std::size_t to) {
-  std::string out;
-  for (std::size_t i = from; i < to && i < ls.size(); ++i) out += ls[i] + "\n";
-  return out;
-}
-
-bool startsWith(const std::string& s, const std::string& p) {
-  return s.compare(0, p.size(), p) == 0;
 }
 
 // What a CP2K output says, parsed here independently of the reader.
@@ -73,12 +37,12 @@ struct Cp2kFile {
 
 Cp2kFile parseCp2k(const std::string& path) {
   Cp2kFile f;
-  const std::vector<std::string> ls = lines(test::ReadFile(path));
+  const std::vector<std::string> ls = SplitLines(test::ReadFile(path));
   for (std::size_t i = 0; i < ls.size(); ++i) {
     const std::string& l = ls[i];
     if (l.find("- Atoms:") != std::string::npos && f.atoms == 0) {
       f.atoms = std::stoi(l.substr(l.find(':') + 1));
-    } else if (startsWith(l, "  Atom  Kind  Element")) {
+    } else if (StartsWith(l, "  Atom  Kind  Element")) {
       for (int a = 0; a < f.atoms; ++a) {
         std::istringstream s(ls[i + 2 + a]);
         int n, kind, z;
@@ -91,7 +55,7 @@ Cp2kFile parseCp2k(const std::string& path) {
         f.zc.push_back(zc);
         f.mass.push_back(mass);
       }
-    } else if (startsWith(l, " VIB| Hessian in cartesian coordinates")) {
+    } else if (StartsWith(l, " VIB| Hessian in cartesian coordinates")) {
       const int n = 3 * f.atoms;
       f.hessian.assign(n, std::vector<double>(n));
       std::size_t at = i + 1;
@@ -105,7 +69,7 @@ Cp2kFile parseCp2k(const std::string& path) {
           for (int c = b; c <= std::min(b + 4, n); ++c) s >> f.hessian[row - 1][c - 1];
         }
       }
-    } else if (startsWith(l, " VIB|Frequency (cm^-1)")) {
+    } else if (StartsWith(l, " VIB|Frequency (cm^-1)")) {
       std::istringstream s(l.substr(22));
       std::vector<double> block;
       for (double v; s >> v;) block.push_back(v);
@@ -149,7 +113,7 @@ void expectModelMatches(const MoleculeModel& m, const Cp2kFile& f) {
 // Every value of FILE.FC against sqrt(m_i m_j) H / 548.58 from the file's own Hessian.
 void expectForceConstFile(const std::string& text, const Cp2kFile& f) {
   const int n = 3 * f.atoms;
-  const std::vector<std::string> ls = lines(text);
+  const std::vector<std::string> ls = SplitLines(text);
   std::size_t at = 0;
   for (int b = 1; b <= n; b += 5)
     for (int row = b; row <= n; ++row, ++at) {
@@ -296,13 +260,13 @@ std::string cutOutcome(std::size_t kept) {
 }
 
 TEST(Cp2kReader, FilesCutShortAnywhereEndTheLoadNamingTheSection) {
-  const std::vector<std::string> ls = lines(test::ReadFile(data("water_nine_modes.out")));
+  const std::vector<std::string> ls = SplitLines(test::ReadFile(data("water_nine_modes.out")));
   ASSERT_EQ(ls.size(), 81u);
   for (std::size_t kept = 0; kept <= ls.size(); ++kept) {
     Loader l;
     const std::string phrase = cutOutcome(kept);
     try {
-      const LoadOutcome o = l.loadText(join(ls, 0, kept));
+      const LoadOutcome o = l.loadText(JoinLines(ls, kept));
       EXPECT_TRUE(phrase.empty()) << "cut after " << kept << " lines loaded";
       EXPECT_TRUE(o.loaded);
       EXPECT_EQ(l.model.ModeCount, kept < 63 ? 3 : kept < 74 ? 6 : 9) << kept;
@@ -316,7 +280,7 @@ TEST(Cp2kReader, FilesCutShortAnywhereEndTheLoadNamingTheSection) {
 }
 
 TEST(Cp2kReader, GarbageLinesInsideABlockEndTheLoad) {
-  const std::vector<std::string> ls = lines(test::ReadFile(data("water_nine_modes.out")));
+  const std::vector<std::string> ls = SplitLines(test::ReadFile(data("water_nine_modes.out")));
   struct Case {
     std::size_t before;  // 0-based line the garbage goes before
     const char* phrase;  // "" when the line is harmless
@@ -335,12 +299,12 @@ TEST(Cp2kReader, GarbageLinesInsideABlockEndTheLoad) {
     bad.insert(bad.begin() + static_cast<long>(c.before), "this line is garbage 1.0");
     Loader l;
     if (std::string(c.phrase).empty()) {
-      EXPECT_TRUE(l.loadText(join(bad, 0, bad.size())).loaded) << c.before;
+      EXPECT_TRUE(l.loadText(JoinLines(bad, bad.size())).loaded) << c.before;
       EXPECT_EQ(l.model.ModeCount, 9);
       continue;
     }
     try {
-      l.loadText(join(bad, 0, bad.size()));
+      l.loadText(JoinLines(bad, bad.size()));
       ADD_FAILURE() << "garbage before line " << c.before << " loaded";
     } catch (const LoadError& e) {
       EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos)
@@ -351,7 +315,7 @@ TEST(Cp2kReader, GarbageLinesInsideABlockEndTheLoad) {
   std::vector<std::string> cut = ls;
   cut[55] = " VIB|Frequency (cm^-1)   garbage";
   Loader l;
-  ASSERT_TRUE(l.loadText(join(cut, 0, cut.size())).loaded);
+  ASSERT_TRUE(l.loadText(JoinLines(cut, cut.size())).loaded);
   EXPECT_EQ(l.model.ModeCount, 3);
 }
 

@@ -4,38 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "load/load_pipeline.h"
 #include "model/errors.h"
-#include "tests/test_support.h"
+#include "tests/readers/reader_test_support.h"
 
 namespace nmv {
 namespace {
 
-using test::ReadFile;
-using test::TempDir;
-
-std::string dataFile(const std::string& name) {
-  return test::SourceDir() + "/tests/data/" + name;
-}
-
-struct Loaded {
-  MoleculeModel model;
-  TForm2State form;
-  CollectingDialog user;
-  LoadOutcome outcome;
-  std::string table;  // file.tab
-};
-
-Loaded load(const std::string& path, InputFormatId format, const TspectraformState& spectra = {}) {
-  Loaded l;
-  TempDir dir;
-  LoadOptions options;
-  options.outputDir = dir.path();
-  l.form.CheckedFormat = format;
-  l.outcome = LoadAndReport(path, l.model, l.form, spectra, l.user, options);
-  l.table = ReadFile(dir.file("file.tab"));
-  return l;
-}
+using test::DataFile;
+using test::Load;
+using test::Loaded;
 
 // Displacements of the fixtures: d(i, k, c) = ((7i + 11k + 5c) mod 41 - 20) / 25.
 float fixtureDisplacement(int atom, int mode, int axis) {
@@ -46,7 +23,7 @@ const float kFreq[] = {1201.5f, 1255.25f, 1531.125f, 1801.75f, 2851.375f, 2923.6
 const float kIr[] = {11.25f, 12.5f, 50.125f, 10.75f, 9.5f, 67.0f};
 
 TEST(Gaussian03Reader, LoadsTheGaussian03Layout) {
-  const Loaded l = load(dataFile("gaussian03/ch2o_ir.log"), InputFormatId::Gaussian03);
+  const Loaded l = Load(DataFile("gaussian03/ch2o_ir.log"), InputFormatId::Gaussian03);
   const MoleculeModel& m = l.model;
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_TRUE(l.user.messages.empty());
@@ -91,7 +68,7 @@ TEST(Gaussian03Reader, ComparesEightCharactersWhereGaussian09ComparesThirteen) {
     SCOPED_TRACE(std::string(c.file) + " with \"" + c.selection + "\"");
     TspectraformState spectra;
     spectra.Edit[9] = c.selection;
-    const Loaded l = load(dataFile(c.file), c.format, spectra);
+    const Loaded l = Load(DataFile(c.file), c.format, spectra);
     ASSERT_TRUE(l.outcome.loaded);
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(l.model.SpectraCols[k][9], c.filled ? kIr[k - 1] : 0.0f);
   }
@@ -101,11 +78,11 @@ TEST(Gaussian03Reader, DepolarRowsAgreeOnEightCharacters) {
   // With the default strings 4 and 5 the " Depolar (P)" row feeds both columns and reads on
   // into " Depolar (U)", which ends the load.
   try {
-    load(dataFile("gaussian03/ch2o_raman.log"), InputFormatId::Gaussian03);
+    Load(DataFile("gaussian03/ch2o_raman.log"), InputFormatId::Gaussian03);
     ADD_FAILURE() << "loaded";
   } catch (const LoadError& e) {
     const std::string msg = e.what();
-    EXPECT_EQ(msg.rfind(dataFile("gaussian03/ch2o_raman.log") + ":28:", 0), 0u) << msg;
+    EXPECT_EQ(msg.rfind(DataFile("gaussian03/ch2o_raman.log") + ":28:", 0), 0u) << msg;
     EXPECT_NE(msg.find("expected a number, found \"Depolar\""), std::string::npos) << msg;
   }
 
@@ -114,7 +91,7 @@ TEST(Gaussian03Reader, DepolarRowsAgreeOnEightCharacters) {
   TspectraformState spectra;
   spectra.Edit[3] = "Raman Activ --";
   spectra.Edit[5] = "Depol. (U) --";
-  const Loaded l = load(dataFile("gaussian03/ch2o_raman.log"), InputFormatId::Gaussian03, spectra);
+  const Loaded l = Load(DataFile("gaussian03/ch2o_raman.log"), InputFormatId::Gaussian03, spectra);
   ASSERT_TRUE(l.outcome.loaded);
   const float raman[] = {0.0218f, 6.0244f, 21.4502f, 1.3596f, 110.6841f, 38.7779f};
   const float depU[] = {0.8571f, 0.857f, 0.64f, 0.4357f, 0.3211f, 0.8569f};
@@ -131,8 +108,8 @@ TEST(Gaussian03Reader, ReadsTheGaussian09LayoutAlike) {
   // two selected rows agree on 8 characters.
   for (const char* file : {"gaussian09/co2_zmatrix.log", "gaussian09/hobr.log"}) {
     SCOPED_TRACE(file);
-    const Loaded a = load(dataFile(file), InputFormatId::Gaussian03);
-    const Loaded b = load(dataFile(file), InputFormatId::Gaussian09);
+    const Loaded a = Load(DataFile(file), InputFormatId::Gaussian03);
+    const Loaded b = Load(DataFile(file), InputFormatId::Gaussian09);
     ASSERT_TRUE(a.outcome.loaded);
     ASSERT_TRUE(b.outcome.loaded);
     EXPECT_EQ(a.user.messages, b.user.messages);

@@ -8,44 +8,18 @@
 
 #include "load/load_pipeline.h"
 #include "model/errors.h"
+#include "tests/readers/reader_test_support.h"
 #include "tests/test_support.h"
 
 namespace nmv {
 namespace {
 
+using test::DataFile;
+using test::Loaded;
+using test::LoadInto;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
-
-std::string dataFile(const std::string& name) {
-  return test::SourceDir() + "/tests/data/" + name;
-}
-
-struct Loaded {
-  MoleculeModel model;
-  TForm2State form;
-  CollectingDialog user;
-  LoadOutcome outcome;
-  std::string table;    // file.tab
-  std::string scratch;  // tem.scr
-};
-
-// Loads `path` the way the viewer does, with the side files in `dir`.
-void loadInto(Loaded& l, const std::string& path, InputFormatId format, const TempDir& dir,
-              const TspectraformState& spectra = {}) {
-  LoadOptions options;
-  options.outputDir = dir.path();
-  l.form.CheckedFormat = format;
-  l.outcome = LoadAndReport(path, l.model, l.form, spectra, l.user, options);
-  l.table = ReadFile(dir.file("file.tab"));
-  l.scratch = ReadFile(dir.file("tem.scr"));
-}
-
-void loadInto(Loaded& l, const std::string& path, InputFormatId format,
-              const TspectraformState& spectra = {}) {
-  TempDir dir;
-  loadInto(l, path, format, dir, spectra);
-}
 
 // Displacements of the fixtures: d(i, k, c) = ((7i + 11k + 5c) mod 41 - 20) / 25.
 float fixtureDisplacement(int atom, int mode, int axis) {
@@ -69,7 +43,7 @@ const std::vector<float> kCh2oFreq = {1201.5f, 1255.25f, 1531.125f, 1801.75f, 28
 
 TEST(Gaussian09Reader, LoadsEveryNumberOfAFrequencyRun) {
   Loaded l;
-  loadInto(l, dataFile("gaussian09/ch2o_vcd.log"), InputFormatId::Gaussian09);
+  LoadInto(l, DataFile("gaussian09/ch2o_vcd.log"), InputFormatId::Gaussian09);
   const MoleculeModel& m = l.model;
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_TRUE(l.user.messages.empty());
@@ -122,7 +96,7 @@ TEST(Gaussian09Reader, LoadsEveryNumberOfAFrequencyRun) {
 
 TEST(Gaussian09Reader, WritesTheNineColumnTable) {
   Loaded l;
-  loadInto(l, dataFile("gaussian09/ch2o_vcd.log"), InputFormatId::Gaussian09);
+  LoadInto(l, DataFile("gaussian09/ch2o_vcd.log"), InputFormatId::Gaussian09);
   ASSERT_TRUE(l.outcome.loaded);
   const std::string expected =
       "  NM   Energy Dip. str.    Rot. str.    Raman1 Fr= 1 Depolar (P)  Depolar (U)  CID1        "
@@ -147,7 +121,7 @@ TEST(Gaussian09Reader, SelectionStringsChooseTheRows) {
   spectra.Edit[7] = "Red. masses --";
   spectra.Edit[8] = "Frc consts  -- and anything after 13 characters";
   Loaded l;
-  loadInto(l, dataFile("gaussian09/ch2o_vcd.log"), InputFormatId::Gaussian09, spectra);
+  LoadInto(l, DataFile("gaussian09/ch2o_vcd.log"), InputFormatId::Gaussian09, spectra);
   ASSERT_TRUE(l.outcome.loaded);
   const float raman[] = {0.0218f, 6.0244f, 21.4502f, 1.3596f, 110.6841f, 38.7779f};
   const float angle[] = {80, 95, 89, 91, 70, 100};
@@ -167,7 +141,7 @@ TEST(Gaussian09Reader, SelectionStringsChooseTheRows) {
 TEST(Gaussian09Reader, EmptySelectionStringTakesTheNumbersAfterAOneCharacterLabel) {
   // A label of one character (a line holding one blank) matches an empty string; its numbers
   // are read from the lines that follow.
-  std::string text = ReadFile(dataFile("gaussian09/ch2o_vcd.log"));
+  std::string text = ReadFile(DataFile("gaussian09/ch2o_vcd.log"));
   const std::string row = " IR Inten    --     11.2500";
   const size_t at = text.find('\n', text.find(row)) + 1;
   text.insert(at, " \n   7.5   8.5\n   9.5\n");
@@ -176,7 +150,7 @@ TEST(Gaussian09Reader, EmptySelectionStringTakesTheNumbersAfterAOneCharacterLabe
   TspectraformState spectra;
   spectra.Edit[6] = "";
   Loaded l;
-  loadInto(l, dir.file("one_char_label.log"), InputFormatId::Gaussian09, spectra);
+  LoadInto(l, dir.file("one_char_label.log"), InputFormatId::Gaussian09, spectra);
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_EQ(l.model.SpectraCols[1][6], 7.5f);
   EXPECT_EQ(l.model.SpectraCols[2][6], 8.5f);
@@ -188,7 +162,7 @@ TEST(Gaussian09Reader, EmptySelectionStringTakesTheNumbersAfterAOneCharacterLabe
 
 TEST(Gaussian09Reader, LinearMoleculeFromAZMatrixOrientation) {
   Loaded l;
-  loadInto(l, dataFile("gaussian09/co2_zmatrix.log"), InputFormatId::Gaussian09);
+  LoadInto(l, DataFile("gaussian09/co2_zmatrix.log"), InputFormatId::Gaussian09);
   const MoleculeModel& m = l.model;
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_EQ(m.AtomCount, 3);
@@ -207,16 +181,16 @@ TEST(Gaussian09Reader, LinearMoleculeFromAZMatrixOrientation) {
 
 TEST(Gaussian09Reader, UnknownElementIsReportedOnceAndLabelledX) {
   // Three copies of the orientation block, as an optimisation prints them: one message.
-  std::string text = ReadFile(dataFile("gaussian09/hobr.log"));
+  std::string text = ReadFile(DataFile("gaussian09/hobr.log"));
   const size_t from = text.find("                         Standard orientation:");
   const size_t to = text.find(" Harmonic frequencies");
   const std::string block = text.substr(from, to - from);
   text.insert(from, block + block);
   TempDir dir;
   WriteFile(dir.file("hobr3.log"), text);
-  for (const std::string& path : {dataFile("gaussian09/hobr.log"), dir.file("hobr3.log")}) {
+  for (const std::string& path : {DataFile("gaussian09/hobr.log"), dir.file("hobr3.log")}) {
     Loaded l;
-    loadInto(l, path, InputFormatId::Gaussian09);
+    LoadInto(l, path, InputFormatId::Gaussian09);
     ASSERT_TRUE(l.outcome.loaded) << path;
     EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 3 35"}) << path;
     EXPECT_EQ(l.model.AtomType[3], 0);
@@ -240,7 +214,7 @@ const Reader kG09{"gaussian09", InputFormatId::Gaussian09};
 // A model and form loaded before the failing load; a refused load must leave both untouched.
 struct Previous {
   Loaded l;
-  Previous() { loadInto(l, dataFile("gaussian09/hobr.log"), InputFormatId::Gaussian09); }
+  Previous() { LoadInto(l, DataFile("gaussian09/hobr.log"), InputFormatId::Gaussian09); }
 };
 
 // Loads `path` and expects a LoadError naming the file and `line` (0: no line) and `phrase`.
@@ -311,7 +285,7 @@ TEST(GaussianNewReadersBadInput, BrokenFilesAreRefusedWithAClearMessage) {
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " as " + c.reader.name);
-    expectRefused(dataFile(c.file), c.reader, c.line, c.phrase);
+    expectRefused(DataFile(c.file), c.reader, c.line, c.phrase);
   }
 }
 
@@ -332,7 +306,7 @@ TEST(GaussianNewReadersBadInput, SelectionStringsThatReadIntoTheNextRow) {
     SCOPED_TRACE(c.text);
     TspectraformState spectra;
     spectra.Edit[c.column] = c.text;
-    expectRefused(dataFile("gaussian09/ch2o_vcd.log"), kG09, c.line, c.phrase, spectra);
+    expectRefused(DataFile("gaussian09/ch2o_vcd.log"), kG09, c.line, c.phrase, spectra);
   }
 }
 
@@ -390,7 +364,7 @@ const Fixture kFixtures[] = {
 
 TEST(GaussianNewReadersBadInput, FilesCutAtEverySection) {
   for (const Fixture& f : kFixtures) {
-    const std::string text = ReadFile(dataFile(f.file));
+    const std::string text = ReadFile(DataFile(f.file));
     const std::vector<std::string> lines = linesOf(text);
     const Cut cuts[] = {
         {"before any orientation", " #P", 1, -1, "no frequency section"},
@@ -441,7 +415,7 @@ TEST(GaussianNewReadersBadInput, FilesCutAtEverySection) {
         expectRefused(path, f.reader, namesFile ? 0 : lineCount(cutText), c.phrase);
       } else {
         Loaded l;
-        loadInto(l, path, f.reader.id);
+        LoadInto(l, path, f.reader.id);
         ASSERT_TRUE(l.outcome.loaded);
         EXPECT_EQ(l.model.ModeCount, 6);
         EXPECT_EQ(l.model.Freq[6], kCh2oFreq[5]);
@@ -461,7 +435,7 @@ struct Garbage {
 
 TEST(GaussianNewReadersBadInput, GarbageLinesInsideEachBlock) {
   for (const Fixture& f : kFixtures) {
-    const std::string text = ReadFile(dataFile(f.file));
+    const std::string text = ReadFile(DataFile(f.file));
     const std::vector<std::string> lines = linesOf(text);
     const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
     const Garbage cases[] = {
@@ -493,7 +467,7 @@ TEST(GaussianNewReadersBadInput, GarbageLinesInsideEachBlock) {
         expectRefused(path, f.reader, static_cast<int>(at) + 2, g.phrase);
       } else {
         Loaded l;
-        loadInto(l, path, f.reader.id);
+        LoadInto(l, path, f.reader.id);
         ASSERT_TRUE(l.outcome.loaded);
         EXPECT_EQ(l.model.AtomCount, 4);
         EXPECT_EQ(l.model.ModeCount, 6);
@@ -510,7 +484,7 @@ TEST(GaussianNewReadersBadInput, GarbageLinesInsideEachBlock) {
 // hold the last displacement load, with the reader of the fixture's layout.
 TEST(GaussianNewReadersBadInput, EveryPrefixLoadsOrIsRefused) {
   for (const Fixture& f : kFixtures) {
-    const std::string text = ReadFile(dataFile(f.file));
+    const std::string text = ReadFile(DataFile(f.file));
     const std::vector<std::string> lines = linesOf(text);
     const size_t last = lineStartingWith(lines, f.lastLine, 2);
     size_t complete = 0;  // length of the shortest prefix that holds every number
@@ -529,7 +503,7 @@ TEST(GaussianNewReadersBadInput, EveryPrefixLoadsOrIsRefused) {
           const bool loads = r.id == f.reader.id && cut.size() >= complete;
           Loaded l;
           try {
-            loadInto(l, path, r.id, dir);
+            LoadInto(l, path, r.id, dir);
             EXPECT_TRUE(loads);
             EXPECT_EQ(l.model.ModeCount, 6);
           } catch (const LoadError& e) {

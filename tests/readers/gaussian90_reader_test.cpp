@@ -1,275 +1,40 @@
 // Gaussian 90 reader through the load pipeline: own fixtures and broken input.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-#include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "load/load_pipeline.h"
-#include "model/errors.h"
+#include "tests/readers/reader_test_support.h"
 #include "tests/test_support.h"
 
 namespace nmv {
 namespace {
 
+using test::DataFile;
+using test::ExpectEveryCutRefused;
+using test::ExpectFiveColumnListing;
+using test::ExpectGarbage;
+using test::JoinLines;
+using test::Loaded;
+using test::LoadInto;
+using test::LoadText;
+using test::ParseFiveColumnListing;
 using test::ReadFile;
-using test::TempDir;
-using test::WriteFile;
+using test::Refusal;
+using test::RefusalOfText;
+using test::Replaced;
+using test::SplitLines;
 
 constexpr InputFormatId kFormat = InputFormatId::Gaussian90;
-
-std::string dataFile(const std::string& name) {
-  return test::SourceDir() + "/tests/data/" + name;
-}
-
-// One folder for the inputs written here and the files every load leaves, whose old copies are
-// removed rather than overwritten: the cut tests load a few hundred times, and on some disks
-// removing a folder or truncating a file waits for the disk.
-const TempDir& workDir() {
-  static const TempDir dir;
-  return dir;
-}
-
-void clearOutputs() {
-  for (const char* f : {"file.tab", "file.x", "file.sc", "dapo.txt", "tem.scr"})
-    std::remove(workDir().file(f).c_str());
-}
-
-std::string writeInput(const std::string& text) {
-  std::remove(workDir().file("input.out").c_str());
-  WriteFile(workDir().file("input.out"), text);
-  return workDir().file("input.out");
-}
-
-struct Loaded {
-  MoleculeModel model;
-  TForm2State form;
-  CollectingDialog user;
-  LoadOutcome outcome;
-  std::string table;    // file.tab
-  std::string scratch;  // tem.scr
-};
-
-void loadInto(Loaded& l, const std::string& path, InputFormatId format = kFormat) {
-  clearOutputs();
-  LoadOptions options;
-  options.outputDir = workDir().path();
-  l.form.CheckedFormat = format;
-  l.outcome = LoadAndReport(path, l.model, l.form, TspectraformState{}, l.user, options);
-  l.table = ReadFile(workDir().file("file.tab"));
-  l.scratch = ReadFile(workDir().file("tem.scr"));
-}
-
-void loadText(Loaded& l, const std::string& text, InputFormatId format = kFormat) {
-  loadInto(l, writeInput(text), format);
-}
-
-// Loads `path` over a model that already holds a molecule, expects the load to be refused and
-// the old molecule to stay; returns the message.
-std::string refusal(const std::string& path, InputFormatId format = kFormat) {
-  MoleculeModel model;
-  AllocateModel(model, 2, 1);
-  model.AtomCount = 2;
-  model.ModeCount = 1;
-  model.Freq[1] = 123.0f;
-  TForm2State form;
-  form.CheckedFormat = format;
-  form.Edit3 = "1";
-  CollectingDialog user;
-  clearOutputs();
-  LoadOptions options;
-  options.outputDir = workDir().path();
-  try {
-    LoadAndReport(path, model, form, TspectraformState{}, user, options);
-  } catch (const LoadError& e) {
-    EXPECT_EQ(model.AtomCount, 2);
-    EXPECT_EQ(model.ModeCount, 1);
-    EXPECT_EQ(model.Freq[1], 123.0f);
-    EXPECT_EQ(form.Edit3, "1");
-    EXPECT_FALSE(form.Button4Visible);
-    return e.what();
-  }
-  ADD_FAILURE() << path << " was loaded";
-  return {};
-}
-
-std::string refusalOfText(const std::string& text, InputFormatId format = kFormat) {
-  return refusal(writeInput(text), format);
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream s(text);
-  for (std::string line; std::getline(s, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
-
-std::string joinLines(const std::vector<std::string>& lines, std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count && i < lines.size(); ++i) out += lines[i] + "\n";
-  return out;
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-// Coordinates as read, before the pipeline centred them.
-float readCoord(const MoleculeModel& m, int atom, int axis) {
-  return m.Coords[atom][axis] + m.Centroid[axis];
-}
 
 // Gaussian 90 keeps the IR intensities as printed.
 float irAsStored(double ir, float) {
   return static_cast<float>(ir);
 }
 
-// The rows of a five-column listing, read here independently of the reader.
-struct Listing {
-  std::vector<double> freq, ir, raman, depol;
-  std::vector<std::vector<double>> disp;      // [mode][coordinate 0..3N-1]
-  std::vector<std::vector<double>> geometry;  // last orientation block: Z x y z
-  std::vector<double> charges;                // last charges block after that geometry
-};
-
-std::vector<double> numbersAfter(const std::string& line, std::size_t column) {
-  std::vector<double> out;
-  std::istringstream s(line.substr(std::min(column, line.size())));
-  for (double v; s >> v;) out.push_back(v);
-  return out;
-}
-
-Listing parseListing(const std::string& text) {
-  Listing l;
-  const std::vector<std::string> lines = splitLines(text);
-  bool inFrequencies = false;
-  std::size_t blockStart = 0;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const std::string& line = lines[n];
-    if (!inFrequencies && line.find(" orientation:") != std::string::npos) {
-      l.geometry.clear();
-      l.charges.assign(0, 0.0);
-      for (std::size_t k = n + 5; k < lines.size() && lines[k].find("---") == std::string::npos;
-           ++k) {
-        const std::vector<double> v = numbersAfter(lines[k], 0);
-        l.geometry.push_back({v[1], v[2], v[3], v[4]});
-      }
-    }
-    if (!inFrequencies && line.rfind(" Total atomic charges", 0) == 0) {
-      l.charges.clear();
-      for (std::size_t i = 0; i < l.geometry.size(); ++i)
-        l.charges.push_back(numbersAfter(lines[n + 2 + i], 7).at(0));
-    }
-    if (line.find("Harmonic frequencies") == 1) inFrequencies = true;
-    if (!inFrequencies) continue;
-    auto add = [&](std::vector<double>& to) {
-      for (double v : numbersAfter(line, 22)) to.push_back(v);
-    };
-    if (line.find("Frequencies ---") != std::string::npos) {
-      blockStart = l.freq.size();
-      add(l.freq);
-    }
-    if (line.find("IR Intensities ---") != std::string::npos) add(l.ir);
-    if (line.find("Raman Activities ---") != std::string::npos) add(l.raman);
-    if (line.find("Depolarizations ---") != std::string::npos) add(l.depol);
-    if (line.rfind(" Coord Atom Element:", 0) == 0) {
-      l.disp.resize(l.freq.size());
-      for (std::size_t r = 0; r < 3 * l.geometry.size(); ++r) {
-        const std::vector<double> v = numbersAfter(lines[n + 1 + r], 22);
-        for (std::size_t k = 0; k < v.size(); ++k) l.disp[blockStart + k].push_back(v[k]);
-      }
-    }
-  }
-  return l;
-}
-
-void expectListing(const MoleculeModel& m, const Listing& l, std::size_t modes) {
-  ASSERT_EQ(m.AtomCount, static_cast<int>(l.geometry.size()));
-  ASSERT_EQ(m.ModeCount, static_cast<int>(modes));
-  for (int i = 1; i <= m.AtomCount; ++i) {
-    for (int a = 1; a <= 3; ++a)
-      EXPECT_NEAR(readCoord(m, i, a), l.geometry[i - 1][a], 2e-6) << "atom " << i << " axis " << a;
-    EXPECT_EQ(m.AtomCharge[i], l.charges.empty() ? 0.0f : static_cast<float>(l.charges[i - 1]));
-  }
-  for (int k = 1; k <= m.ModeCount; ++k) {
-    EXPECT_EQ(m.Freq[k], static_cast<float>(l.freq[k - 1])) << "mode " << k;
-    EXPECT_EQ(m.IrIntensity[k], irAsStored(l.ir[k - 1], m.Freq[k])) << "mode " << k;
-    EXPECT_EQ(m.RamanActivity[k], static_cast<float>(l.raman[k - 1])) << "mode " << k;
-    EXPECT_EQ(m.DepolRatio[k], static_cast<float>(l.depol[k - 1])) << "mode " << k;
-    ASSERT_EQ(l.disp[k - 1].size(), static_cast<std::size_t>(m.CoordCount));
-    for (int r = 1; r <= m.CoordCount; ++r)
-      ASSERT_EQ(m.CartDisp[r][k], static_cast<float>(l.disp[k - 1][r - 1]))
-          << "mode " << k << " coordinate " << r;
-  }
-}
-
-// Every cut of `file` from its first orientation block to the end of the data it needs (the
-// last coordinate row) is refused, at each line end and in the middle of each line.
-void expectEveryCutRefused(const std::string& file) {
-  const std::vector<std::string> lines = splitLines(ReadFile(dataFile(file)));
-  std::size_t from = lines.size();
-  std::size_t needed = 0;
-  std::size_t atoms = 0;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    if (from == lines.size() && lines[n].find(" orientation:") != std::string::npos) from = n;
-    if (lines[n].find(" orientation:") != std::string::npos)
-      for (atoms = 0; lines[n + 5 + atoms].find("---") == std::string::npos;) ++atoms;
-    if (lines[n].rfind(" Coord Atom Element:", 0) == 0) needed = n + 1 + 3 * atoms;
-  }
-  ASSERT_LT(from, needed);
-  for (std::size_t cut = from; cut < needed; ++cut) {
-    for (bool half : {false, true}) {
-      std::string text = joinLines(lines, cut);
-      if (half) text += lines[cut].substr(0, lines[cut].size() / 2);
-      const std::string msg = refusalOfText(text);
-      EXPECT_TRUE(msg.find("the file ends") != std::string::npos ||
-                  msg.find("expected") != std::string::npos)
-          << file << " cut at line " << cut << (half ? " and a half" : "") << ": " << msg;
-    }
-  }
-  Loaded l;
-  loadText(l, joinLines(lines, needed));
-  EXPECT_TRUE(l.outcome.loaded) << file;
-}
-
-// Loads `text` with a garbage line put in front of each `before`: either the load is refused
-// with the case's phrase, or (no phrase) it gives what the clean text gives.
-struct GarbageCase {
-  const char* before;
-  const char* phrase;
-};
-
-void expectGarbage(const std::string& text, const std::vector<GarbageCase>& cases) {
-  Loaded clean;
-  loadText(clean, text);
-  ASSERT_TRUE(clean.outcome.loaded);
-  const std::string garbage = " garbage 12.5 ### not a row\n";
-  for (const GarbageCase& c : cases) {
-    const std::string broken = replaced(text, c.before, garbage + c.before);
-    if (!c.phrase) {
-      Loaded l;
-      loadText(l, broken);
-      ASSERT_TRUE(l.outcome.loaded) << c.before;
-      EXPECT_EQ(l.table, clean.table) << c.before;
-      continue;
-    }
-    const std::string msg = refusalOfText(broken);
-    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.before << ": " << msg;
-  }
-}
-
 TEST(Gaussian90Reader, LoadsFiveColumnBlocksWithTheIrIntensitiesAsPrinted) {
   Loaded l;
-  loadInto(l, dataFile("gaussian90/formaldehyde.out"));
+  LoadInto(l, DataFile("gaussian90/formaldehyde.out"), kFormat);
   const MoleculeModel& m = l.model;
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_TRUE(l.user.messages.empty());
@@ -286,34 +51,38 @@ TEST(Gaussian90Reader, LoadsFiveColumnBlocksWithTheIrIntensitiesAsPrinted) {
   EXPECT_EQ(m.IrIntensity[3], 50.4624f);
   EXPECT_EQ(m.IrIntensity[6], 67.3121f);
   EXPECT_EQ(m.CartDisp[10][2], -0.07403f);  // atom 4, x, mode 2
-  expectListing(m, parseListing(ReadFile(dataFile("gaussian90/formaldehyde.out"))), 6);
+  ExpectFiveColumnListing(
+      m, ParseFiveColumnListing(ReadFile(DataFile("gaussian90/formaldehyde.out"))), 6, irAsStored);
 }
 
 TEST(Gaussian90Reader, LinearMoleculeIsReadWithThreeNMinusSixModes) {
   Loaded l;
-  loadInto(l, dataFile("gaussian90/co2_linear.out"));
+  LoadInto(l, DataFile("gaussian90/co2_linear.out"), kFormat);
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_FALSE(l.form.Label3Visible);  // not tested for linearity
   EXPECT_EQ(l.model.ModeCount, 3);     // of the four printed
   EXPECT_EQ(l.model.AtomCharge[1], 0.98142f);
-  expectListing(l.model, parseListing(ReadFile(dataFile("gaussian90/co2_linear.out"))), 3);
+  ExpectFiveColumnListing(l.model,
+                          ParseFiveColumnListing(ReadFile(DataFile("gaussian90/co2_linear.out"))),
+                          3, irAsStored);
 }
 
 TEST(Gaussian90Reader, TheLineAfterInitialConvergenceIsPassedOver) {
-  const std::string text = ReadFile(dataFile("gaussian90/formaldehyde.out"));
+  const std::string text = ReadFile(DataFile("gaussian90/formaldehyde.out"));
   const std::string standard = "                   Standard orientation:";
-  const std::string msg = refusalOfText(
-      replaced(text, standard, " Initial convergence to 1.0D-04 achieved.\n" + standard));
+  const std::string msg = RefusalOfText(
+      Replaced(text, standard, " Initial convergence to 1.0D-04 achieved.\n" + standard), kFormat);
   EXPECT_NE(msg.find(":33: found the frequency section without an orientation block before it"),
             std::string::npos)
       << msg;
 }
 
 TEST(Gaussian90Reader, UnknownElementIsReportedAndLabelledX) {
-  const std::string text = ReadFile(dataFile("gaussian90/formaldehyde.out"));
+  const std::string text = ReadFile(DataFile("gaussian90/formaldehyde.out"));
   Loaded l;
-  loadText(l,
-           replaced(text, "    3          1       -0.927506", "    3         35       -0.927506"));
+  LoadText(l,
+           Replaced(text, "    3          1       -0.927506", "    3         35       -0.927506"),
+           kFormat);
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 3 35"});
   EXPECT_EQ(l.model.AtomSymbol[3], "X ");
@@ -321,9 +90,10 @@ TEST(Gaussian90Reader, UnknownElementIsReportedAndLabelledX) {
 }
 
 TEST(Gaussian90Reader, AtomicNumberOutsideTheTableEndsTheLoad) {
-  const std::string text = ReadFile(dataFile("gaussian90/formaldehyde.out"));
-  const std::string msg = refusalOfText(
-      replaced(text, "    4          8        0.000199", "    4         90        0.000199"));
+  const std::string text = ReadFile(DataFile("gaussian90/formaldehyde.out"));
+  const std::string msg = RefusalOfText(
+      Replaced(text, "    4          8        0.000199", "    4         90        0.000199"),
+      kFormat);
   EXPECT_NE(msg.find(":21: atom 4 of the orientation block that starts on line 13 has atomic "
                      "number 90, outside 0..89"),
             std::string::npos)
@@ -331,13 +101,13 @@ TEST(Gaussian90Reader, AtomicNumberOutsideTheTableEndsTheLoad) {
 }
 
 TEST(Gaussian90Reader, EveryCutBeforeTheEndOfTheDataIsRefused) {
-  expectEveryCutRefused("gaussian90/formaldehyde.out");
-  expectEveryCutRefused("gaussian90/co2_linear.out");
+  ExpectEveryCutRefused("gaussian90/formaldehyde.out", kFormat);
+  ExpectEveryCutRefused("gaussian90/co2_linear.out", kFormat);
 }
 
 TEST(Gaussian90Reader, CutsNameTheSectionCutShort) {
   const std::vector<std::string> lines =
-      splitLines(ReadFile(dataFile("gaussian90/formaldehyde.out")));
+      SplitLines(ReadFile(DataFile("gaussian90/formaldehyde.out")));
   struct Case {
     const char* marker;  // first line holding it
     int after;           // lines kept after it
@@ -360,14 +130,14 @@ TEST(Gaussian90Reader, CutsNameTheSectionCutShort) {
     std::size_t n = 0;
     while (n < lines.size() && lines[n].find(c.marker) == std::string::npos) ++n;
     ASSERT_LT(n, lines.size()) << c.marker;
-    const std::string msg = refusalOfText(joinLines(lines, n + 1 + c.after));
+    const std::string msg = RefusalOfText(JoinLines(lines, n + 1 + c.after), kFormat);
     EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.marker << ": " << msg;
   }
 }
 
 TEST(Gaussian90Reader, GarbageLinesInEachBlock) {
-  const std::string text = ReadFile(dataFile("gaussian90/formaldehyde.out"));
-  expectGarbage(
+  const std::string text = ReadFile(DataFile("gaussian90/formaldehyde.out"));
+  ExpectGarbage(
       text,
       {
           {"    2          1        0.924720",
@@ -377,7 +147,8 @@ TEST(Gaussian90Reader, GarbageLinesInEachBlock) {
           {" SCF Done", nullptr},         // the line passed over after "Initial convergence"
           {"       Frequencies --- 1279.9047", "expected a number for the frequency of mode 1"},
           {"   1     4     8", "expected a number for coordinate 10 of mode 1"},
-      });
+      },
+      kFormat);
 }
 
 TEST(Gaussian90Reader, BrokenFilesAreRefusedWithAClearMessage) {
@@ -397,7 +168,7 @@ TEST(Gaussian90Reader, BrokenFilesAreRefusedWithAClearMessage) {
        "the end of the line"},
   };
   for (const Case& c : cases) {
-    const std::string msg = refusal(dataFile(std::string("gaussian90/bad/") + c.file));
+    const std::string msg = Refusal(DataFile(std::string("gaussian90/bad/") + c.file), kFormat);
     EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.file << ": " << msg;
   }
 }
@@ -407,20 +178,20 @@ TEST(Gaussian90Reader, OtherLayoutsAreRefused) {
     std::string path;
     const char* phrase;
   } cases[] = {
-      {dataFile("gaussian98/h2o2_vcd.out"), "without a frequency section"},
-      {dataFile("gaussian98/bad/gaussian09_log.out"), "without a frequency section"},
-      {dataFile("gaussian94/formaldehyde.out"), "without a frequency section"},
-      {dataFile("short_g94/water.out"), "without a frequency section"},
+      {DataFile("gaussian98/h2o2_vcd.out"), "without a frequency section"},
+      {DataFile("gaussian98/bad/gaussian09_log.out"), "without a frequency section"},
+      {DataFile("gaussian94/formaldehyde.out"), "without a frequency section"},
+      {DataFile("short_g94/water.out"), "without a frequency section"},
       {test::SourceDir() + "/examples/chfclbrf.inp", "without a frequency section"},
   };
   for (const Case& c : cases) {
-    const std::string msg = refusal(c.path);
+    const std::string msg = Refusal(c.path, kFormat);
     EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.path << ": " << msg;
   }
   const std::string dir = test::CorpusDir();
   if (dir.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
   for (const char* f : {"g09_dvb_raman.out", "g03_dvb_ir.out", "xtb661_g98format_dvb.out"}) {
-    const std::string msg = refusal(dir + "/" + f);
+    const std::string msg = Refusal(dir + "/" + f, kFormat);
     EXPECT_NE(msg.find("the file ends without a frequency section"), std::string::npos) << msg;
   }
 }

@@ -3,131 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "load/load_pipeline.h"
-#include "model/errors.h"
+#include "tests/readers/reader_test_support.h"
 #include "tests/test_support.h"
 
 namespace nmv {
 namespace {
 
+using test::DataFile;
+using test::JoinLines;
+using test::Loaded;
+using test::LoadInto;
+using test::LoadText;
+using test::NumbersAfter;
+using test::ReadCoord;
 using test::ReadFile;
-using test::TempDir;
-using test::WriteFile;
+using test::Refusal;
+using test::RefusalOfText;
+using test::Replaced;
+using test::SplitLines;
 
 constexpr InputFormatId kFormat = InputFormatId::Gaussian98;
-
-std::string dataFile(const std::string& name) {
-  return test::SourceDir() + "/tests/data/" + name;
-}
-
-// One folder for the inputs written here and the files every load leaves, whose old copies are
-// removed rather than overwritten: the cut tests load a few hundred times, and on some disks
-// removing a folder or truncating a file waits for the disk.
-const TempDir& workDir() {
-  static const TempDir dir;
-  return dir;
-}
-
-void clearOutputs() {
-  for (const char* f : {"file.tab", "file.x", "file.sc", "dapo.txt", "tem.scr"})
-    std::remove(workDir().file(f).c_str());
-}
-
-std::string writeInput(const std::string& text) {
-  std::remove(workDir().file("input.out").c_str());
-  WriteFile(workDir().file("input.out"), text);
-  return workDir().file("input.out");
-}
-
-struct Loaded {
-  MoleculeModel model;
-  TForm2State form;
-  CollectingDialog user;
-  LoadOutcome outcome;
-  std::string table;    // file.tab
-  std::string scratch;  // tem.scr
-};
-
-void loadInto(Loaded& l, const std::string& path, InputFormatId format = kFormat) {
-  clearOutputs();
-  LoadOptions options;
-  options.outputDir = workDir().path();
-  l.form.CheckedFormat = format;
-  l.outcome = LoadAndReport(path, l.model, l.form, TspectraformState{}, l.user, options);
-  l.table = ReadFile(workDir().file("file.tab"));
-  l.scratch = ReadFile(workDir().file("tem.scr"));
-}
-
-void loadText(Loaded& l, const std::string& text, InputFormatId format = kFormat) {
-  loadInto(l, writeInput(text), format);
-}
-
-// Loads `path` over a model that already holds a molecule, expects the load to be refused and
-// the old molecule to stay; returns the message.
-std::string refusal(const std::string& path, InputFormatId format = kFormat) {
-  MoleculeModel model;
-  AllocateModel(model, 2, 1);
-  model.AtomCount = 2;
-  model.ModeCount = 1;
-  model.Freq[1] = 123.0f;
-  TForm2State form;
-  form.CheckedFormat = format;
-  form.Edit3 = "1";
-  CollectingDialog user;
-  clearOutputs();
-  LoadOptions options;
-  options.outputDir = workDir().path();
-  try {
-    LoadAndReport(path, model, form, TspectraformState{}, user, options);
-  } catch (const LoadError& e) {
-    EXPECT_EQ(model.AtomCount, 2);
-    EXPECT_EQ(model.ModeCount, 1);
-    EXPECT_EQ(model.Freq[1], 123.0f);
-    EXPECT_EQ(form.Edit3, "1");
-    EXPECT_FALSE(form.Button4Visible);
-    return e.what();
-  }
-  ADD_FAILURE() << path << " was loaded";
-  return {};
-}
-
-std::string refusalOfText(const std::string& text, InputFormatId format = kFormat) {
-  return refusal(writeInput(text), format);
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream s(text);
-  for (std::string line; std::getline(s, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
-
-std::string joinLines(const std::vector<std::string>& lines, std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count && i < lines.size(); ++i) out += lines[i] + "\n";
-  return out;
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-// Coordinates as read, before the pipeline centred them.
-float readCoord(const MoleculeModel& m, int atom, int axis) {
-  return m.Coords[atom][axis] + m.Centroid[axis];
-}
 
 float dipoleStrength(double ir, float freq) {
   const long double root = std::sqrt(2.0L * std::numbers::pi_v<long double>);
@@ -142,16 +42,9 @@ struct Listing {
   std::vector<std::vector<double>> geometry;  // last orientation block: Z x y z
 };
 
-std::vector<double> numbersAfter(const std::string& line, std::size_t column) {
-  std::vector<double> out;
-  std::istringstream s(line.substr(std::min(column, line.size())));
-  for (double v; s >> v;) out.push_back(v);
-  return out;
-}
-
 Listing parseListing(const std::string& text) {
   Listing l;
-  const std::vector<std::string> lines = splitLines(text);
+  const std::vector<std::string> lines = SplitLines(text);
   bool inFrequencies = false;
   std::size_t blockStart = 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -169,7 +62,7 @@ Listing parseListing(const std::string& text) {
     if (line.rfind(" Harmonic frequencies", 0) == 0) inFrequencies = true;
     if (!inFrequencies) continue;
     auto add = [&](std::vector<double>& to) {
-      for (double v : numbersAfter(line, 16)) to.push_back(v);
+      for (double v : NumbersAfter(line, 16)) to.push_back(v);
     };
     if (line.rfind(" Frequencies --", 0) == 0) {
       blockStart = l.freq.size();
@@ -184,7 +77,7 @@ Listing parseListing(const std::string& text) {
       const std::size_t count = l.freq.size() - blockStart;
       l.disp.resize(l.freq.size());
       for (std::size_t i = 0; i < l.geometry.size(); ++i) {
-        const std::vector<double> v = numbersAfter(lines[n + 1 + i], 0);
+        const std::vector<double> v = NumbersAfter(lines[n + 1 + i], 0);
         for (std::size_t k = 0; k < count; ++k)
           for (std::size_t c = 0; c < 3; ++c) l.disp[blockStart + k].push_back(v[2 + 3 * k + c]);
       }
@@ -198,7 +91,7 @@ void expectListing(const MoleculeModel& m, const Listing& l) {
   ASSERT_EQ(m.ModeCount, static_cast<int>(l.freq.size()));
   for (int i = 1; i <= m.AtomCount; ++i)
     for (int a = 1; a <= 3; ++a)
-      EXPECT_NEAR(readCoord(m, i, a), l.geometry[i - 1][a], 2e-6) << "atom " << i << " axis " << a;
+      EXPECT_NEAR(ReadCoord(m, i, a), l.geometry[i - 1][a], 2e-6) << "atom " << i << " axis " << a;
   for (int k = 1; k <= m.ModeCount; ++k) {
     EXPECT_EQ(m.Freq[k], static_cast<float>(l.freq[k - 1])) << "mode " << k;
     EXPECT_EQ(m.RamanActivity[k], static_cast<float>(l.raman[k - 1])) << "mode " << k;
@@ -218,7 +111,7 @@ void expectListing(const MoleculeModel& m, const Listing& l) {
 
 TEST(Gaussian98Reader, LoadsAVcdRunWithItsStrengthRows) {
   Loaded l;
-  loadInto(l, dataFile("gaussian98/h2o2_vcd.out"));
+  LoadInto(l, DataFile("gaussian98/h2o2_vcd.out"), kFormat);
   const MoleculeModel& m = l.model;
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_TRUE(l.user.messages.empty());
@@ -237,15 +130,15 @@ TEST(Gaussian98Reader, LoadsAVcdRunWithItsStrengthRows) {
     EXPECT_EQ(m.AtomCharge[i], 0.0f);  // the charges block is not read
   }
   // The standard orientation, printed after the input orientation, wins.
-  EXPECT_NEAR(readCoord(m, 3, 1), 0.779546f, 1e-6);
-  EXPECT_NEAR(readCoord(m, 1, 2), 0.716823f, 1e-6);
+  EXPECT_NEAR(ReadCoord(m, 3, 1), 0.779546f, 1e-6);
+  EXPECT_NEAR(ReadCoord(m, 1, 2), 0.716823f, 1e-6);
   // "Dip. str." replaces the converted IR intensity; "Rot. str." is kept as printed.
   EXPECT_EQ(m.IrIntensity[1], 1682.9422f);
   EXPECT_EQ(m.IrIntensity[6], 39.5293f);
   EXPECT_EQ(m.RotStrengthRead[3], -23.4566f);
   EXPECT_EQ(m.CartDisp[7][1], -0.64f);   // atom 3, x, mode 1
   EXPECT_EQ(m.CartDisp[12][6], -0.63f);  // atom 4, z, mode 6
-  expectListing(m, parseListing(ReadFile(dataFile("gaussian98/h2o2_vcd.out"))));
+  expectListing(m, parseListing(ReadFile(DataFile("gaussian98/h2o2_vcd.out"))));
 
   EXPECT_EQ(l.table,
             "Normal mode * dipole strength * rotatory strength\r\n"
@@ -259,7 +152,7 @@ TEST(Gaussian98Reader, LoadsAVcdRunWithItsStrengthRows) {
             "   6  3682.990     3.9529E+0001    -8.123E+0000  8.531E+0001\r\n"
             "--------------------------------------------------\r\n");
   // tem.scr keeps the atoms of the last orientation block: atomic number, x, y, z.
-  const std::vector<std::string> scratch = splitLines(l.scratch);
+  const std::vector<std::string> scratch = SplitLines(l.scratch);
   ASSERT_EQ(scratch.size(), 4u);
   EXPECT_EQ(scratch[0].substr(0, 2), "8 ");
   EXPECT_EQ(scratch[3].substr(0, 2), "1 ");
@@ -267,7 +160,7 @@ TEST(Gaussian98Reader, LoadsAVcdRunWithItsStrengthRows) {
 
 TEST(Gaussian98Reader, LinearMoleculeFromAZMatrixOrientationGetsThreeNMinusFiveModes) {
   Loaded l;
-  loadInto(l, dataFile("gaussian98/co2_linear.out"));
+  LoadInto(l, DataFile("gaussian98/co2_linear.out"), kFormat);
   const MoleculeModel& m = l.model;
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_TRUE(l.form.Label3Visible);
@@ -279,11 +172,11 @@ TEST(Gaussian98Reader, LinearMoleculeFromAZMatrixOrientationGetsThreeNMinusFiveM
   EXPECT_NEAR(m.IrIntensity[1], 30.9362 / 2.50662827 / 640.5107, 1e-6);
   EXPECT_EQ(m.IrIntensity[3], 0.0f);
   EXPECT_EQ(m.CartDisp[9][4], -0.33f);
-  expectListing(m, parseListing(ReadFile(dataFile("gaussian98/co2_linear.out"))));
+  expectListing(m, parseListing(ReadFile(DataFile("gaussian98/co2_linear.out"))));
 }
 
 TEST(Gaussian98Reader, StrengthFieldsAreCutFromFixedColumns) {
-  const std::string text = ReadFile(dataFile("gaussian98/h2o2_vcd.out"));
+  const std::string text = ReadFile(DataFile("gaussian98/h2o2_vcd.out"));
   struct Case {
     const char* row;
     const char* field;  // replaces the first mode's ten characters
@@ -296,7 +189,7 @@ TEST(Gaussian98Reader, StrengthFieldsAreCutFromFixedColumns) {
   };
   for (const Case& c : cases) {
     Loaded l;
-    loadText(l, replaced(text, c.row, c.field));
+    LoadText(l, Replaced(text, c.row, c.field), kFormat);
     ASSERT_TRUE(l.outcome.loaded) << c.field;
     const bool dip = std::string(c.row).find("Dip") != std::string::npos;
     EXPECT_EQ(dip ? l.model.IrIntensity[1] : l.model.RotStrengthRead[1], c.first) << c.field;
@@ -307,11 +200,13 @@ TEST(Gaussian98Reader, StrengthFieldsAreCutFromFixedColumns) {
 }
 
 TEST(Gaussian98Reader, UnknownElementIsReportedAndLabelledX) {
-  const std::string text = ReadFile(dataFile("gaussian98/h2o2_vcd.out"));
+  const std::string text = ReadFile(DataFile("gaussian98/h2o2_vcd.out"));
   // Atom 3 of the standard orientation becomes bromine.
   Loaded l;
-  loadText(l, replaced(text, "    3          1             0        0.779546",
-                       "    3         35             0        0.779546"));
+  LoadText(l,
+           Replaced(text, "    3          1             0        0.779546",
+                    "    3         35             0        0.779546"),
+           kFormat);
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 3 35"});
   EXPECT_EQ(l.model.AtomSymbol[3], "X ");
@@ -319,18 +214,20 @@ TEST(Gaussian98Reader, UnknownElementIsReportedAndLabelledX) {
 }
 
 TEST(Gaussian98Reader, AtomicNumberOutsideTheTableEndsTheLoadOnlyInTheGeometryUsed) {
-  const std::string text = ReadFile(dataFile("gaussian98/h2o2_vcd.out"));
+  const std::string text = ReadFile(DataFile("gaussian98/h2o2_vcd.out"));
   // A dummy atom (-1) in the input orientation does not matter: the standard one follows.
   Loaded l;
-  loadText(l, replaced(text, "    4          1             0       -0.839000",
-                       "    4         -1             0       -0.839000"));
+  LoadText(l,
+           Replaced(text, "    4          1             0       -0.839000",
+                    "    4         -1             0       -0.839000"),
+           kFormat);
   EXPECT_TRUE(l.outcome.loaded);
   EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 4 -1"});
   EXPECT_EQ(l.model.AtomSymbol[4], "H ");
 
-  const std::string co2 = ReadFile(dataFile("gaussian98/co2_linear.out"));
-  const std::string msg = refusalOfText(
-      replaced(co2, "    3          8             0", "    3         -1             0"));
+  const std::string co2 = ReadFile(DataFile("gaussian98/co2_linear.out"));
+  const std::string msg = RefusalOfText(
+      Replaced(co2, "    3          8             0", "    3         -1             0"), kFormat);
   EXPECT_NE(msg.find(":37: atom 3 of the orientation block that starts on line 30 has atomic "
                      "number -1, outside 0..89"),
             std::string::npos)
@@ -342,7 +239,7 @@ TEST(Gaussian98Reader, ReadsTheXtbOutputOfTheCorpus) {
   if (dir.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
   const std::string path = dir + "/xtb661_g98format_dvb.out";
   Loaded l;
-  loadInto(l, path);
+  LoadInto(l, path, kFormat);
   const MoleculeModel& m = l.model;
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_TRUE(l.user.messages.empty());
@@ -369,7 +266,7 @@ TEST(Gaussian98Reader, EveryCutBeforeTheEndOfTheDataIsRefused) {
     std::size_t atoms;
   } cases[] = {{"gaussian98/h2o2_vcd.out", 4}, {"gaussian98/co2_linear.out", 3}};
   for (const Case& c : cases) {
-    const std::vector<std::string> lines = splitLines(ReadFile(dataFile(c.file)));
+    const std::vector<std::string> lines = SplitLines(ReadFile(DataFile(c.file)));
     std::size_t from = lines.size();
     std::size_t needed = 0;  // lines up to the last displacement row
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -379,22 +276,22 @@ TEST(Gaussian98Reader, EveryCutBeforeTheEndOfTheDataIsRefused) {
     ASSERT_LT(from, needed);
     for (std::size_t cut = from; cut < needed; ++cut) {
       for (bool half : {false, true}) {
-        std::string text = joinLines(lines, cut);
+        std::string text = JoinLines(lines, cut);
         if (half) text += lines[cut].substr(0, lines[cut].size() / 2);
-        const std::string msg = refusalOfText(text);
+        const std::string msg = RefusalOfText(text, kFormat);
         EXPECT_TRUE(msg.find("the file ends") != std::string::npos ||
                     msg.find("expected") != std::string::npos)
             << c.file << " cut at line " << cut << (half ? " and a half" : "") << ": " << msg;
       }
     }
     Loaded l;
-    loadText(l, joinLines(lines, needed));
+    LoadText(l, JoinLines(lines, needed), kFormat);
     EXPECT_TRUE(l.outcome.loaded) << c.file;
   }
 }
 
 TEST(Gaussian98Reader, CutsNameTheSectionCutShort) {
-  const std::vector<std::string> lines = splitLines(ReadFile(dataFile("gaussian98/h2o2_vcd.out")));
+  const std::vector<std::string> lines = SplitLines(ReadFile(DataFile("gaussian98/h2o2_vcd.out")));
   struct Case {
     const char* marker;  // first line holding it
     int after;           // lines kept after it
@@ -417,15 +314,15 @@ TEST(Gaussian98Reader, CutsNameTheSectionCutShort) {
     std::size_t n = 0;
     while (n < lines.size() && lines[n].find(c.marker) == std::string::npos) ++n;
     ASSERT_LT(n, lines.size()) << c.marker;
-    const std::string msg = refusalOfText(joinLines(lines, n + 1 + c.after));
+    const std::string msg = RefusalOfText(JoinLines(lines, n + 1 + c.after), kFormat);
     EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.marker << ": " << msg;
   }
 }
 
 TEST(Gaussian98Reader, GarbageLinesInEachBlock) {
-  const std::string text = ReadFile(dataFile("gaussian98/h2o2_vcd.out"));
+  const std::string text = ReadFile(DataFile("gaussian98/h2o2_vcd.out"));
   Loaded clean;
-  loadText(clean, text);
+  LoadText(clean, text, kFormat);
   ASSERT_TRUE(clean.outcome.loaded);
   const std::string garbage = " garbage 12.5 ### not a row\n";
   struct Case {
@@ -443,22 +340,23 @@ TEST(Gaussian98Reader, GarbageLinesInEachBlock) {
        "expected an integer for the atom number, found \"garbage\""},
   };
   for (const Case& c : cases) {
-    const std::string broken = replaced(text, c.before, garbage + c.before);
+    const std::string broken = Replaced(text, c.before, garbage + c.before);
     if (!c.phrase) {
       Loaded l;
-      loadText(l, broken);
+      LoadText(l, broken, kFormat);
       ASSERT_TRUE(l.outcome.loaded) << c.before;
       EXPECT_EQ(l.table, clean.table) << c.before;
       for (int k = 1; k <= 6; ++k)
         for (int r = 1; r <= 12; ++r) ASSERT_EQ(l.model.CartDisp[r][k], clean.model.CartDisp[r][k]);
       continue;
     }
-    const std::string msg = refusalOfText(broken);
+    const std::string msg = RefusalOfText(broken, kFormat);
     EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.before << ": " << msg;
   }
   // A number that is not one in a labelled row.
-  const std::string msg = refusalOfText(replaced(text, "1016.3457              1321.0614\n Red",
-                                                 "1016.3457              1321.06l4\n Red"));
+  const std::string msg = RefusalOfText(Replaced(text, "1016.3457              1321.0614\n Red",
+                                                 "1016.3457              1321.06l4\n Red"),
+                                        kFormat);
   EXPECT_NE(msg.find(":78:64: expected a number for the frequency of mode 3, found \"1321.06l4\""),
             std::string::npos)
       << msg;
@@ -488,7 +386,7 @@ TEST(Gaussian98Reader, BrokenFilesAreRefusedWithAClearMessage) {
        "before its displacement header (\"Atom AN\" in columns 2..8)"},
   };
   for (const Case& c : cases) {
-    const std::string msg = refusal(dataFile(std::string("gaussian98/bad/") + c.file));
+    const std::string msg = Refusal(DataFile(std::string("gaussian98/bad/") + c.file), kFormat);
     EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.file << ": " << msg;
   }
 }
@@ -498,20 +396,20 @@ TEST(Gaussian98Reader, OtherLayoutsAreRefused) {
     std::string path;
     const char* phrase;
   } cases[] = {
-      {dataFile("gaussian94/formaldehyde.out"),
+      {DataFile("gaussian94/formaldehyde.out"),
        "without an orientation block before it (no line "
        "with \"Standard orientation\" in columns 26..45)"},
-      {dataFile("short_g94/water.out"), "without an orientation block before it"},
-      {dataFile("gaussian90/formaldehyde.out"), "without an orientation block before it"},
+      {DataFile("short_g94/water.out"), "without an orientation block before it"},
+      {DataFile("gaussian90/formaldehyde.out"), "without an orientation block before it"},
       {test::SourceDir() + "/examples/chfclbrf.inp", "the file ends without a frequency section"},
   };
   for (const Case& c : cases) {
-    const std::string msg = refusal(c.path);
+    const std::string msg = Refusal(c.path, kFormat);
     EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.path << ": " << msg;
   }
   const std::string dir = test::CorpusDir();
   if (dir.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
-  const std::string msg = refusal(dir + "/g09_dvb_raman.out");
+  const std::string msg = Refusal(dir + "/g09_dvb_raman.out", kFormat);
   EXPECT_NE(msg.find("before its displacement header"), std::string::npos) << msg;
 }
 

@@ -9,26 +9,18 @@
 #include <vector>
 
 #include "load/load_pipeline.h"
+#include "tests/readers/reader_test_support.h"
 #include "tests/test_support.h"
 
 namespace nmv {
 namespace {
 
 using test::ReadFile;
+using test::SplitLines;
+using test::StartsWith;
 using test::TempDir;
 
 // ---- A plain scan, independent of the reader ------------------------------------------------
-
-std::vector<std::string> fileLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
 
 std::vector<double> numbersIn(const std::string& s) {
   std::vector<double> out;
@@ -36,10 +28,6 @@ std::vector<double> numbersIn(const std::string& s) {
   std::string tok;
   while (in >> tok) out.push_back(std::strtod(tok.c_str(), nullptr));
   return out;
-}
-
-bool startsWith(const std::string& s, const std::string& prefix) {
-  return s.compare(0, prefix.size(), prefix) == 0;
 }
 
 std::string trimmed(const std::string& s) {
@@ -62,7 +50,7 @@ struct Scan {
 // start with " Frequencies --" and the blocks after each "Atom  AN" / "Atom AN" header.
 Scan scanFile(const std::string& path, const TspectraformState& spectra) {
   Scan s;
-  const std::vector<std::string> lines = fileLines(ReadFile(path));
+  const std::vector<std::string> lines = SplitLines(ReadFile(path));
   size_t harmonic = 0;
   while (harmonic < lines.size() && lines[harmonic].find("Harmonic frequencies (cm") != 1)
     ++harmonic;
@@ -72,7 +60,7 @@ Scan scanFile(const std::string& path, const TspectraformState& spectra) {
         lines[i].find("Input orientation:") != std::string::npos ||
         lines[i].find("Z-Matrix orientation:") != std::string::npos)
       orient = i;
-  for (size_t i = orient + 5; i < harmonic && !startsWith(lines[i], " ---"); ++i) {
+  for (size_t i = orient + 5; i < harmonic && !StartsWith(lines[i], " ---"); ++i) {
     const std::vector<double> v = numbersIn(lines[i]);
     s.z.push_back(static_cast<int>(v.at(1)));
     s.xyz.push_back({v.at(3), v.at(4), v.at(5)});
@@ -81,7 +69,7 @@ Scan scanFile(const std::string& path, const TspectraformState& spectra) {
   size_t blockModes = 0;
   for (size_t i = harmonic; i < lines.size(); ++i) {
     const std::string& l = lines[i];
-    if (startsWith(l, " Frequencies --")) {
+    if (StartsWith(l, " Frequencies --")) {
       const std::vector<double> v = numbersIn(l.substr(15));
       s.freq.insert(s.freq.end(), v.begin(), v.end());
       blockModes = v.size();
@@ -93,7 +81,7 @@ Scan scanFile(const std::string& path, const TspectraformState& spectra) {
         s.rows[c].insert(s.rows[c].end(), v.begin(), v.end());
       }
     }
-    if (startsWith(trimmed(l), "Atom  AN") || startsWith(trimmed(l), "Atom AN")) {
+    if (StartsWith(trimmed(l), "Atom  AN") || StartsWith(trimmed(l), "Atom AN")) {
       const size_t first = s.disp.size();
       s.disp.resize(first + blockModes, std::vector<double>(3 * n));
       for (size_t a = 0; a < n; ++a) {
@@ -103,12 +91,12 @@ Scan scanFile(const std::string& path, const TspectraformState& spectra) {
           for (size_t c = 0; c < 3; ++c) s.disp[first + k][3 * a + c] = v.at(2 + 3 * k + c);
       }
     }
-    if (startsWith(l, "       Frequencies ---")) {
+    if (StartsWith(l, "       Frequencies ---")) {
       const std::vector<double> v = numbersIn(l.substr(22));
       s.hpFreq.insert(s.hpFreq.end(), v.begin(), v.end());
       blockModes = v.size();
     }
-    if (startsWith(l, " Coord Atom Element:")) {
+    if (StartsWith(l, " Coord Atom Element:")) {
       const size_t first = s.hpDisp.size();
       s.hpDisp.resize(first + blockModes, std::vector<double>(3 * n));
       for (size_t r = 0; r < 3 * n; ++r) {
@@ -219,7 +207,7 @@ TEST(GaussianCorpus, EveryFileLoadsWithAllItsNumbers) {
     }
 
     // file.tab: the caption of the chosen rows and one row per mode with the same numbers.
-    const std::vector<std::string> table = fileLines(ReadFile(dir.file("file.tab")));
+    const std::vector<std::string> table = SplitLines(ReadFile(dir.file("file.tab")));
     ASSERT_EQ(static_cast<int>(table.size()), 3 + modes + 1);
     std::string caption = "  NM   Energy ";
     for (int c = 1; c <= 9; ++c) caption += spectra.Edit[c].substr(0, 12) + (c < 9 ? " " : "");

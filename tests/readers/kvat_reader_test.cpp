@@ -3,32 +3,17 @@
 
 #include "load/load_pipeline.h"
 #include "model/errors.h"
+#include "tests/readers/reader_test_support.h"
 #include "tests/test_support.h"
 
 namespace nmv {
 namespace {
 
-struct Loader {
-  MoleculeModel model;
-  TForm2State form;
-  TspectraformState spectra;
-  CollectingDialog user;
-  test::TempDir out;
+using Loader = test::PipelineLoader<InputFormatId::Kvat>;
 
-  LoadOutcome load(const std::string& path, InputFormatId format) {
-    form.CheckedFormat = format;
-    LoadOptions options;
-    options.outputDir = out.path();
-    return LoadAndReport(path, model, form, spectra, user, options);
-  }
-  LoadOutcome loadText(const std::string& text, InputFormatId format) {
-    const std::string path = out.file("in.inp");
-    test::WriteFile(path, text);
-    return load(path, format);
-  }
-};
-
-std::string data(const std::string& name) { return test::SourceDir() + "/tests/data/kvat/" + name; }
+std::string data(const std::string& name) {
+  return test::SourceDir() + "/tests/data/kvat/" + name;
+}
 
 TEST(KvatReader, LoadsTheBundledExampleWithDipolesAndStrengths) {
   Loader l;
@@ -112,17 +97,24 @@ TEST(KvatReader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
       {"missing file", data("no-such-file.inp"), "", InputFormatId::Kvat, "No such file", false},
       {"a folder", data(""), "", InputFormatId::Kvat, "folder", false},
       {"empty file", "", "", InputFormatId::Kvat, "", true},
-      {"text header", data("bad/text_header.inp"), "", InputFormatId::Kvat, "Cannot read the file", true},
-      {"binary file", data("bad/binary.bin"), "", InputFormatId::Kvat, "Cannot read the file", true},
-      {"billions of atoms", data("bad/billions.inp"), "", InputFormatId::Kvat, "Cannot read the file", true},
-      {"model beyond int32", data("bad/huge_model.inp"), "", InputFormatId::Kvat, "overflow", false},
-      {"cut in atoms", data("bad/truncated_atoms.inp"), "", InputFormatId::Kvat, "atom record 2 of 2", false},
+      {"text header", data("bad/text_header.inp"), "", InputFormatId::Kvat, "Cannot read the file",
+       true},
+      {"binary file", data("bad/binary.bin"), "", InputFormatId::Kvat, "Cannot read the file",
+       true},
+      {"billions of atoms", data("bad/billions.inp"), "", InputFormatId::Kvat,
+       "Cannot read the file", true},
+      {"model beyond int32", data("bad/huge_model.inp"), "", InputFormatId::Kvat, "overflow",
+       false},
+      {"cut in atoms", data("bad/truncated_atoms.inp"), "", InputFormatId::Kvat,
+       "atom record 2 of 2", false},
       {"cut in displacements", data("bad/truncated_displacements.inp"), "", InputFormatId::Kvat,
        "displacement record of atom 2 mode 1", false},
       {"type 90", "", "1 1 1\n90 0 0 0\nh\n1 1 0 0 1\n1\n100\n", InputFormatId::Kvat,
        "atomic number 90, expected 0..89", false},
-      {"type -1", "", "1 1 1\n-1 0 0 0\nh\n1 1 0 0 1\n1\n100\n", InputFormatId::Kvat, "atomic number -1", false},
-      {"old type -1", "", "1 1 1\n-1 0 0 0\nh\n1 1 0 0 1\n1\n100\n", InputFormatId::KvatOld, "type -1", false},
+      {"type -1", "", "1 1 1\n-1 0 0 0\nh\n1 1 0 0 1\n1\n100\n", InputFormatId::Kvat,
+       "atomic number -1", false},
+      {"old type -1", "", "1 1 1\n-1 0 0 0\nh\n1 1 0 0 1\n1\n100\n", InputFormatId::KvatOld,
+       "type -1", false},
       {"F greater than M", "", "1 1 1\n6 0 0 0\nh\n1 1 0 0 1\n2\n100 200\n", InputFormatId::Kvat,
        "frequency count 2", false},
       {"bad number", "", "1 1 1\n6 0 0 0\nh\n1 1 0 0 1,5\n1\n100\n", InputFormatId::Kvat,
@@ -142,7 +134,8 @@ TEST(KvatReader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
       EXPECT_FALSE(r.loaded);
       if (*c.phrase) {
         ASSERT_FALSE(l.user.messages.empty());
-        EXPECT_NE(l.user.messages.back().find(c.phrase), std::string::npos) << l.user.messages.back();
+        EXPECT_NE(l.user.messages.back().find(c.phrase), std::string::npos)
+            << l.user.messages.back();
       }
     } catch (const LoadError& e) {
       EXPECT_FALSE(c.quiet) << e.what();

@@ -6,88 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "load/load_pipeline.h"
 #include "model/errors.h"
 #include "readers/readers.h"
+#include "tests/readers/reader_test_support.h"
 #include "tests/test_support.h"
 
 namespace nmv {
 namespace {
 
+using test::Fmt;
+using test::JoinLines;
+using test::LineOf;
+using test::SplitLines;
+
 std::string data(const std::string& name) {
   return test::SourceDir() + "/tests/data/mopac/" + name;
 }
 
-struct Loader {
-  MoleculeModel model;
-  TForm2State form;
-  TspectraformState spectra;
-  CollectingDialog user;
-  test::TempDir out;
-
-  LoadOutcome load(const std::string& path, InputFormatId format = InputFormatId::Mopac) {
-    form.CheckedFormat = format;
-    LoadOptions options;
-    options.outputDir = out.path();
-    return LoadAndReport(path, model, form, spectra, user, options);
-  }
-  LoadOutcome loadText(const std::string& text, InputFormatId format = InputFormatId::Mopac) {
-    const std::string path = out.file("run.out");
-    test::WriteFile(path, text);
-    return load(path, format);
-  }
-};
-
-// The reader alone, without the pipeline's centring, bonds and side files.
-struct Direct {
-  MoleculeModel model;
-  TForm2State form;
-  TspectraformState spectra;
-  CollectingDialog user;
-  test::TempDir out;
-  LoadContext ctx{model, form, spectra, user, {}, "", out.path(), {}};
-
-  void readText(const std::string& text) {
-    ctx.path = out.file("run.out");
-    test::WriteFile(ctx.path, text);
-    TextInput in(ctx.path, ctx.pending);
-    ReadMopac(in, ctx);
-    in.Close();
-  }
-};
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t lf = text.find('\n', start);
-    lines.push_back(text.substr(start, lf - start));
-    if (lf == std::string::npos) break;
-    start = lf + 1;
-  }
-  return lines;
-}
-
-std::string joinLines(const std::vector<std::string>& lines, std::size_t count,
-                      const std::string& eol = "\n") {
-  std::string out;
-  for (std::size_t i = 0; i < count && i < lines.size(); ++i) out += lines[i] + eol;
-  return out;
-}
-
-// 1-based number of the first line from `from` on that starts with `prefix`.
-int lineOf(const std::vector<std::string>& lines, const std::string& prefix, int from = 1) {
-  for (std::size_t i = static_cast<std::size_t>(from) - 1; i < lines.size(); ++i)
-    if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i) + 1;
-  ADD_FAILURE() << "no line starts with \"" << prefix << "\"";
-  return 0;
-}
-
-std::string fmt(const char* f, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, f, v);
-  return buf;
-}
+using Loader = test::PipelineLoader<InputFormatId::Mopac>;
+using Direct = test::DirectReader<ReadMopac>;
 
 // A small FORCE run in the fixture's layout. The mass-weighted coordinate r of mode k is
 // (100 r + k) / 10000 and its dipole (k/100, -k/100, k/1000).
@@ -112,8 +49,8 @@ std::string mopacText(const MopacRun& r) {
     if (r.pageBreakInOrientation && i == 2)
       t += "1                                          TEST RUN       PAGE   2\n";
     const MopacAtom& a = r.atoms[i - 1];
-    t += fmt("%6.0f", i) + fmt("%10.0f", a.z) + fmt("%14.4f", a.x) + fmt("%10.4f", a.y) +
-         fmt("%10.4f", a.zz) + "\n";
+    t += Fmt("%6.0f", i) + Fmt("%10.0f", a.z) + Fmt("%14.4f", a.x) + Fmt("%10.4f", a.y) +
+         Fmt("%10.4f", a.zz) + "\n";
   }
   t += "\n\n    FIRST DERIVATIVES WILL BE USED IN THE CALCULATION OF SECOND DERIVATIVES\n\n";
   if (r.dipoles) {
@@ -121,15 +58,15 @@ std::string mopacText(const MopacRun& r) {
     for (int b = 1; b <= m; b += 6) {
       const int e = std::min(b + 5, m);
       t += "    I   ";
-      for (int k = b; k <= e; ++k) t += fmt("%10.0f", k);
+      for (int k = b; k <= e; ++k) t += Fmt("%10.0f", k);
       t += "\n FREQ(I) ";
-      for (int k = b; k <= e; ++k) t += fmt("%10.4f", r.freqs[k - 1]);
+      for (int k = b; k <= e; ++k) t += Fmt("%10.4f", r.freqs[k - 1]);
       t += "\n\n";
       const double scale[] = {0.01, -0.01, 0.001};
       const char* axis[] = {" DIPX(I) ", " DIPY(I) ", " DIPZ(I) "};
       for (int a = 0; a < 3; ++a) {
         t += axis[a];
-        for (int k = b; k <= e; ++k) t += fmt("%10.5f", k * scale[a]);
+        for (int k = b; k <= e; ++k) t += Fmt("%10.5f", k * scale[a]);
         t += "\n";
       }
       t += "\n\n";
@@ -139,13 +76,13 @@ std::string mopacText(const MopacRun& r) {
   for (int b = 1; b <= m; b += 6) {
     const int e = std::min(b + 5, m);
     t += "\n     ROOT NO.";
-    for (int k = b; k <= e; ++k) t += fmt("%5.0f       ", k);
+    for (int k = b; k <= e; ++k) t += Fmt("%5.0f       ", k);
     t += "\n\n         ";
-    for (int k = b; k <= e; ++k) t += fmt("%12.5f", r.freqs[k - 1]);
+    for (int k = b; k <= e; ++k) t += Fmt("%12.5f", r.freqs[k - 1]);
     t += "\n   \n";
     for (int row = 1; row <= 3 * n; ++row) {
-      t += fmt("%11.0f", row);
-      for (int k = b; k <= e; ++k) t += fmt("%12.5f", (100.0 * row + k) / 1e4);
+      t += Fmt("%11.0f", row);
+      for (int k = b; k <= e; ++k) t += Fmt("%12.5f", (100.0 * row + k) / 1e4);
       t += "\n";
     }
     t += "\n\n\n";
@@ -206,10 +143,10 @@ TEST(MopacReader, KeepsTheOrientationInAngstrom) {
 
 // Empty lines are passed over alike whether they end in LF or CR LF.
 TEST(MopacReader, CrLfLineEndsReadAsLf) {
-  const std::vector<std::string> lines = splitLines(test::ReadFile(data("formaldehyde_force.out")));
+  const std::vector<std::string> lines = SplitLines(test::ReadFile(data("formaldehyde_force.out")));
   Direct a, b;
-  a.readText(joinLines(lines, lines.size()));
-  b.readText(joinLines(lines, lines.size(), "\r\n"));
+  a.readText(JoinLines(lines, lines.size()));
+  b.readText(JoinLines(lines, lines.size(), "\r\n"));
   EXPECT_EQ(b.model.AtomCount, 4);
   EXPECT_EQ(b.model.Freq, a.model.Freq);
   for (int r = 1; r <= 12; ++r)
@@ -311,15 +248,15 @@ TEST(MopacReader, RealFilesOfOtherMopacVersionsSayWhatWasNotFound) {
 
 // Cut after any line: an error until the last row of the normal coordinates is in.
 TEST(MopacReader, AFileCutAfterAnyLineEndsWithAnErrorUntilTheModesAreIn) {
-  const std::vector<std::string> lines = splitLines(test::ReadFile(data("formaldehyde_force.out")));
+  const std::vector<std::string> lines = SplitLines(test::ReadFile(data("formaldehyde_force.out")));
   const int lastRow =
-      lineOf(lines, "         12",
-             lineOf(lines, "     ROOT NO.    7", lineOf(lines, "           MASS-WEIGHTED")));
+      LineOf(lines, "         12",
+             LineOf(lines, "     ROOT NO.    7", LineOf(lines, "           MASS-WEIGHTED")));
   for (std::size_t k = 0; k <= lines.size(); ++k) {
     SCOPED_TRACE("cut after line " + std::to_string(k));
     Loader l;
     try {
-      EXPECT_TRUE(l.loadText(joinLines(lines, k)).loaded);
+      EXPECT_TRUE(l.loadText(JoinLines(lines, k)).loaded);
       EXPECT_GE(static_cast<int>(k), lastRow);
     } catch (const LoadError& e) {
       EXPECT_LT(static_cast<int>(k), lastRow) << e.what();
@@ -329,26 +266,21 @@ TEST(MopacReader, AFileCutAfterAnyLineEndsWithAnErrorUntilTheModesAreIn) {
 
 TEST(MopacReader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
   const std::string good = test::ReadFile(data("formaldehyde_force.out"));
-  const std::vector<std::string> lines = splitLines(good);
+  const std::vector<std::string> lines = SplitLines(good);
   auto cutAfter = [&](const std::string& prefix, int more, int from = 1) {
-    return joinLines(lines, static_cast<std::size_t>(lineOf(lines, prefix, from) + more));
+    return JoinLines(lines, static_cast<std::size_t>(LineOf(lines, prefix, from) + more));
   };
   auto garbageAfter = [&](int after) {
     std::vector<std::string> v = lines;
     v.insert(v.begin() + after, "      3         @@ 1.5.3 garbage");
-    return joinLines(v, v.size());
+    return JoinLines(v, v.size());
   };
-  const int orientation = lineOf(lines, "         ORIENTATION");
-  const int frequencies = lineOf(lines, "           FREQUENCIES, ");
-  const int massWeighted = lineOf(lines, "           MASS-WEIGHTED");
+  const int orientation = LineOf(lines, "         ORIENTATION");
+  const int frequencies = LineOf(lines, "           FREQUENCIES, ");
+  const int massWeighted = LineOf(lines, "           MASS-WEIGHTED");
   std::string badX = good;
   badX.replace(badX.find("1.2203    0.9297"), 6, "1,2203");
-  struct Case {
-    std::string name;
-    std::string path;  // a file, or "" to write `text`
-    std::string text;
-    std::string phrase;
-  } cases[] = {
+  const std::vector<test::RefusalCase> cases = {
       {"empty file", "", "", "no orientation block found"},
       {"S-matrix file", test::SourceDir() + "/examples/chfclbrf.inp", "",
        "no orientation block found"},
@@ -365,7 +297,7 @@ TEST(MopacReader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
       {"cut in the orientation", "", cutAfter("     2         6", 0),
        "the file ends inside the orientation block of line " + std::to_string(orientation) +
            ", after 2 atoms"},
-      {"cut after the orientation", "", joinLines(lines, static_cast<std::size_t>(orientation + 7)),
+      {"cut after the orientation", "", JoinLines(lines, static_cast<std::size_t>(orientation + 7)),
        "the file ends inside the orientation block of line " + std::to_string(orientation) +
            ", after 4 atoms"},
       {"cut before the modes", "", cutAfter(" STEP:   2", 0),
@@ -392,26 +324,7 @@ TEST(MopacReader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
       {"garbage in a block", "", garbageAfter(massWeighted + 12),
        ":" + std::to_string(massWeighted + 13) + ":17: expected a number, found \"@@\""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Loader l;
-    ASSERT_TRUE(l.load(data("formaldehyde_force.out")).loaded);
-    const TForm2State formBefore = l.form;
-    const std::vector<float> freqBefore = l.model.Freq;
-    try {
-      if (c.path.empty())
-        l.loadText(c.text);
-      else
-        l.load(c.path);
-      ADD_FAILURE() << "no error";
-    } catch (const LoadError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(l.model.AtomCount, 4);
-    EXPECT_EQ(l.model.Freq, freqBefore);
-    EXPECT_EQ(l.form.Label2, formBefore.Label2);
-    EXPECT_EQ(l.form.Edit3, formBefore.Edit3);
-  }
+  test::ExpectRefusalsKeepThePreviousModel<Loader>(data("formaldehyde_force.out"), 4, cases);
 }
 
 }  // namespace

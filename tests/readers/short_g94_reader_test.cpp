@@ -2,131 +2,30 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "load/load_pipeline.h"
-#include "model/errors.h"
+#include "tests/readers/reader_test_support.h"
 #include "tests/test_support.h"
 
 namespace nmv {
 namespace {
 
+using test::DataFile;
+using test::JoinLines;
+using test::Loaded;
+using test::LoadInto;
+using test::LoadText;
+using test::NumbersAfter;
+using test::ReadCoord;
 using test::ReadFile;
-using test::TempDir;
-using test::WriteFile;
+using test::Refusal;
+using test::RefusalOfText;
+using test::Replaced;
+using test::SplitLines;
 
 constexpr InputFormatId kFormat = InputFormatId::ShortG94;
-
-std::string dataFile(const std::string& name) {
-  return test::SourceDir() + "/tests/data/" + name;
-}
-
-// One folder for the inputs written here and the files every load leaves, whose old copies are
-// removed rather than overwritten: the cut tests load a few hundred times, and on some disks
-// removing a folder or truncating a file waits for the disk.
-const TempDir& workDir() {
-  static const TempDir dir;
-  return dir;
-}
-
-void clearOutputs() {
-  for (const char* f : {"file.tab", "file.x", "file.sc", "dapo.txt", "tem.scr"})
-    std::remove(workDir().file(f).c_str());
-}
-
-std::string writeInput(const std::string& text) {
-  std::remove(workDir().file("input.out").c_str());
-  WriteFile(workDir().file("input.out"), text);
-  return workDir().file("input.out");
-}
-
-struct Loaded {
-  MoleculeModel model;
-  TForm2State form;
-  CollectingDialog user;
-  LoadOutcome outcome;
-  std::string table;    // file.tab
-  std::string scratch;  // tem.scr
-};
-
-void loadInto(Loaded& l, const std::string& path, InputFormatId format = kFormat) {
-  clearOutputs();
-  LoadOptions options;
-  options.outputDir = workDir().path();
-  l.form.CheckedFormat = format;
-  l.outcome = LoadAndReport(path, l.model, l.form, TspectraformState{}, l.user, options);
-  l.table = ReadFile(workDir().file("file.tab"));
-  l.scratch = ReadFile(workDir().file("tem.scr"));
-}
-
-void loadText(Loaded& l, const std::string& text, InputFormatId format = kFormat) {
-  loadInto(l, writeInput(text), format);
-}
-
-// Loads `path` over a model that already holds a molecule, expects the load to be refused and
-// the old molecule to stay; returns the message.
-std::string refusal(const std::string& path, InputFormatId format = kFormat) {
-  MoleculeModel model;
-  AllocateModel(model, 2, 1);
-  model.AtomCount = 2;
-  model.ModeCount = 1;
-  model.Freq[1] = 123.0f;
-  TForm2State form;
-  form.CheckedFormat = format;
-  form.Edit3 = "1";
-  CollectingDialog user;
-  clearOutputs();
-  LoadOptions options;
-  options.outputDir = workDir().path();
-  try {
-    LoadAndReport(path, model, form, TspectraformState{}, user, options);
-  } catch (const LoadError& e) {
-    EXPECT_EQ(model.AtomCount, 2);
-    EXPECT_EQ(model.ModeCount, 1);
-    EXPECT_EQ(model.Freq[1], 123.0f);
-    EXPECT_EQ(form.Edit3, "1");
-    EXPECT_FALSE(form.Button4Visible);
-    return e.what();
-  }
-  ADD_FAILURE() << path << " was loaded";
-  return {};
-}
-
-std::string refusalOfText(const std::string& text, InputFormatId format = kFormat) {
-  return refusal(writeInput(text), format);
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream s(text);
-  for (std::string line; std::getline(s, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
-
-std::string joinLines(const std::vector<std::string>& lines, std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count && i < lines.size(); ++i) out += lines[i] + "\n";
-  return out;
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-// Coordinates as read, before the pipeline centred them.
-float readCoord(const MoleculeModel& m, int atom, int axis) {
-  return m.Coords[atom][axis] + m.Centroid[axis];
-}
 
 // The short form converts IR intensities without an offset to the frequency.
 float dipoleStrength(double ir, float freq) {
@@ -142,16 +41,9 @@ struct Listing {
   std::vector<std::vector<double>> geometry;  // last orientation block: Z x y z
 };
 
-std::vector<double> numbersAfter(const std::string& line, std::size_t column) {
-  std::vector<double> out;
-  std::istringstream s(line.substr(std::min(column, line.size())));
-  for (double v; s >> v;) out.push_back(v);
-  return out;
-}
-
 Listing parseListing(const std::string& text) {
   Listing l;
-  const std::vector<std::string> lines = splitLines(text);
+  const std::vector<std::string> lines = SplitLines(text);
   bool inFrequencies = false;
   std::size_t blockStart = 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -160,14 +52,14 @@ Listing parseListing(const std::string& text) {
       l.geometry.clear();
       for (std::size_t k = n + 5; k < lines.size() && lines[k].find("---") == std::string::npos;
            ++k) {
-        const std::vector<double> v = numbersAfter(lines[k], 0);
+        const std::vector<double> v = NumbersAfter(lines[k], 0);
         l.geometry.push_back({v[1], v[2], v[3], v[4]});
       }
     }
     if (line.rfind(" Harmonic frequencies", 0) == 0) inFrequencies = true;
     if (!inFrequencies) continue;
     auto add = [&](std::vector<double>& to) {
-      for (double v : numbersAfter(line, 16)) to.push_back(v);
+      for (double v : NumbersAfter(line, 16)) to.push_back(v);
     };
     if (line.rfind(" Frequencies --", 0) == 0) {
       blockStart = l.freq.size();
@@ -180,7 +72,7 @@ Listing parseListing(const std::string& text) {
       const std::size_t count = l.freq.size() - blockStart;
       l.disp.resize(l.freq.size());
       for (std::size_t i = 0; i < l.geometry.size(); ++i) {
-        const std::vector<double> v = numbersAfter(lines[n + 1 + i], 0);
+        const std::vector<double> v = NumbersAfter(lines[n + 1 + i], 0);
         for (std::size_t k = 0; k < count; ++k)
           for (std::size_t c = 0; c < 3; ++c) l.disp[blockStart + k].push_back(v[2 + 3 * k + c]);
       }
@@ -194,7 +86,7 @@ void expectListing(const MoleculeModel& m, const Listing& l) {
   ASSERT_EQ(m.ModeCount, static_cast<int>(l.freq.size()));
   for (int i = 1; i <= m.AtomCount; ++i)
     for (int a = 1; a <= 3; ++a)
-      EXPECT_NEAR(readCoord(m, i, a), l.geometry[i - 1][a], 2e-6) << "atom " << i << " axis " << a;
+      EXPECT_NEAR(ReadCoord(m, i, a), l.geometry[i - 1][a], 2e-6) << "atom " << i << " axis " << a;
   for (int k = 1; k <= m.ModeCount; ++k) {
     EXPECT_EQ(m.Freq[k], static_cast<float>(l.freq[k - 1])) << "mode " << k;
     EXPECT_EQ(m.IrIntensity[k], dipoleStrength(l.ir[k - 1], m.Freq[k])) << "mode " << k;
@@ -209,7 +101,7 @@ void expectListing(const MoleculeModel& m, const Listing& l) {
 
 TEST(ShortG94Reader, LoadsTwoBlocksOfThreeModes) {
   Loaded l;
-  loadInto(l, dataFile("short_g94/formaldehyde.out"));
+  LoadInto(l, DataFile("short_g94/formaldehyde.out"), kFormat);
   const MoleculeModel& m = l.model;
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_TRUE(l.user.messages.empty());
@@ -226,12 +118,12 @@ TEST(ShortG94Reader, LoadsTwoBlocksOfThreeModes) {
     EXPECT_EQ(m.AtomCharge[i], 0.0f);  // the charges block is not read
   }
   // The standard orientation, printed after the Z-matrix orientation, wins.
-  EXPECT_NEAR(readCoord(m, 2, 1), 0.924720f, 1e-6);
+  EXPECT_NEAR(ReadCoord(m, 2, 1), 0.924720f, 1e-6);
   EXPECT_EQ(m.Freq[5], 3288.8988f);
   EXPECT_NEAR(m.IrIntensity[3], 50.4624 / 2.50662827463 / 1548.4195, 1e-9);
   EXPECT_EQ(m.RamanActivity[5], 110.6841f);
   EXPECT_EQ(m.CartDisp[4][2], -0.25f);  // atom 2, x, mode 2
-  expectListing(m, parseListing(ReadFile(dataFile("short_g94/formaldehyde.out"))));
+  expectListing(m, parseListing(ReadFile(DataFile("short_g94/formaldehyde.out"))));
   // Neither dipoles nor rotatory strengths: the table shows zeros beside the Raman activity.
   EXPECT_NE(l.table.find("   5  3288.899     0.0000E+0000     0.000E+0000  1.107E+0002\r\n"),
             std::string::npos)
@@ -240,18 +132,18 @@ TEST(ShortG94Reader, LoadsTwoBlocksOfThreeModes) {
 
 TEST(ShortG94Reader, ThreeAtomsGiveOneBlock) {
   Loaded l;
-  loadInto(l, dataFile("short_g94/water.out"));
+  LoadInto(l, DataFile("short_g94/water.out"), kFormat);
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_EQ(l.model.ModeCount, 3);
-  expectListing(l.model, parseListing(ReadFile(dataFile("short_g94/water.out"))));
+  expectListing(l.model, parseListing(ReadFile(DataFile("short_g94/water.out"))));
 }
 
 TEST(ShortG94Reader, DisplacementRowsStartAtTheFirstLineWithTwoBlanks) {
-  const std::string text = ReadFile(dataFile("short_g94/water.out"));
+  const std::string text = ReadFile(DataFile("short_g94/water.out"));
   const std::string caption =
       " Atom AN      X      Y      Z        X      Y      Z        X      Y      Z\n";
   Loaded clean;
-  loadText(clean, text);
+  LoadText(clean, text, kFormat);
   ASSERT_TRUE(clean.outcome.loaded);
   struct Case {
     const char* replacement;  // for the caption line
@@ -264,25 +156,25 @@ TEST(ShortG94Reader, DisplacementRowsStartAtTheFirstLineWithTwoBlanks) {
        ":42:3: expected an integer for the atom number, found \"note:\""},
   };
   for (const Case& c : cases) {
-    const std::string broken = replaced(text, caption, c.replacement);
+    const std::string broken = Replaced(text, caption, c.replacement);
     if (!c.phrase) {
       Loaded l;
-      loadText(l, broken);
+      LoadText(l, broken, kFormat);
       ASSERT_TRUE(l.outcome.loaded) << c.replacement;
       for (int k = 1; k <= 3; ++k)
         for (int r = 1; r <= 9; ++r)
           ASSERT_EQ(l.model.CartDisp[r][k], clean.model.CartDisp[r][k]) << c.replacement;
       continue;
     }
-    const std::string msg = refusalOfText(broken);
+    const std::string msg = RefusalOfText(broken, kFormat);
     EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.replacement << ": " << msg;
   }
 }
 
 TEST(ShortG94Reader, UnknownElementIsReportedAndLabelledX) {
-  const std::string text = ReadFile(dataFile("short_g94/water.out"));
+  const std::string text = ReadFile(DataFile("short_g94/water.out"));
   Loaded l;
-  loadText(l, replaced(text, "    2          1    ", "    2         35    "));
+  LoadText(l, Replaced(text, "    2          1    ", "    2         35    "), kFormat);
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 2 35"});
   EXPECT_EQ(l.model.AtomSymbol[2], "X ");
@@ -297,7 +189,7 @@ TEST(ShortG94Reader, EveryCutBeforeTheEndOfTheDataIsRefused) {
     std::size_t atoms;
   } cases[] = {{"short_g94/formaldehyde.out", 4}, {"short_g94/water.out", 3}};
   for (const Case& c : cases) {
-    const std::vector<std::string> lines = splitLines(ReadFile(dataFile(c.file)));
+    const std::vector<std::string> lines = SplitLines(ReadFile(DataFile(c.file)));
     std::size_t from = lines.size();
     std::size_t needed = 0;  // lines up to the last displacement row
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -307,23 +199,23 @@ TEST(ShortG94Reader, EveryCutBeforeTheEndOfTheDataIsRefused) {
     ASSERT_LT(from, needed);
     for (std::size_t cut = from; cut < needed; ++cut) {
       for (bool half : {false, true}) {
-        std::string text = joinLines(lines, cut);
+        std::string text = JoinLines(lines, cut);
         if (half) text += lines[cut].substr(0, lines[cut].size() / 2);
-        const std::string msg = refusalOfText(text);
+        const std::string msg = RefusalOfText(text, kFormat);
         EXPECT_TRUE(msg.find("the file ends") != std::string::npos ||
                     msg.find("expected") != std::string::npos)
             << c.file << " cut at line " << cut << (half ? " and a half" : "") << ": " << msg;
       }
     }
     Loaded l;
-    loadText(l, joinLines(lines, needed));
+    LoadText(l, JoinLines(lines, needed), kFormat);
     EXPECT_TRUE(l.outcome.loaded) << c.file;
   }
 }
 
 TEST(ShortG94Reader, CutsNameTheSectionCutShort) {
   const std::vector<std::string> lines =
-      splitLines(ReadFile(dataFile("short_g94/formaldehyde.out")));
+      SplitLines(ReadFile(DataFile("short_g94/formaldehyde.out")));
   struct Case {
     const char* marker;  // first line holding it
     int after;           // lines kept after it
@@ -347,15 +239,15 @@ TEST(ShortG94Reader, CutsNameTheSectionCutShort) {
     std::size_t n = 0;
     while (n < lines.size() && lines[n].find(c.marker) == std::string::npos) ++n;
     ASSERT_LT(n, lines.size()) << c.marker;
-    const std::string msg = refusalOfText(joinLines(lines, n + 1 + c.after));
+    const std::string msg = RefusalOfText(JoinLines(lines, n + 1 + c.after), kFormat);
     EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.marker << ": " << msg;
   }
 }
 
 TEST(ShortG94Reader, GarbageLinesInEachBlock) {
-  const std::string text = ReadFile(dataFile("short_g94/formaldehyde.out"));
+  const std::string text = ReadFile(DataFile("short_g94/formaldehyde.out"));
   Loaded clean;
-  loadText(clean, text);
+  LoadText(clean, text, kFormat);
   ASSERT_TRUE(clean.outcome.loaded);
   const std::string garbage = " garbage 12.5 ### not a row\n";
   struct Case {
@@ -372,25 +264,26 @@ TEST(ShortG94Reader, GarbageLinesInEachBlock) {
        "\"garbage\""},
   };
   for (const Case& c : cases) {
-    const std::string broken = replaced(text, c.before, garbage + c.before);
+    const std::string broken = Replaced(text, c.before, garbage + c.before);
     if (!c.phrase) {
       Loaded l;
-      loadText(l, broken);
+      LoadText(l, broken, kFormat);
       ASSERT_TRUE(l.outcome.loaded) << c.before;
       EXPECT_EQ(l.table, clean.table) << c.before;
       for (int k = 1; k <= 6; ++k)
         for (int r = 1; r <= 12; ++r) ASSERT_EQ(l.model.CartDisp[r][k], clean.model.CartDisp[r][k]);
       continue;
     }
-    const std::string msg = refusalOfText(broken);
+    const std::string msg = RefusalOfText(broken, kFormat);
     EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.before << ": " << msg;
   }
   // Rows are taken by position, their labels unread: a line slipped in between the frequency
   // row and the IR row moves every later row up by one, so the force constants are taken for
   // IR intensities. The file still reads.
   Loaded shifted;
-  loadText(shifted,
-           replaced(text, " Red. masses --     1.3348", garbage + " Red. masses --     1.3348"));
+  LoadText(shifted,
+           Replaced(text, " Red. masses --     1.3348", garbage + " Red. masses --     1.3348"),
+           kFormat);
   ASSERT_TRUE(shifted.outcome.loaded);
   EXPECT_EQ(shifted.model.IrIntensity[1], dipoleStrength(1.2883f, 1279.9047f));
 }
@@ -412,7 +305,7 @@ TEST(ShortG94Reader, BrokenFilesAreRefusedWithAClearMessage) {
        "1..3, before its displacement rows"},
   };
   for (const Case& c : cases) {
-    const std::string msg = refusal(dataFile(std::string("short_g94/bad/") + c.file));
+    const std::string msg = Refusal(DataFile(std::string("short_g94/bad/") + c.file), kFormat);
     EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.file << ": " << msg;
   }
 }
@@ -422,23 +315,23 @@ TEST(ShortG94Reader, OtherLayoutsAreRefused) {
     std::string path;
     const char* phrase;
   } cases[] = {
-      {dataFile("gaussian98/h2o2_vcd.out"),
+      {DataFile("gaussian98/h2o2_vcd.out"),
        "found the frequency section without an orientation "
        "block before it (no line with \"Standard "
        "orientation\" in columns 20..39)"},
-      {dataFile("gaussian98/bad/gaussian09_log.out"), "without an orientation block before it"},
-      {dataFile("gaussian90/formaldehyde.out"), "expected a number for the frequency of mode 1"},
-      {dataFile("gaussian94/formaldehyde.out"), "expected a number for the frequency of mode 1"},
+      {DataFile("gaussian98/bad/gaussian09_log.out"), "without an orientation block before it"},
+      {DataFile("gaussian90/formaldehyde.out"), "expected a number for the frequency of mode 1"},
+      {DataFile("gaussian94/formaldehyde.out"), "expected a number for the frequency of mode 1"},
       {test::SourceDir() + "/examples/chfclbrf.inp", "the file ends without a frequency section"},
   };
   for (const Case& c : cases) {
-    const std::string msg = refusal(c.path);
+    const std::string msg = Refusal(c.path, kFormat);
     EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.path << ": " << msg;
   }
   const std::string dir = test::CorpusDir();
   if (dir.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
   for (const char* f : {"g09_dvb_raman.out", "xtb661_g98format_dvb.out"}) {
-    const std::string msg = refusal(dir + "/" + f);
+    const std::string msg = Refusal(dir + "/" + f, kFormat);
     EXPECT_NE(msg.find("without an orientation block before it"), std::string::npos) << msg;
   }
 }
