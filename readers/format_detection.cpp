@@ -15,7 +15,9 @@ namespace nmv {
 
 namespace {
 
-bool has(const std::string& text, const char* marker) { return text.find(marker) != std::string::npos; }
+bool has(const std::string& text, const char* marker) {
+  return text.find(marker) != std::string::npos;
+}
 
 std::optional<InputFormatId> gaussianVersion(const std::string& head) {
   // "This is the Gaussian(R) 03 program." / "This is part of the Gaussian(R) 09 program."
@@ -23,7 +25,8 @@ std::optional<InputFormatId> gaussianVersion(const std::string& head) {
     const std::size_t at = head.find(lead);
     if (at == std::string::npos) continue;
     const std::size_t eol = head.find('\n', at);
-    const std::string line = head.substr(at, eol == std::string::npos ? std::string::npos : eol - at);
+    const std::string line =
+        head.substr(at, eol == std::string::npos ? std::string::npos : eol - at);
     for (std::size_t i = std::strlen(lead); i + 1 < line.size(); ++i) {
       if (!std::isdigit(static_cast<unsigned char>(line[i])) ||
           !std::isdigit(static_cast<unsigned char>(line[i + 1])))

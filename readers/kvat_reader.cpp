@@ -55,7 +55,9 @@ void readSMatrix(TextInput& in, LoadContext& ctx, bool old) {
     }
     in.SkipLine();
     if (old) {
-      if (t < 0) in.FailOnLastLine("atom " + std::to_string(i) + " has type " + std::to_string(t) + ", expected 0 or more");
+      if (t < 0)
+        in.FailOnLastLine("atom " + std::to_string(i) + " has type " + std::to_string(t) +
+                          ", expected 0 or more");
       m.AtomSymbol[i] = OldTypeSymbol(t);
     } else {
       if (t < 0 || t > kMaxAtomicNumber)
@@ -114,7 +116,11 @@ void readSMatrix(TextInput& in, LoadContext& ctx, bool old) {
 
 }  // namespace
 
-void ReadKvat(TextInput& in, LoadContext& ctx) { readSMatrix(in, ctx, false); }
-void ReadKvatOld(TextInput& in, LoadContext& ctx) { readSMatrix(in, ctx, true); }
+void ReadKvat(TextInput& in, LoadContext& ctx) {
+  readSMatrix(in, ctx, false);
+}
+void ReadKvatOld(TextInput& in, LoadContext& ctx) {
+  readSMatrix(in, ctx, true);
+}
 
 }  // namespace nmv

@@ -49,9 +49,9 @@ struct LoadContext {
   TForm2State& form;
   const TspectraformState& spectra;
   UserDialog& user;
-  PendingError pending;        // one slot per load, shared by every file the load touches
-  std::string path;            // the input file
-  std::string outputDir = "."; // the current folder: side files, scratch file, filef.inp
+  PendingError pending;               // one slot per load, shared by every file the load touches
+  std::string path;                   // the input file
+  std::string outputDir = ".";        // the current folder: side files, scratch file, filef.inp
   std::vector<std::string> warnings;  // side files that could not be written
 };
 

@@ -18,7 +18,8 @@ void SetModeRange(LoadContext& ctx, int count, int32_t& first, int32_t& last) {
   MoleculeModel& m = ctx.model;
   if (count < 1 || count > m.ModeCapacity())
     throw LoadError(ctx.path + ": mode count " + std::to_string(count) +
-                    " is outside the modes allocated (1.." + std::to_string(m.ModeCapacity()) + ")");
+                    " is outside the modes allocated (1.." + std::to_string(m.ModeCapacity()) +
+                    ")");
   first = 1;
   ctx.form.Edit3 = std::to_string(count);
   m.LastMode = count;  // through the "Last mode" change handler

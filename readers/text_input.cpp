@@ -21,7 +21,9 @@ namespace {
 
 constexpr std::size_t kReleaseChunk = std::size_t{8} << 20;
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool isBlank(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
 
 }  // namespace
 
@@ -151,7 +153,9 @@ std::string TextInput::where() const {
   return path_ + ":" + std::to_string(line_) + ":" + std::to_string(Column());
 }
 
-void TextInput::Fail(const std::string& message) const { throw LoadError(where() + ": " + message); }
+void TextInput::Fail(const std::string& message) const {
+  throw LoadError(where() + ": " + message);
+}
 
 void TextInput::FailOnLastLine(const std::string& message) const {
   throw LoadError(path_ + ":" + std::to_string(lastLine_) + ": " + message);
@@ -173,7 +177,9 @@ void TextInput::newLineAt(std::size_t lfPos) {
   if (map_ && lineStart_ - released_ > kReleaseChunk) releaseConsumed();
 }
 
-bool TextInput::AtEnd() const { return endAt(pos_); }
+bool TextInput::AtEnd() const {
+  return endAt(pos_);
+}
 
 bool TextInput::AtEndSkippingBlanks() {
   skipBlanks();

@@ -111,8 +111,8 @@ class TextInput {
   std::size_t lineStart_ = 0;
   int line_ = 1;
   int lastLine_ = 1;
-  std::string owned_;        // contents when not memory-mapped
-  void* map_ = nullptr;      // memory-mapped file, released behind the read position
+  std::string owned_;    // contents when not memory-mapped
+  void* map_ = nullptr;  // memory-mapped file, released behind the read position
   std::size_t mapSize_ = 0;
   std::size_t released_ = 0;
 };

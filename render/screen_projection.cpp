@@ -19,9 +19,13 @@ int ScreenX(const ViewTransform& vt, float px, float pz) {
   return ScreenXDisplaced(vt, px, pz, 0.0);
 }
 
-int ScreenY(const ViewTransform& vt, float py) { return ScreenYDisplaced(vt, py, 0.0); }
+int ScreenY(const ViewTransform& vt, float py) {
+  return ScreenYDisplaced(vt, py, 0.0);
+}
 
-int ScreenDepth(const ViewTransform& vt, float pz) { return ScreenDepthDisplaced(vt, pz, 0.0); }
+int ScreenDepth(const ViewTransform& vt, float pz) {
+  return ScreenDepthDisplaced(vt, pz, 0.0);
+}
 
 int ScreenXDisplaced(const ViewTransform& vt, float px, float pz, double dx) {
   const double x = static_cast<double>(vt.PassCos) * vt.PassScale * px +

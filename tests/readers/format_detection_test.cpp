@@ -47,7 +47,8 @@ TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
       {"mopac4_testdata.out", InputFormatId::Mopac},
       {"xtb661_g98format_dvb.out", InputFormatId::Gaussian98},
   };
-  for (const auto& [name, format] : files) EXPECT_EQ(DetectFormat(dir + "/" + name), format) << name;
+  for (const auto& [name, format] : files)
+    EXPECT_EQ(DetectFormat(dir + "/" + name), format) << name;
 }
 
 }  // namespace
