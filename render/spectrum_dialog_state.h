@@ -1,4 +1,4 @@
-// The spectrum specification dialog's controls (Tspecform) as plain state the Qt widgets mirror.
+// The "Spectrum Specification" dialog (Tspecform): its controls as plain state the Qt widgets mirror.
 #pragma once
 
 #include <string>
