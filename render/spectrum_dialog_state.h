@@ -1,4 +1,5 @@
-// The "Spectrum Specification" dialog (Tspecform): its controls as plain state the Qt widgets mirror.
+// The "Spectrum Specification" dialog (Tspecform): its controls as plain state the Qt widgets
+// mirror.
 #pragma once
 
 #include <string>
