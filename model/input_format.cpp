@@ -5,7 +5,7 @@
 
 namespace nmv {
 
-const std::array<FormatInfo, 13> kFormats = {{
+const std::array<FormatInfo, 16> kFormats = {{
     {InputFormatId::Kvat, "KVAT1", "KVAT", "kvat", 1},
     {InputFormatId::KvatOld, "KVATOLD1", "KVAT/OLD", "kvat-old", 2},
     {InputFormatId::Cadpac5, "Cadpac51", "Cadpac 5", "cadpac5", 4},
@@ -19,6 +19,9 @@ const std::array<FormatInfo, 13> kFormats = {{
     {InputFormatId::Gaussian09, "Gaussian091", "Gaussian09", "gaussian09", 0},
     {InputFormatId::CastepPhonon, "CASTEPphonon1", "CASTEP phonon", "castep", 0},
     {InputFormatId::Cp2kPhonon, "CP2Kphonon1", "CP2K phonon", "cp2k", 0},
+    {InputFormatId::Mopac2016, "MOPAC20161", "MOPAC 2016", "mopac2016", 0},
+    {InputFormatId::Orca, "ORCA1", "ORCA", "orca", 0},
+    {InputFormatId::Molden, "Molden1", "Molden", "molden", 0},
 }};
 
 const FormatInfo& FormatOf(InputFormatId id) {
@@ -34,9 +37,10 @@ std::optional<InputFormatId> FormatByBatchName(std::string_view name) {
 }
 
 std::string BatchFormatNames() {
-  static const char* const kOrder[] = {
-      "kvat",      "kvat-old",   "cadpac4",    "cadpac5", "gaussian90", "gaussian94", "gaussian98",
-      "short-g94", "gaussian03", "gaussian09", "castep",  "cp2k",       "mopac"};
+  static const char* const kOrder[] = {"kvat",       "kvat-old",   "cadpac4",    "cadpac5",
+                                       "gaussian90", "gaussian94", "gaussian98", "short-g94",
+                                       "gaussian03", "gaussian09", "castep",     "cp2k",
+                                       "mopac",      "mopac2016",  "orca",       "molden"};
   std::string s;
   for (const char* n : kOrder) {
     if (!s.empty()) s += ", ";

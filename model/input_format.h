@@ -23,6 +23,9 @@ enum class InputFormatId : int {
   Gaussian09 = 12,
   CastepPhonon = 13,
   Cp2kPhonon = 14,
+  Mopac2016 = 15,
+  Orca = 16,
+  Molden = 17,
 };
 
 struct FormatInfo {
@@ -30,11 +33,11 @@ struct FormatInfo {
   const char* menuName;   // the menu entry's component name, e.g. "KVAT1"
   const char* caption;    // the menu caption, e.g. "KVAT"
   const char* batchName;  // the name `nmv info --format` takes, e.g. "kvat"
-  int parCode;            // the code vimo.par stores (0 for the four newer entries)
+  int parCode;            // the code vimo.par stores (0 for the newer entries)
 };
 
-// The thirteen entries in the order of the "Input Format" menu.
-extern const std::array<FormatInfo, 13> kFormats;
+// The entries in the order of the "Input Format" menu.
+extern const std::array<FormatInfo, 16> kFormats;
 
 const FormatInfo& FormatOf(InputFormatId id);
 std::optional<InputFormatId> FormatByBatchName(std::string_view name);

@@ -33,6 +33,12 @@ ReaderFunction ReaderOf(InputFormatId id) {
       return &ReadGaussian03;
     case InputFormatId::Gaussian09:
       return &ReadGaussian09;
+    case InputFormatId::Mopac2016:
+      return &ReadMopac2016;
+    case InputFormatId::Orca:
+      return &ReadOrca;
+    case InputFormatId::Molden:
+      return &ReadMolden;
   }
   throw std::invalid_argument("no reader for input format " + std::to_string(static_cast<int>(id)));
 }

@@ -24,6 +24,9 @@ void ReadGaussian98(TextInput& in, LoadContext& ctx);
 void ReadShortG94(TextInput& in, LoadContext& ctx);
 void ReadGaussian03(TextInput& in, LoadContext& ctx);
 void ReadGaussian09(TextInput& in, LoadContext& ctx);
+void ReadMopac2016(TextInput& in, LoadContext& ctx);
+void ReadOrca(TextInput& in, LoadContext& ctx);
+void ReadMolden(TextInput& in, LoadContext& ctx);
 
 // The reader of a format.
 ReaderFunction ReaderOf(InputFormatId id);
