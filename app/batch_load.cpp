@@ -1,6 +1,7 @@
 // Batch loading on top of the load pipeline.
 #include "app/batch_load.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "load/load_pipeline.h"
@@ -29,25 +30,19 @@ class StderrDialog : public UserDialog {
 
 }  // namespace
 
-int ParseBatchLoadOption(const std::vector<std::string>& args, std::size_t i,
-                         BatchLoadRequest& req) {
-  const std::string& a = args[i];
-  if (a != "--format" && a != "--wave-vector") return 0;
-  if (i + 1 >= args.size()) {
-    std::cerr << "nmv: " << a << " needs a value\n";
-    return -1;
-  }
-  const std::string& v = args[i + 1];
-  if (a == "--format") {
-    req.format = FormatByBatchName(v);
-    if (!req.format) {
-      std::cerr << "nmv: unknown format \"" << v << "\"; formats: " << BatchFormatNames() << "\n";
-      return -1;
-    }
-  } else {
-    req.waveVector = v;
-  }
-  return 2;
+void AddBatchLoadOptions(CLI::App& command, BatchLoadRequest& req, std::string& formatName) {
+  command.add_option("--format", formatName, "input format (default: recognised from the content)")
+      ->type_name("NAME");
+  command
+      .add_option("--wave-vector", req.waveVector, "CASTEP: the wave vector to read (default 1)")
+      ->type_name("K");
+}
+
+std::string ResolveBatchFormat(const std::string& formatName, BatchLoadRequest& req) {
+  if (formatName.empty()) return "";
+  req.format = FormatByBatchName(formatName);
+  if (req.format) return "";
+  return "unknown format \"" + formatName + "\"; formats: " + BatchFormatNames();
 }
 
 bool LoadForBatch(const BatchLoadRequest& req, BatchLoadResult& out) {

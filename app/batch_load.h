@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 #include "model/form_state.h"
 #include "model/input_format.h"
 #include "model/molecule_model.h"
@@ -23,10 +27,13 @@ struct BatchLoadResult {
   InputFormatId format = InputFormatId::Kvat;
 };
 
-// Consumes a load option at args[i] ("--format NAME", "--wave-vector K"): returns the number of
-// arguments used (0 when args[i] is not one), -1 for a bad value (message on stderr).
-int ParseBatchLoadOption(const std::vector<std::string>& args, std::size_t i,
-                         BatchLoadRequest& req);
+// The load options every batch command takes: "--format NAME" (into `formatName`, checked by
+// ResolveBatchFormat) and "--wave-vector K".
+void AddBatchLoadOptions(CLI::App& command, BatchLoadRequest& req, std::string& formatName);
+
+// Sets req.format from a --format name ("" leaves it to recognition); returns the message
+// for an unknown name, "" when it is known.
+std::string ResolveBatchFormat(const std::string& formatName, BatchLoadRequest& req);
 
 // Loads as File > Load would, without touching vimo.par; with no format named, the format is
 // recognised from the content and said on stderr. Prints errors, warnings and messages on

@@ -1,8 +1,10 @@
 // `nmv info FILE [--format NAME] [--json]`.
 #include "app/info_command.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/batch_load.h"
@@ -11,13 +13,6 @@
 namespace nmv {
 
 namespace {
-
-const char* kUsage =
-    "usage: nmv info FILE [--format NAME] [--json] [--wave-vector K]\n"
-    "Loads FILE as File > Load does (side files go to the current folder) and prints the\n"
-    "format, the atoms, the modes and one row per mode. Without --format the format is\n"
-    "recognised from the content. Formats: kvat, kvat-old, cadpac4, cadpac5, gaussian90,\n"
-    "gaussian94, gaussian98, short-g94, gaussian03, gaussian09, castep, cp2k, mopac.\n";
 
 nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
   using nlohmann::json;
@@ -71,40 +66,35 @@ void printSummary(const MoleculeModel& m, const std::string& format) {
 
 }  // namespace
 
-int RunInfoCommand(const std::vector<std::string>& args) {
-  BatchLoadRequest req;
-  bool json = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--json") {
-      json = true;
-    } else if (int used = ParseBatchLoadOption(args, i, req); used < 0) {
-      std::cerr << kUsage;
-      return 2;
-    } else if (used > 0) {
-      i += used - 1;
-    } else if (!a.empty() && a[0] == '-') {
-      std::cerr << "nmv info: unknown option " << a << "\n" << kUsage;
-      return 2;
-    } else if (req.file.empty()) {
-      req.file = a;
-    } else {
-      std::cerr << kUsage;
-      return 2;
-    }
-  }
-  if (req.file.empty()) {
-    std::cerr << kUsage;
-    return 2;
-  }
-  BatchLoadResult loaded;
-  if (!LoadForBatch(req, loaded)) return 1;
-  const std::string name = FormatOf(loaded.format).batchName;
-  if (json)
-    std::cout << modelJson(loaded.model, name).dump(1) << "\n";
-  else
-    printSummary(loaded.model, name);
-  return 0;
+BatchCommand AddInfoCommand(CLI::App& nmv) {
+  struct Options {
+    BatchLoadRequest req;
+    std::string format;
+    bool json = false;
+  };
+  auto o = std::make_shared<Options>();
+  CLI::App* cmd = nmv.add_subcommand("info", "load a file and print what was read");
+  cmd->footer(
+      "\nLoads FILE as File > Load does (side files go to the current folder) and prints the\n"
+      "format, the atoms, the modes and one row per mode. Without --format the format is\n"
+      "recognised from the content. Exit status 1 for a load error or no atoms, 2 for bad\n"
+      "usage.\n");
+  cmd->add_option("FILE", o->req.file, "the calculation to load")->type_name("");
+  AddBatchLoadOptions(*cmd, o->req, o->format);
+  cmd->add_flag("--json", o->json, "print the whole model as JSON");
+  return {cmd, [o, cmd]() -> int {
+            if (o->req.file.empty()) return UsageError(*cmd, "no input file");
+            if (const std::string bad = ResolveBatchFormat(o->format, o->req); !bad.empty())
+              return UsageError(*cmd, bad);
+            BatchLoadResult loaded;
+            if (!LoadForBatch(o->req, loaded)) return 1;
+            const std::string name = FormatOf(loaded.format).batchName;
+            if (o->json)
+              std::cout << modelJson(loaded.model, name).dump(1) << "\n";
+            else
+              printSummary(loaded.model, name);
+            return 0;
+          }};
 }
 
 }  // namespace nmv

@@ -7,17 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/info_command.h"
-#include "app/picture_command.h"
+#include "app/command_line.h"
 
 namespace {
-
-const char* kUsage =
-    "usage: nmv [FILE]                 open the viewer\n"
-    "       nmv info FILE [--format NAME] [--json]\n"
-    "       nmv render FILE [options] -o OUT.{png,bmp,jpg,gif,plt}\n"
-    "       nmv animate FILE [options] [--delay N] -o OUT.gif\n"
-    "       (nmv render --help lists the options)\n";
 
 // Qt's note about a missing XDG_RUNTIME_DIR says nothing a batch user can act on.
 void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -31,16 +23,7 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 int main(int argc, char** argv) {
   qInstallMessageHandler(quietQtMessages);
   std::vector<std::string> rest(argv + 1, argv + argc);
-  if (!rest.empty() && rest[0] == "info")
-    return nmv::RunInfoCommand({rest.begin() + 1, rest.end()});
-  if (!rest.empty() && rest[0] == "render")
-    return nmv::RunRenderCommand({rest.begin() + 1, rest.end()});
-  if (!rest.empty() && rest[0] == "animate")
-    return nmv::RunAnimateCommand({rest.begin() + 1, rest.end()});
-  if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
-    std::cout << kUsage;
-    return 0;
-  }
-  std::cerr << "nmv: the viewer window is not built yet\n" << kUsage;
+  if (!rest.empty() && nmv::IsBatchCommand(rest[0])) return nmv::RunBatchCommand(rest);
+  std::cerr << "nmv: the viewer window is not built yet; nmv --help lists the batch commands\n";
   return 2;
 }

@@ -1,10 +1,12 @@
 // The batch picture commands: the viewer's load, Plot and refresh steps without a window.
 #include "app/picture_command.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "app/batch_load.h"
@@ -29,24 +31,6 @@
 namespace nmv {
 
 namespace {
-
-const char* kRenderUsage =
-    "usage: nmv render FILE [options] -o OUT.{png,bmp,jpg,gif,plt}\n"
-    "       nmv animate FILE [options] [--delay N] -o OUT.gif\n"
-    "options:\n"
-    "  --format NAME        input format (default: recognised from the content)\n"
-    "  --wave-vector K      CASTEP: the wave vector to read (default 1)\n"
-    "  --mode K | --closest FREQ   the mode by number, or the one closest to FREQ cm-1\n"
-    "  --size WxH           picture size (default 800x600)\n"
-    "  --zoom Z             geometry zoom (default 1)\n"
-    "  --displacement S     displacement scale (default 1.0)\n"
-    "  --rot X,Y,Z          turns about the x, y and z axes in degrees\n"
-    "  --shift X,Y          shift in Angstrom\n"
-    "  --align A,B,C        atoms at the origin, on the y axis, on the x axis\n"
-    "  --stereo             stereo pair\n"
-    "  --no-numbers --no-symbols --no-dipoles\n"
-    "  --settings VIMO_SCR  plot options file (default: the viewer's saved vimo.scr)\n"
-    "  --delay N            frame delay in 1/100 s (default 20)\n";
 
 struct PictureRequest {
   BatchLoadRequest load;
@@ -75,92 +59,100 @@ std::vector<std::string> splitCommas(const std::string& s) {
   return parts;
 }
 
-// Parses the arguments; a message and false for bad usage.
-bool parse(const std::vector<std::string>& args, bool animate, PictureRequest& r) {
-  auto bad = [](const std::string& why) {
-    std::cerr << "nmv: " << why << "\n" << kRenderUsage;
-    return false;
-  };
-  auto numbers = [&](const std::string& opt, const std::string& v, std::size_t n,
-                     std::string* dst) {
+// The options as typed; checked by `check` once CLI11 has sorted them.
+struct PictureOptions {
+  PictureRequest r;
+  std::string format, mode, closest, size, zoom, displacement, rot, shift, align, delay, settings;
+  bool noNumbers = false, noSymbols = false, noDipoles = false;
+};
+
+void addPictureOptions(CLI::App& cmd, PictureOptions& o, bool animate) {
+  cmd.add_option("FILE", o.r.load.file, "the calculation to load")->type_name("");
+  cmd.add_option("-o", o.r.out,
+                 animate ? "the animated GIF to write"
+                         : "the picture to write: .png, .bmp, .jpg, .gif, .plt (HP-GL/2), "
+                           ".svg or .pdf")
+      ->type_name("OUT");
+  AddBatchLoadOptions(cmd, o.r.load, o.format);
+  cmd.add_option("--mode", o.mode, "the mode by number")->type_name("K");
+  cmd.add_option("--closest", o.closest, "the mode closest to FREQ cm-1")->type_name("FREQ");
+  cmd.add_option("--size", o.size, "picture size in pixels (default 800x600)")->type_name("WxH");
+  cmd.add_option("--zoom", o.zoom, "geometry zoom (default 1)")->type_name("Z");
+  cmd.add_option("--displacement", o.displacement, "displacement scale (default 1.0)")
+      ->type_name("S");
+  cmd.add_option("--rot", o.rot, "turns about the x, y and z axes in degrees")->type_name("X,Y,Z");
+  cmd.add_option("--shift", o.shift, "shift in Angstrom")->type_name("X,Y");
+  cmd.add_option("--align", o.align, "atoms at the origin, on the y axis, on the x axis")
+      ->type_name("A,B,C");
+  cmd.add_flag("--stereo", o.r.stereo, "stereo pair");
+  cmd.add_flag("--no-numbers", o.noNumbers, "no atom numbers");
+  cmd.add_flag("--no-symbols", o.noSymbols, "no atom symbols");
+  cmd.add_flag("--no-dipoles", o.noDipoles, "no transition dipoles");
+  cmd.add_option("--settings", o.settings,
+                 "plot options file (default: the viewer's saved vimo.scr)")
+      ->type_name("VIMO_SCR");
+  if (animate)
+    cmd.add_option("--delay", o.delay, "frame delay in 1/100 s (default 20)")->type_name("N");
+}
+
+// Checks and converts the typed values; the message for bad usage, "" when all is well.
+std::string check(PictureOptions& o) {
+  PictureRequest& r = o.r;
+  auto numbers = [](const std::string& v, std::size_t n, std::string* dst) {
     const auto parts = splitCommas(v);
     if (parts.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i) {
       if (!ParseRealTrimmed(parts[i])) return false;
       dst[i] = std::string(TrimBlanks(parts[i]));
     }
-    (void)opt;
     return true;
   };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const int used = ParseBatchLoadOption(args, i, r.load);
-    if (used < 0) return bad("bad " + a);
-    if (used > 0) {
-      i += used - 1;
-      continue;
-    }
-    const bool flag =
-        a == "--stereo" || a == "--no-numbers" || a == "--no-symbols" || a == "--no-dipoles";
-    if (flag) {
-      if (a == "--stereo") r.stereo = true;
-      if (a == "--no-numbers") r.numbers = false;
-      if (a == "--no-symbols") r.symbols = false;
-      if (a == "--no-dipoles") r.dipoles = false;
-      continue;
-    }
-    if (a.size() > 1 && a[0] == '-') {
-      if (i + 1 >= args.size()) return bad(a + " needs a value");
-      const std::string& v = args[++i];
-      if (a == "-o") {
-        r.out = v;
-      } else if (a == "--mode") {
-        auto k = ParseIntTrimmed(v);
-        if (!k) return bad("--mode needs a mode number, not \"" + v + "\"");
-        r.mode = *k;
-      } else if (a == "--closest") {
-        if (!ParseRealTrimmed(v)) return bad("--closest needs a frequency, not \"" + v + "\"");
-        r.closest = v;
-      } else if (a == "--size") {
-        const auto x = v.find('x');
-        auto w = x == std::string::npos ? std::nullopt : ParseInt(v.substr(0, x));
-        auto h = x == std::string::npos ? std::nullopt : ParseInt(v.substr(x + 1));
-        if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384)
-          return bad("--size needs WIDTHxHEIGHT in pixels (1..16384), not \"" + v + "\"");
-        r.width = *w;
-        r.height = *h;
-      } else if (a == "--zoom") {
-        if (!numbers(a, v, 1, &r.zoom)) return bad("--zoom needs a number");
-      } else if (a == "--displacement") {
-        if (!numbers(a, v, 1, &r.displacement)) return bad("--displacement needs a number");
-      } else if (a == "--rot") {
-        if (!numbers(a, v, 3, r.rot)) return bad("--rot needs three angles X,Y,Z");
-      } else if (a == "--shift") {
-        if (!numbers(a, v, 2, r.shift)) return bad("--shift needs X,Y");
-      } else if (a == "--align") {
-        const auto parts = splitCommas(v);
-        if (parts.size() != 3) return bad("--align needs three atom numbers A,B,C");
-        for (int k = 0; k < 3; ++k) {
-          if (!ParseIntTrimmed(parts[k])) return bad("--align needs three atom numbers A,B,C");
-          r.align[k] = std::string(TrimBlanks(parts[k]));
-        }
-      } else if (a == "--settings") {
-        r.settings = v;
-      } else if (a == "--delay" && animate) {
-        auto d = ParseIntTrimmed(v);
-        if (!d) return bad("--delay needs an integer (1/100 s)");
-        r.delay = *d;
-      } else {
-        return bad("unknown option " + a);
-      }
-      continue;
-    }
-    if (!r.load.file.empty()) return bad("one input file only");
-    r.load.file = a;
+  if (std::string bad = ResolveBatchFormat(o.format, r.load); !bad.empty()) return bad;
+  if (!o.mode.empty()) {
+    auto k = ParseIntTrimmed(o.mode);
+    if (!k) return "--mode needs a mode number, not \"" + o.mode + "\"";
+    r.mode = *k;
   }
-  if (r.load.file.empty()) return bad("no input file");
-  if (r.out.empty()) return bad("no output file (-o OUT)");
-  return true;
+  if (!o.closest.empty()) {
+    if (!ParseRealTrimmed(o.closest))
+      return "--closest needs a frequency, not \"" + o.closest + "\"";
+    r.closest = o.closest;
+  }
+  if (!o.size.empty()) {
+    const std::string& v = o.size;
+    const auto x = v.find('x');
+    auto w = x == std::string::npos ? std::nullopt : ParseInt(v.substr(0, x));
+    auto h = x == std::string::npos ? std::nullopt : ParseInt(v.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384)
+      return "--size needs WIDTHxHEIGHT in pixels (1..16384), not \"" + v + "\"";
+    r.width = *w;
+    r.height = *h;
+  }
+  if (!o.zoom.empty() && !numbers(o.zoom, 1, &r.zoom)) return "--zoom needs a number";
+  if (!o.displacement.empty() && !numbers(o.displacement, 1, &r.displacement))
+    return "--displacement needs a number";
+  if (!o.rot.empty() && !numbers(o.rot, 3, r.rot)) return "--rot needs three angles X,Y,Z";
+  if (!o.shift.empty() && !numbers(o.shift, 2, r.shift)) return "--shift needs X,Y";
+  if (!o.align.empty()) {
+    const auto parts = splitCommas(o.align);
+    if (parts.size() != 3) return "--align needs three atom numbers A,B,C";
+    for (int k = 0; k < 3; ++k) {
+      if (!ParseIntTrimmed(parts[k])) return "--align needs three atom numbers A,B,C";
+      r.align[k] = std::string(TrimBlanks(parts[k]));
+    }
+  }
+  if (!o.delay.empty()) {
+    auto d = ParseIntTrimmed(o.delay);
+    if (!d) return "--delay needs an integer (1/100 s)";
+    r.delay = *d;
+  }
+  r.numbers = !o.noNumbers;
+  r.symbols = !o.noSymbols;
+  r.dipoles = !o.noDipoles;
+  if (!o.settings.empty()) r.settings = o.settings;
+  if (r.load.file.empty()) return "no input file";
+  if (r.out.empty()) return "no output file (-o OUT)";
+  return "";
 }
 
 std::string extensionOf(const std::string& path) {
@@ -237,9 +229,7 @@ Image drawPicture(Scene& s, int width, int height) {
   return surface.ToImage();
 }
 
-int run(const std::vector<std::string>& args, bool animate) {
-  PictureRequest r;
-  if (!parse(args, animate, r)) return 2;
+int run(const PictureRequest& r, bool animate) {
   const std::string ext = extensionOf(r.out);
   const bool knownExt = animate ? ext == ".gif"
                                 : (ext == ".png" || ext == ".bmp" || ext == ".jpg" ||
@@ -287,13 +277,29 @@ int run(const std::vector<std::string>& args, bool animate) {
   return 0;
 }
 
+BatchCommand addCommand(CLI::App& nmv, bool animate) {
+  auto o = std::make_shared<PictureOptions>();
+  CLI::App* cmd = animate ? nmv.add_subcommand("animate", "write one mode's vibration as a GIF")
+                          : nmv.add_subcommand("render", "draw one mode into a picture file");
+  cmd->footer(animate ? "\nWrites the vibration of one mode as a 16-frame looping GIF, drawn as "
+                        "the viewer\nwould. Exit status 1 for an error, 2 for bad usage.\n"
+                      : "\nDraws one mode as the viewer would (same load, same plot options from "
+                        "the saved\nvimo.scr, so \"Enable user defined plotting\" there chooses "
+                        "the picture). Exit\nstatus 1 for an error, 2 for bad usage.\n");
+  addPictureOptions(*cmd, *o, animate);
+  return {cmd, [o, cmd, animate]() -> int {
+            if (const std::string bad = check(*o); !bad.empty()) return UsageError(*cmd, bad);
+            return run(o->r, animate);
+          }};
+}
+
 }  // namespace
 
-int RunRenderCommand(const std::vector<std::string>& args) {
-  return run(args, false);
+BatchCommand AddRenderCommand(CLI::App& nmv) {
+  return addCommand(nmv, false);
 }
-int RunAnimateCommand(const std::vector<std::string>& args) {
-  return run(args, true);
+BatchCommand AddAnimateCommand(CLI::App& nmv) {
+  return addCommand(nmv, true);
 }
 
 }  // namespace nmv
