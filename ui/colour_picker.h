@@ -79,7 +79,7 @@ class Tcform : public QWidget {
 
  private:
   PlotSettings& settings_;
-  ViewerServices& services_;
+  [[maybe_unused]] ViewerServices& services_;
   std::array<ColourPanel*, 14> panels_{};
 };
 

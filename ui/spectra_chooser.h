@@ -1,0 +1,35 @@
+// The chooser of the Gaussian spectra (Tspectraform): nine row labels for file.tab's columns.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "model/form_state.h"
+#include "ui/viewer_services.h"
+
+class QCheckBox;
+class QLineEdit;
+
+namespace nmv {
+
+// "Which Spectra to Read from Gaussian and Write to file.tab:": not modal, lives as long as the
+// program. Each field writes its selection string at every keystroke; the Gaussian 03/09
+// readers and the table writer read the state when they run.
+class Tspectraform : public QWidget {
+ public:
+  Tspectraform(TspectraformState& state, ViewerServices& services, QWidget* parent = nullptr);
+
+  void SyncFromState();
+  // "Close".
+  void Button1Click();
+
+  std::array<QLineEdit*, 10> Edit{};  // Edit[1..9]
+  QCheckBox* CheckBox1 = nullptr;     // "Use Specific Name" for the table
+
+ private:
+  TspectraformState& state_;
+  [[maybe_unused]] ViewerServices& services_;
+  bool syncing_ = false;
+};
+
+}  // namespace nmv
