@@ -14,6 +14,7 @@
 #include "model/alignment_form.h"
 #include "model/number_text.h"
 #include "model/plot_settings.h"
+#include "model/replacing_file.h"
 #include "output/animated_gif.h"
 #include "output/bmp_file.h"
 #include "output/gif_writer.h"
@@ -231,13 +232,14 @@ Image drawPicture(Scene& s, int width, int height) {
 
 int run(const PictureRequest& r, bool animate) {
   const std::string ext = extensionOf(r.out);
-  const bool knownExt = animate ? ext == ".gif"
-                                : (ext == ".png" || ext == ".bmp" || ext == ".jpg" ||
-                                   ext == ".jpeg" || ext == ".gif" || ext == ".plt");
+  const bool knownExt = animate
+                            ? ext == ".gif"
+                            : (ext == ".png" || ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" ||
+                               ext == ".gif" || ext == ".plt" || ext == ".svg" || ext == ".pdf");
   if (!knownExt) {
     std::cerr << "nmv: cannot tell the picture format of " << r.out
               << (animate ? "; animations are written as .gif\n"
-                          : "; use .png, .bmp, .jpg, .gif or .plt\n");
+                          : "; use .png, .bmp, .jpg, .gif, .plt, .svg or .pdf\n");
     return 2;
   }
   Scene s;
@@ -267,6 +269,15 @@ int run(const PictureRequest& r, bool animate) {
       SaveJpeg(r.out, picture);
     } else if (ext == ".gif") {
       SaveGif(r.out, picture, 20);
+    } else if (ext == ".svg" || ext == ".pdf") {
+      // The same picture, drawn again on a surface that keeps shapes instead of pixels.
+      const auto bytes = DrawVectorPicture(
+          ext == ".svg" ? VectorFormat::Svg : VectorFormat::Pdf, r.width, r.height,
+          "nmv: mode " + std::to_string(s.loaded.model.SelectedMode), [&](DrawingSurface& surface) {
+            DrawModePicture(surface, PictureTarget::Bitmap, s.loaded.model, s.vt, s.loaded.form,
+                            s.settings, s.flags);
+          });
+      WriteBytesReplacing(r.out, bytes);
     } else {
       PlotToFile(r.out, s.loaded.model, s.vt, s.loaded.form, s.flags);
     }

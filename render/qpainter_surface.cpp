@@ -1,14 +1,18 @@
 // QPainter behind the drawing surface; the only place of the render layer that uses QtGui.
 #include "render/qpainter_surface.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPolygon>
+#include <QSvgGenerator>
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
@@ -312,6 +316,46 @@ Image FromQImage(const QImage& image) {
   Image out;
   copyRgb32(image, out);
   return out;
+}
+
+std::vector<uint8_t> DrawVectorPicture(VectorFormat format, int width, int height,
+                                       const std::string& title,
+                                       const std::function<void(DrawingSurface&)>& draw) {
+  if (width <= 0 || height <= 0) throw std::runtime_error("the picture is empty");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const QString name = QString::fromStdString(title);
+  if (format == VectorFormat::Svg) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(width, height));
+    svg.setViewBox(QRect(0, 0, width, height));
+    svg.setResolution(96);
+    svg.setTitle(name);
+    {
+      QPainterSurface surface(svg);
+      draw(surface);
+    }
+  } else {
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(96);
+    pdf.setTitle(name);
+    pdf.setCreator(QStringLiteral("nmv"));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    // The page is the picture: its size in points at 96 pixels per inch.
+    pdf.setPageSize(QPageSize(QSizeF(width * 72.0 / 96.0, height * 72.0 / 96.0), QPageSize::Point,
+                              QString(), QPageSize::ExactMatch));
+    {
+      QPainterSurface surface(pdf);
+      draw(surface);
+    }
+  }
+  buffer.close();
+  if (bytes.isEmpty())
+    throw std::runtime_error(format == VectorFormat::Svg ? "SVG output failed"
+                                                         : "PDF output failed");
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 void EnsureGuiApplication() {

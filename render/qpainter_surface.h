@@ -1,7 +1,11 @@
 // The drawing surface over QPainter: plot window, printer page and off-screen images.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "render/drawing_surface.h"
 #include "render/image.h"
@@ -86,6 +90,16 @@ class ImageSurface : public QPainterSurface {
 // out).
 QImage ToQImage(const Image& image);
 Image FromQImage(const QImage& image);
+
+// The picture as a vector file instead of pixels: the drawing operations are kept as shapes by
+// Qt's SVG generator or PDF writer, on a width x height page at 96 dots per inch (so fonts and
+// pen widths come out as on an image of that size). Returns the file's bytes; `title` goes into
+// the file's metadata. Needs a QGuiApplication (EnsureGuiApplication). Throws std::runtime_error
+// when Qt cannot produce the file.
+enum class VectorFormat { Svg, Pdf };
+std::vector<uint8_t> DrawVectorPicture(VectorFormat format, int width, int height,
+                                       const std::string& title,
+                                       const std::function<void(DrawingSurface&)>& draw);
 
 // Creates a QGuiApplication when the process has none yet, so fonts can be used without a
 // window. Without DISPLAY and WAYLAND_DISPLAY (and no QT_QPA_PLATFORM given) Qt's "offscreen"

@@ -35,8 +35,8 @@ TEST(RenderCommand, WritesEveryPictureFormatByItsExtension) {
     const char* name;
     std::string magic;
   } cases[] = {
-      {"m.png", "\x89PNG"}, {"m.bmp", "BM"},   {"m.jpg", "\xFF\xD8\xFF"},
-      {"m.gif", "GIF89a"},  {"m.plt", "\x1b"},
+      {"m.png", "\x89PNG"}, {"m.bmp", "BM"},    {"m.jpg", "\xFF\xD8\xFF"}, {"m.gif", "GIF89a"},
+      {"m.plt", "\x1b"},    {"m.svg", "<?xml"}, {"m.pdf", "%PDF-"},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -47,6 +47,10 @@ TEST(RenderCommand, WritesEveryPictureFormatByItsExtension) {
     EXPECT_EQ(bytes.substr(0, c.magic.size()), c.magic) << c.name;
     EXPECT_EQ(out.find("XDG_RUNTIME_DIR"), std::string::npos) << out;
   }
+  // The vector pictures keep the pixel size: an SVG view box of 400 x 300, a PDF page of 300 x 225
+  // points (96 pixels per inch).
+  EXPECT_NE(test::ReadFile(dir.file("m.svg")).find("viewBox=\"0 0 400 300\""), std::string::npos);
+  EXPECT_NE(test::ReadFile(dir.file("m.pdf")).find("/MediaBox [0 0 300"), std::string::npos);
   if (toolAvailable("identify")) {
     std::string size;
     test::RunCommand("identify -format '%w %h' '" + dir.file("m.png") + "'", &size);
@@ -90,7 +94,8 @@ TEST(RenderCommand, ErrorsExitWithAMessageAndWriteNothing) {
   } cases[] = {
       {"render '" + kExample + "' --mode 10 -o keep.png", 1, "mode 10 is not among the modes 1..9"},
       {"render '" + kExample + "' --zoom abc -o keep.png", 2, "--zoom needs a number"},
-      {"render '" + kExample + "' -o keep.tiff", 2, "use .png, .bmp, .jpg, .gif or .plt"},
+      {"render '" + kExample + "' -o keep.tiff", 2,
+       "use .png, .bmp, .jpg, .gif, .plt, .svg or .pdf"},
       {"render '" + kExample + "' --align 1,9,3 -o keep.png", 1, "9"},
       {"render '" + kExample + "' --size 2000x900 -o keep.gif", 1,
        "Window width must be reduced to 1024"},
