@@ -5,6 +5,8 @@ set(NMV_UI_DIALOG_SOURCES
   colour_picker.cpp
   options_dialog.cpp
   spectra_chooser.cpp
+  spectrum_dialog.cpp
+  spectrum_window.cpp
 )
 set_source_files_properties(about_box.cpp PROPERTIES
   COMPILE_DEFINITIONS NMV_VERSION_TEXT="${PROJECT_VERSION}")

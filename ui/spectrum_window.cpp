@@ -1,0 +1,101 @@
+// The spectrum window: DrawSpectrum into a kept image, painted on request.
+#include "ui/spectrum_window.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "render/qpainter_surface.h"
+#include "render/spectrum_drawing.h"
+#include "ui/error_box.h"
+
+namespace nmv {
+
+Tspectrum::Tspectrum(const MoleculeModel& model, const int32_t& SpectrumRowCount,
+                     const TspecformState& dialog, ViewerServices& services, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      model_(model),
+      rowCount_(SpectrumRowCount),
+      dialog_(dialog),
+      services_(services) {
+  setObjectName("Tspectrum");
+  setWindowTitle("spectrum");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  // Half the screen's width and a quarter of its height, in the top left corner.
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect area = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+  resize(area.width() / 2, area.height() / 4);
+  move(area.topLeft());
+}
+
+void Tspectrum::draw() {
+  QImage image(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  message_.clear();
+  try {
+    ImageSurface surface(image.width(), image.height(), 0);
+    const SpectrumDrawn result = DrawSpectrum(surface, model_, rowCount_, dialog_);
+    image = surface.Snapshot();
+    message_ = result.message;
+  } catch (...) {
+    picture_ = image;
+    update();
+    throw;
+  }
+  if (!message_.empty()) {
+    QPainter p(&image);
+    p.setPen(QColor(160, 160, 160));
+    p.drawText(image.rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+               QString::fromStdString(message_));
+  }
+  picture_ = image;
+  update();
+}
+
+void Tspectrum::ShowAndDraw() {
+  drawn_ = true;
+  if (!isVisible()) show();
+  Guarded(this, [this] { draw(); });
+}
+
+void Tspectrum::Redraw() {
+  if (!drawn_ || !isVisible()) return;
+  Guarded(this, [this] { draw(); });
+}
+
+void Tspectrum::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (picture_.isNull()) {
+    p.fillRect(rect(), Qt::black);
+    return;
+  }
+  p.drawImage(0, 0, picture_);
+  // Parts of a grown window the picture does not cover yet.
+  if (picture_.width() < width()) p.fillRect(picture_.width(), 0, width(), height(), Qt::black);
+  if (picture_.height() < height()) p.fillRect(0, picture_.height(), width(), height(), Qt::black);
+}
+
+void Tspectrum::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The new size gets its own drawing; a bad limit field was reported when the spectrum was
+  // drawn on request, so here it only leaves the background.
+  if (!drawn_) return;
+  try {
+    draw();
+  } catch (...) {
+  }
+}
+
+void Tspectrum::keyPressEvent(QKeyEvent* event) {
+  if (services_.ForwardKeyToPlotWindow &&
+      (!event->text().isEmpty() || event->key() == Qt::Key_Escape)) {
+    services_.ForwardKeyToPlotWindow(event->key(), event->text().toStdString());
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace nmv
