@@ -2,6 +2,7 @@
 set(NMV_UI_DIALOG_SOURCES
   about_box.cpp
   alignment_dialog.cpp
+  animated_gif_dialog.cpp
   colour_picker.cpp
   options_dialog.cpp
   spectra_chooser.cpp

@@ -1,0 +1,224 @@
+// The animated-GIF dialog: 16 frames at the plot window's size, the progress bar, failures.
+#include "ui/animated_gif_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "render/qpainter_surface.h"
+#include "tests/render/test_molecules.h"
+#include "tests/test_support.h"
+#include "ui/error_box.h"
+
+namespace nmv {
+namespace {
+
+// What the GIF file holds, read block by block.
+struct GifFacts {
+  bool valid = false;
+  int width = 0, height = 0;
+  int loop = -1;
+  std::vector<int> delays;
+  std::vector<std::pair<int, int>> frameSizes;
+};
+
+GifFacts readGif(const std::string& path) {
+  GifFacts g;
+  const std::string s = test::ReadFile(path);
+  auto u8 = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+  auto u16 = [&](size_t i) { return static_cast<int>(u8(i) | (u8(i + 1) << 8)); };
+  auto skipSubBlocks = [&](size_t& pos) {
+    while (pos < s.size() && u8(pos) != 0) pos += u8(pos) + 1;
+    ++pos;
+  };
+  if (s.size() < 13 || s.substr(0, 6) != "GIF89a") return g;
+  g.width = u16(6);
+  g.height = u16(8);
+  size_t pos = 13;
+  if (u8(10) & 0x80) pos += 3u << ((u8(10) & 7) + 1);
+  while (pos < s.size()) {
+    const unsigned block = u8(pos);
+    if (block == 0x3B) {
+      g.valid = pos + 1 == s.size();
+      break;
+    }
+    if (block == 0x21) {
+      const unsigned label = u8(pos + 1);
+      pos += 2;
+      if (label == 0xF9) g.delays.push_back(u16(pos + 2));
+      if (label == 0xFF && s.compare(pos + 1, 11, "NETSCAPE2.0") == 0) g.loop = u16(pos + 12 + 2);
+      skipSubBlocks(pos);
+    } else if (block == 0x2C) {
+      g.frameSizes.emplace_back(u16(pos + 5), u16(pos + 7));
+      const unsigned packed = u8(pos + 9);
+      pos += 10;
+      if (packed & 0x80) pos += 3u << ((packed & 7) + 1);
+      ++pos;  // LZW minimum code size
+      skipSubBlocks(pos);
+    } else {
+      break;
+    }
+  }
+  return g;
+}
+
+struct AnimatedGifDialog : ::testing::Test {
+  test::TempDir tmp;
+  MoleculeModel model = test::Triatomic();
+  ViewTransform vt;
+  PlotSettings settings;
+  PictureFlags flags;
+  TForm2State form;
+  ViewerServices services;
+  std::vector<QString> messages;
+  std::vector<std::string> captions;
+  int framesShown = 0, framesEnded = 0, stops = 0;
+
+  void SetUp() override {
+    ErrorBoxSink() = [this](const QString& m) { messages.push_back(m); };
+    // The plot window: 320 x 240, the mode picture drawn as RefreshPicture does.
+    services.PlotPictureSize = [] { return std::pair{320, 240}; };
+    services.RefreshPicture = [this] {
+      ImageSurface window(320, 240);
+      vt.PictureWidth = 320;
+      vt.PictureHeight = 240;
+      DrawModePicture(window, PictureTarget::Window, model, vt, form, settings, flags);
+    };
+    services.SetPlotCaption = [this](const std::string& c) { captions.push_back(c); };
+    services.ShowPlotFrame = [this](const QImage& f) {
+      f.isNull() ? ++framesEnded : ++framesShown;
+    };
+    services.StopVibration = [this] { ++stops; };
+  }
+  void TearDown() override { ErrorBoxSink() = nullptr; }
+};
+
+TEST_F(AnimatedGifDialog, SaveWritesSixteenLoopingFramesAtThePlotWindowSize) {
+  Tanimationform dialog(model, vt, settings, flags, services);
+  EXPECT_EQ(dialog.windowTitle(), "Options");
+  EXPECT_EQ(dialog.Edit2->text(), "20");
+  EXPECT_EQ(dialog.Edit1->text().toStdString(), DefaultAnimationPath());
+  EXPECT_FALSE(dialog.ProgressBar1->isVisible());
+  EXPECT_EQ(dialog.ProgressBar1->maximum(), 16);
+
+  const std::string path = tmp.file("vib.gif");
+  dialog.show();
+  dialog.Edit1->setText(QString::fromStdString(path));
+  dialog.Edit2->setText("7");
+  std::vector<int> bar;
+  dialog.FrameWritten = [&](int written) {
+    EXPECT_FALSE(dialog.isEnabled());
+    EXPECT_TRUE(dialog.ProgressBar1->isVisible());
+    bar.push_back(dialog.ProgressBar1->value());
+    EXPECT_EQ(written, dialog.ProgressBar1->value());
+  };
+  QTest::mouseClick(dialog.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+
+  std::vector<int> expected(16);
+  for (int j = 0; j < 16; ++j) expected[j] = j + 1;
+  EXPECT_EQ(bar, expected);  // at 16 just before the dialog closes
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(dialog.isEnabled());
+  EXPECT_FALSE(dialog.ProgressBar1->isVisibleTo(&dialog));
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(framesShown, 16);
+  EXPECT_EQ(framesEnded, 1);
+  ASSERT_EQ(captions.size(), 1u);
+  EXPECT_EQ(captions[0].substr(0, 13), "Mode 1 (1595.");
+  EXPECT_EQ(captions[0].substr(captions[0].size() - 6), " cm-1)");
+
+  const GifFacts gif = readGif(path);
+  ASSERT_TRUE(gif.valid);
+  EXPECT_EQ(gif.width, 320);
+  EXPECT_EQ(gif.height, 240);
+  EXPECT_EQ(gif.loop, 65535);
+  EXPECT_EQ(gif.delays, std::vector<int>(16, 7));
+  EXPECT_EQ(gif.frameSizes, (std::vector<std::pair<int, int>>(16, {320, 240})));
+}
+
+TEST_F(AnimatedGifDialog, AFailedSaveIsReportedAndLeavesTheDialogUsable) {
+  Tanimationform dialog(model, vt, settings, flags, services);
+  dialog.show();
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* delay;
+  };
+  test::WriteFile(tmp.file("afile"), "x");
+  const Case cases[] = {
+      {"no such folder", tmp.file("missing/vib.gif"), "20"},
+      {"a file in place of the folder", tmp.file("afile/vib.gif"), "20"},
+      {"a delay that is not a number", tmp.file("vib.gif"), "abc"},
+      {"a delay beyond 65535", tmp.file("vib.gif"), "70000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    dialog.Edit1->setText(QString::fromStdString(c.path));
+    dialog.Edit2->setText(c.delay);
+    dialog.Button2Click();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(c.path));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.isEnabled());
+    EXPECT_FALSE(dialog.ProgressBar1->isVisibleTo(&dialog));
+  }
+  EXPECT_EQ(test::ReadFile(tmp.file("afile")), "x");
+
+  // A plot window too large for a GIF: one message, not one per frame.
+  messages.clear();
+  services.PlotPictureSize = [] { return std::pair{1280, 600}; };
+  dialog.Edit2->setText("20");
+  dialog.Button2Click();
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(tmp.file("vib.gif")));
+
+  // Corrected, the same dialog writes the file.
+  messages.clear();
+  services.PlotPictureSize = [] { return std::pair{64, 48}; };
+  dialog.Button2Click();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(readGif(tmp.file("vib.gif")).frameSizes.size(), 16u);
+  EXPECT_FALSE(dialog.isVisible());
+
+  // No molecule loaded: a message, no file.
+  MoleculeModel empty;
+  Tanimationform none(empty, vt, settings, flags, services);
+  services.RefreshPicture = nullptr;
+  messages.clear();
+  none.Edit1->setText(QString::fromStdString(tmp.file("none.gif")));
+  none.Button2Click();
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(tmp.file("none.gif")));
+}
+
+TEST_F(AnimatedGifDialog, BrowseReplacesTheOutputFileOnlyOnOk) {
+  Tanimationform dialog(model, vt, settings, flags, services);
+  dialog.Edit1->setText("/x/a.gif");
+  QString start;
+  dialog.ChooseFile = [&](QWidget*, const QString&, const QString& p) -> std::optional<QString> {
+    start = p;
+    return std::nullopt;
+  };
+  dialog.Button1Click();
+  EXPECT_EQ(start, "/x/a.gif");
+  EXPECT_EQ(dialog.State().Edit1, "/x/a.gif");
+  dialog.ChooseFile = [](QWidget*, const QString&, const QString&) {
+    return std::optional<QString>("/y/b.gif");
+  };
+  QTest::mouseClick(dialog.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  EXPECT_EQ(dialog.State().Edit1, "/y/b.gif");
+  EXPECT_EQ(dialog.Edit1->text(), "/y/b.gif");
+  dialog.show();
+  QTest::mouseClick(dialog.findChild<QPushButton*>("Button3"), Qt::LeftButton);  // Cancel
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.State().Edit1, "/y/b.gif");  // kept for the next use
+}
+
+}  // namespace
+}  // namespace nmv

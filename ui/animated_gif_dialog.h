@@ -1,0 +1,77 @@
+// The animated-GIF dialog (Tanimationform): one vibration period as a looping 16-frame GIF.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "model/molecule_model.h"
+#include "model/plot_settings.h"
+#include "render/mode_picture.h"
+#include "render/view_transform.h"
+#include "ui/viewer_services.h"
+
+class QLineEdit;
+class QProgressBar;
+
+namespace nmv {
+
+// The dialog's fields as typed. The delay is also the delay of "Save GIF".
+struct TanimationformState {
+  std::string Edit1;         // "Output file", used exactly as typed
+  std::string Edit2 = "20";  // "Delay (1/100 s)"
+};
+
+// "temp.gif" in the system's temporary folder.
+std::string DefaultAnimationPath();
+
+// The plot window's caption while the animation is written: "Mode 7 (1234.6 cm-1)".
+std::string AnimationCaption(const MoleculeModel& model, int mode);
+
+// Runs a save dialog with a Qt filter, starting at `path`; nothing for Cancel. Tests script it.
+using SaveFileChooser = std::function<std::optional<QString>(QWidget* parent, const QString& filter,
+                                                             const QString& path)>;
+
+// "Options": not modal, lives as long as the program and keeps its texts between uses.
+class Tanimationform : public QWidget {
+ public:
+  // The animation shows the mode picture the plot window shows: the model, its fit in `vt`, the
+  // options and the displacement scale in `flags`, as the last RefreshPicture left them.
+  Tanimationform(const MoleculeModel& model, const ViewTransform& vt, const PlotSettings& settings,
+                 const PictureFlags& flags, ViewerServices& services, QWidget* parent = nullptr);
+
+  const TanimationformState& State() const { return state_; }
+  void SyncFromState();
+
+  // "Browse": the save dialog; OK replaces the "Output file" text.
+  void Button1Click();
+  // "Save": stops a running vibration, draws the current picture again, then writes the 16
+  // frames at the plot window's size with the progress bar counting them, and closes. On a
+  // failure the message is shown, the file is left as it was and the dialog stays open, usable.
+  void Button2Click();
+  // "Cancel".
+  void Button3Click();
+
+  SaveFileChooser ChooseFile;
+
+  QLineEdit* Edit1 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  // Told the frames written so far (1..16) after each frame, once the bar shows it.
+  std::function<void(int)> FrameWritten;
+
+ private:
+  void save();
+
+  const MoleculeModel& model_;
+  const ViewTransform& vt_;
+  const PlotSettings& settings_;
+  const PictureFlags& flags_;
+  ViewerServices& services_;
+  TanimationformState state_;
+  bool syncing_ = false;
+};
+
+}  // namespace nmv
