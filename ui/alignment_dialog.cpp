@@ -42,7 +42,8 @@ TForm6::TForm6(TForm6State& state, ViewerServices& services, QWidget* parent)
   sketch->addWidget(Edit2, 1, 0);
   sketch->setRowStretch(2, 1);
   sketch->setColumnStretch(1, 1);
-  sketch->addWidget(new QLabel("Atom at the origin", this), 3, 0);
+  originLabel_ = new QLabel("Atom at the origin", this);
+  sketch->addWidget(originLabel_, 3, 0);
   sketch->addWidget(Edit1, 4, 0);
   sketch->addWidget(new QLabel("Atom on the X-axis", this), 3, 2);
   sketch->addWidget(Edit3, 4, 2);
@@ -92,7 +93,7 @@ void TForm6::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   p.setPen(QPen(palette().color(QPalette::Mid), 2));
   const QRect o = Edit1->geometry(), y = Edit2->geometry(), x = Edit3->geometry();
-  const QPoint origin(o.center().x(), o.top() - 24);
+  const QPoint origin(o.center().x(), originLabel_->geometry().top() - 4);
   p.drawLine(origin, QPoint(origin.x(), y.bottom() + 6));
   p.drawLine(QPoint(o.right() + 8, o.center().y()), QPoint(x.left() - 8, o.center().y()));
 }

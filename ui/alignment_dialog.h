@@ -30,6 +30,7 @@ class TForm6 : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QWidget* originLabel_ = nullptr;
   TForm6State& state_;
   [[maybe_unused]] ViewerServices& services_;
   bool syncing_ = false;

@@ -3,6 +3,7 @@
 
 #include <QGridLayout>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace nmv {
 
@@ -87,6 +88,8 @@ Tcform::Tcform(PlotSettings& settings, ViewerServices& services, QWidget* parent
     panels_[i] = p;
   }
   resize(289, 157);
+  if (QScreen* screen = this->screen())
+    move(screen->availableGeometry().center() - rect().center());
 }
 
 void Tcform::ShowFor(int colourTarget) {

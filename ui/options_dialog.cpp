@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <stdexcept>
 #include <utility>
@@ -226,6 +227,8 @@ Toform::Toform(PlotSettings& settings, Tcform& picker, std::string configDir,
   Guarded(parent, [this] { ReadScrFile(configDir_, settings_); });
   SyncFromSettings();
   resize(401, 469);
+  if (QScreen* screen = this->screen())
+    move(screen->availableGeometry().center() - rect().center());
 }
 
 QLineEdit* Toform::addEdit(const char* name, std::string PlotSettings::*field) {
