@@ -1,0 +1,529 @@
+// Readers of measured spectra: text/CSV columns and JCAMP-DX with its compressed forms.
+//
+// JCAMP-DX (R. S. McDonald, P. A. Wilks, Appl. Spectrosc. 42 (1988) 151): "##LABEL=value"
+// records; labels compare without blanks, dashes, slashes and underscores, in upper case; "$$"
+// starts a comment. In ##XYDATA=(X++(Y..Y)) each line holds the abscissa of its first ordinate
+// (in units of XFACTOR) and then ordinates (in units of YFACTOR), written as
+//   AFFN  plain numbers separated by blanks or commas;
+//   SQZ   the first digit and sign in one letter: @ 0, A-I +1..+9, a-i -1..-9;
+//   DIF   a difference to the previous ordinate: % 0, J-R +1..+9, j-r -1..-9;
+//   DUP   a repeat count of the previous token: S-Z 1..8, s 9 (more digits may follow).
+// A line that ends in DIF form repeats its last ordinate as the first of the next line (the Y
+// check), which is compared and dropped. The abscissae come from FIRSTX, LASTX and NPOINTS.
+#include "spectra/experiment_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+#include <string_view>
+
+#include "model/errors.h"
+
+namespace nmv {
+
+namespace {
+
+std::string quoted(std::string_view s) {
+  if (s.size() > 40) s = s.substr(0, 40);
+  return "\"" + std::string(s) + "\"";
+}
+
+[[noreturn]] void fail(const std::string& name, int line, std::size_t column,
+                       const std::string& what, std::string_view found) {
+  throw LoadError(name + ":" + std::to_string(line) + ":" + std::to_string(column + 1) + ": " +
+                  what + ", found " + quoted(found));
+}
+
+std::string num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view l = text.substr(start, end - start);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    lines.push_back(l);
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool blank(char c) {
+  return c == ' ' || c == '\t' || c == '\f' || c == '\v';
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// A whole field as a finite number ("1.5", "-2e3"); a decimal comma when asked.
+bool parseNumber(std::string_view field, bool decimalComma, double& value) {
+  std::string buffer;
+  if (decimalComma && field.find(',') != std::string_view::npos) {
+    buffer.assign(field);
+    std::replace(buffer.begin(), buffer.end(), ',', '.');
+    field = buffer;
+  }
+  if (!field.empty() && field.front() == '+') field.remove_prefix(1);
+  if (field.empty()) return false;
+  const char* end = field.data() + field.size();
+  const auto r = std::from_chars(field.data(), end, value);
+  return r.ec == std::errc() && r.ptr == end && std::isfinite(value);
+}
+
+// Sorts the points by rising x; equal x values are an error.
+void sortRising(ExperimentalSpectrum& e, const std::string& name) {
+  std::vector<std::size_t> order(e.x.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return e.x[a] < e.x[b]; });
+  std::vector<double> x(order.size()), y(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    x[i] = e.x[order[i]];
+    y[i] = e.y[order[i]];
+    if (i > 0 && !(x[i] > x[i - 1]))
+      throw LoadError(name + ": the frequency " + num(x[i]) +
+                      " appears twice; a spectrum needs one value per frequency");
+  }
+  e.x.swap(x);
+  e.y.swap(y);
+}
+
+// ---- Text and CSV ----
+
+ExperimentalSpectrum parseColumns(std::string_view text, const std::string& name) {
+  ExperimentalSpectrum e;
+  e.path = name;
+  const auto lines = splitLines(text);
+  char separator = 0;  // decided on the first data line: ';', '\t', ',' or ' '
+  bool headerSeen = false;
+  int direction = 0;  // +1 rising, -1 falling
+  int lastLine = 0;
+  for (std::size_t li = 0; li < lines.size(); ++li) {
+    const int lineNo = static_cast<int>(li) + 1;
+    const std::string_view raw = lines[li];
+    const std::string_view line = trim(raw);
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t offset = static_cast<std::size_t>(line.data() - raw.data());
+    char sep = separator;
+    if (!sep)
+      sep = line.find(';') != std::string_view::npos    ? ';'
+            : line.find('\t') != std::string_view::npos ? '\t'
+            : line.find(',') != std::string_view::npos  ? ','
+                                                        : ' ';
+    // The fields and where each starts.
+    std::vector<std::pair<std::string_view, std::size_t>> fields;
+    std::size_t p = 0;
+    while (p <= line.size()) {
+      if (sep == ' ') {
+        while (p < line.size() && blank(line[p])) ++p;
+        if (p >= line.size()) break;
+        std::size_t q = p;
+        while (q < line.size() && !blank(line[q])) ++q;
+        fields.push_back({line.substr(p, q - p), p});
+        p = q;
+      } else {
+        std::size_t q = line.find(sep, p);
+        if (q == std::string_view::npos) q = line.size();
+        const std::string_view f = line.substr(p, q - p);
+        std::size_t lead = 0;
+        while (lead < f.size() && blank(f[lead])) ++lead;
+        fields.push_back({trim(f), p + lead});
+        p = q + 1;
+      }
+    }
+    double v[2];
+    const bool numeric = fields.size() == 2 && parseNumber(fields[0].first, sep == ';', v[0]) &&
+                         parseNumber(fields[1].first, sep == ';', v[1]);
+    if (!numeric) {
+      // One header line may stand before the data; after it, every line is data.
+      if (e.x.empty() && !headerSeen) {
+        double dummy;
+        if (fields.empty() || !parseNumber(fields[0].first, sep == ';', dummy)) {
+          headerSeen = true;
+          continue;
+        }
+      }
+      if (fields.size() != 2) {
+        const std::size_t col = fields.size() > 2 ? fields[2].second : line.size();
+        fail(name, lineNo, offset + col, "expected two numbers, frequency and value",
+             fields.size() > 2 ? fields[2].first : line);
+      }
+      for (const auto& [f, col] : fields) {
+        double d;
+        if (!parseNumber(f, sep == ';', d))
+          fail(name, lineNo, offset + col, "expected a number", f);
+      }
+    }
+    separator = sep;
+    if (!e.x.empty()) {
+      const int dir = v[0] > e.x.back() ? 1 : v[0] < e.x.back() ? -1 : 0;
+      if (dir == 0 || (direction != 0 && dir != direction))
+        fail(name, lineNo, offset + fields[0].second,
+             "expected frequencies that rise or fall steadily (line " + std::to_string(lastLine) +
+                 " has " + num(e.x.back()) + ")",
+             fields[0].first);
+      direction = dir;
+    }
+    e.x.push_back(v[0]);
+    e.y.push_back(v[1]);
+    lastLine = lineNo;
+  }
+  if (e.x.size() < 2)
+    throw LoadError(name + ": expected at least two data lines of frequency and value, found " +
+                    std::to_string(e.x.size()));
+  sortRising(e, name);
+  return e;
+}
+
+// ---- JCAMP-DX ----
+
+std::string normalisedLabel(std::string_view label) {
+  std::string out;
+  for (char c : label)
+    if (c != ' ' && c != '-' && c != '/' && c != '_' && c != '\t')
+      out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string_view withoutComment(std::string_view line) {
+  const std::size_t c = line.find("$$");
+  return c == std::string_view::npos ? line : line.substr(0, c);
+}
+
+// One ordinate token of a compressed line.
+struct Token {
+  enum Kind { Absolute, Difference, Duplicate } kind;
+  double value;  // the number, or the repeat count
+  std::size_t column;
+};
+
+int sqzDigit(char c) {
+  if (c == '@') return 0;
+  if (c >= 'A' && c <= 'I') return c - 'A' + 1;
+  if (c >= 'a' && c <= 'i') return -(c - 'a' + 1);
+  return 99;
+}
+int difDigit(char c) {
+  if (c == '%') return 0;
+  if (c >= 'J' && c <= 'R') return c - 'J' + 1;
+  if (c >= 'j' && c <= 'r') return -(c - 'j' + 1);
+  return 99;
+}
+int dupDigit(char c) {
+  if (c >= 'S' && c <= 'Z') return c - 'S' + 1;
+  if (c == 's') return 9;
+  return 99;
+}
+
+// Splits one data line into tokens; the first is the abscissa.
+std::vector<Token> tokenize(std::string_view line, const std::string& name, int lineNo) {
+  std::vector<Token> tokens;
+  std::size_t p = 0;
+  auto digitsFrom = [&](std::size_t q) {
+    while (q < line.size() && (std::isdigit(static_cast<unsigned char>(line[q])) || line[q] == '.'))
+      ++q;
+    return q;
+  };
+  while (p < line.size()) {
+    const char c = line[p];
+    if (blank(c) || c == ',' || c == ';') {
+      ++p;
+      continue;
+    }
+    const std::size_t start = p;
+    if (c == '+' || c == '-' || c == '.' || std::isdigit(static_cast<unsigned char>(c))) {
+      // AFFN: sign, digits, fraction, and an exponent written E+nn or E-nn.
+      std::size_t q = p + 1;
+      q = digitsFrom(q);
+      if (q + 1 < line.size() && (line[q] == 'E' || line[q] == 'e') &&
+          (line[q + 1] == '+' || line[q + 1] == '-'))
+        q = digitsFrom(q + 2);
+      double v;
+      std::string_view f = line.substr(start, q - start);
+      if (!parseNumber(f, false, v)) fail(name, lineNo, start, "expected a number", f);
+      tokens.push_back({Token::Absolute, v, start});
+      p = q;
+      continue;
+    }
+    int d;
+    Token::Kind kind;
+    if ((d = sqzDigit(c)) != 99)
+      kind = Token::Absolute;
+    else if ((d = difDigit(c)) != 99)
+      kind = Token::Difference;
+    else if ((d = dupDigit(c)) != 99)
+      kind = Token::Duplicate;
+    else if (c == '?')
+      fail(name, lineNo, start, "expected a value (missing values \"?\" cannot be drawn)",
+           line.substr(start, 1));
+    else
+      fail(name, lineNo, start, "expected a number or an ASDF character", line.substr(start, 1));
+    const std::size_t q = digitsFrom(p + 1);
+    std::string digits = std::to_string(std::abs(d)) + std::string(line.substr(p + 1, q - p - 1));
+    double v;
+    if (!parseNumber(digits, false, v))
+      fail(name, lineNo, start, "expected a number", line.substr(start, q - start));
+    if (d < 0) v = -v;
+    if (kind == Token::Duplicate && (v < 1 || v != std::floor(v)))
+      fail(name, lineNo, start, "expected a repeat count of at least 1",
+           line.substr(start, q - start));
+    tokens.push_back({kind, v, start});
+    p = q;
+  }
+  return tokens;
+}
+
+struct JcampHeader {
+  double xFactor = 1, yFactor = 1;
+  double firstX = NAN, lastX = NAN;
+  long nPoints = -1;
+  std::string xUnits, yUnits, title;
+};
+
+double headerNumber(std::string_view value, const std::string& name, int lineNo, std::size_t column,
+                    const char* label) {
+  double v;
+  const std::string_view t = trim(value);
+  if (!parseNumber(t, false, v))
+    fail(name, lineNo, column, std::string("expected a number for ##") + label, t);
+  return v;
+}
+
+void convertAbscissa(ExperimentalSpectrum& e, const JcampHeader& h, const std::string& name) {
+  const std::string u = normalisedLabel(h.xUnits);
+  if (u.empty() || u == "1CM" || u == "CM1" || u == "CM-1" || u == "WAVENUMBERS" ||
+      u == "RAMANSHIFT")
+    return;
+  double k;
+  if (u == "MICROMETERS" || u == "MICRONS" || u == "UM")
+    k = 1e4;
+  else if (u == "NANOMETERS" || u == "NM")
+    k = 1e7;
+  else
+    throw LoadError(name + ": expected ##XUNITS 1/CM, MICROMETERS or NANOMETERS, found " +
+                    quoted(h.xUnits));
+  for (double& x : e.x) {
+    if (!(x > 0))
+      throw LoadError(name + ": a wavelength of " + std::to_string(x) +
+                      " cannot be turned into cm-1");
+    x = k / x;
+  }
+}
+
+ExperimentalSpectrum parseJcamp(std::string_view text, const std::string& name) {
+  ExperimentalSpectrum e;
+  e.path = name;
+  JcampHeader h;
+  const auto lines = splitLines(text);
+  std::size_t li = 0;
+  bool found = false;
+  for (; li < lines.size() && !found; ++li) {
+    const int lineNo = static_cast<int>(li) + 1;
+    const std::string_view line = withoutComment(lines[li]);
+    const std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string_view::npos || line.substr(at, 2) != "##") continue;
+    const std::size_t eq = line.find('=', at);
+    if (eq == std::string_view::npos)
+      fail(name, lineNo, at, "expected ##LABEL=value", line.substr(at));
+    const std::string label = normalisedLabel(line.substr(at + 2, eq - at - 2));
+    const std::string_view value = trim(line.substr(eq + 1));
+    const std::size_t vcol = eq + 1;
+    if (label == "TITLE" && h.title.empty())
+      h.title = std::string(value);
+    else if (label == "XFACTOR")
+      h.xFactor = headerNumber(value, name, lineNo, vcol, "XFACTOR");
+    else if (label == "YFACTOR")
+      h.yFactor = headerNumber(value, name, lineNo, vcol, "YFACTOR");
+    else if (label == "FIRSTX")
+      h.firstX = headerNumber(value, name, lineNo, vcol, "FIRSTX");
+    else if (label == "LASTX")
+      h.lastX = headerNumber(value, name, lineNo, vcol, "LASTX");
+    else if (label == "NPOINTS") {
+      const double n = headerNumber(value, name, lineNo, vcol, "NPOINTS");
+      if (n < 2 || n != std::floor(n) || n > 1e8)
+        fail(name, lineNo, vcol, "expected a whole number of at least 2 for ##NPOINTS", value);
+      h.nPoints = static_cast<long>(n);
+    } else if (label == "XUNITS")
+      h.xUnits = std::string(value);
+    else if (label == "YUNITS")
+      h.yUnits = std::string(value);
+    else if (label == "XYDATA" || label == "XYPOINTS" || label == "PEAKTABLE") {
+      const std::string form = normalisedLabel(value);
+      if (label == "XYDATA" && form == "(X++(Y..Y))") {
+        found = true;
+        if (std::isnan(h.firstX) || std::isnan(h.lastX) || h.nPoints < 0)
+          fail(name, lineNo, at, "expected ##FIRSTX, ##LASTX and ##NPOINTS before ##XYDATA",
+               line.substr(at));
+        // Data lines up to the next record.
+        const double deltaX = (h.lastX - h.firstX) / static_cast<double>(h.nPoints - 1);
+        std::vector<double> ys;
+        bool checkPending = false;  // the last line ended in DIF form
+        for (++li; li < lines.size(); ++li) {
+          const int dataLine = static_cast<int>(li) + 1;
+          const std::string_view dl = withoutComment(lines[li]);
+          if (trim(dl).starts_with("##")) break;
+          if (trim(dl).empty()) continue;
+          const auto tokens = tokenize(dl, name, dataLine);
+          if (tokens.empty()) continue;
+          if (tokens[0].kind != Token::Absolute)
+            fail(name, dataLine, tokens[0].column, "expected the abscissa at the start of the line",
+                 dl.substr(tokens[0].column, 1));
+          // Values of this line, DUP and DIF expanded.
+          std::vector<double> values;
+          bool lastWasDif = false;
+          double lastDif = 0;
+          for (std::size_t t = 1; t < tokens.size(); ++t) {
+            const Token& tk = tokens[t];
+            if (tk.kind == Token::Absolute) {
+              values.push_back(tk.value);
+              lastWasDif = false;
+            } else if (tk.kind == Token::Difference) {
+              if (values.empty() && ys.empty())
+                fail(name, dataLine, tk.column, "expected an absolute value before a difference",
+                     dl.substr(tk.column, 1));
+              const double prev = values.empty() ? ys.back() : values.back();
+              values.push_back(prev + tk.value);
+              lastWasDif = true;
+              lastDif = tk.value;
+            } else {
+              if (t == 1)
+                fail(name, dataLine, tk.column, "expected a value before a repeat count",
+                     dl.substr(tk.column, 1));
+              for (int r = 1; r < static_cast<int>(tk.value); ++r)
+                values.push_back(lastWasDif ? values.back() + lastDif : values.back());
+            }
+          }
+          // The abscissa of the line's first ordinate.
+          const double lineX = tokens[0].value;
+          std::size_t index = ys.size();
+          if (checkPending) {
+            if (values.empty() ||
+                std::fabs(values.front() - ys.back()) > 1e-9 * std::max(1.0, std::fabs(ys.back())))
+              fail(name, dataLine, tokens.size() > 1 ? tokens[1].column : dl.size(),
+                   "expected the Y check value " + num(ys.back()) +
+                       " (the last value of the line before)",
+                   tokens.size() > 1 ? dl.substr(tokens[1].column) : dl);
+            values.erase(values.begin());
+            index = ys.size() - 1;
+          }
+          const double expectX = h.firstX + deltaX * static_cast<double>(index);
+          if (std::fabs(lineX * h.xFactor - expectX) > 0.5 * std::fabs(deltaX) + 1e-9)
+            fail(name, dataLine, tokens[0].column,
+                 "expected the abscissa of point " + std::to_string(index + 1) + " (" +
+                     num(expectX / h.xFactor) + ")",
+                 dl.substr(tokens[0].column, 12));
+          ys.insert(ys.end(), values.begin(), values.end());
+          checkPending = lastWasDif;
+          if (static_cast<long>(ys.size()) > h.nPoints)
+            fail(name, dataLine, 0,
+                 "expected " + std::to_string(h.nPoints) + " points as ##NPOINTS says",
+                 std::to_string(ys.size()) + " points");
+        }
+        if (static_cast<long>(ys.size()) != h.nPoints)
+          throw LoadError(name + ":" + std::to_string(std::min(li + 1, lines.size())) +
+                          ": expected " + std::to_string(h.nPoints) +
+                          " points as ##NPOINTS says, found " + std::to_string(ys.size()));
+        for (std::size_t i = 0; i < ys.size(); ++i) {
+          e.x.push_back(h.firstX + deltaX * static_cast<double>(i));
+          e.y.push_back(ys[i] * h.yFactor);
+        }
+      } else if (label == "XYPOINTS" && form == "(XY..XY)") {
+        found = true;
+        for (++li; li < lines.size(); ++li) {
+          const int dataLine = static_cast<int>(li) + 1;
+          const std::string_view dl = withoutComment(lines[li]);
+          if (trim(dl).starts_with("##")) break;
+          const auto tokens = tokenize(dl, name, dataLine);
+          if (tokens.size() % 2 != 0)
+            fail(name, dataLine, dl.size(), "expected pairs of X and Y", dl);
+          for (std::size_t t = 0; t < tokens.size(); t += 2) {
+            if (tokens[t].kind != Token::Absolute || tokens[t + 1].kind != Token::Absolute)
+              fail(name, dataLine, tokens[t].column, "expected plain numbers in (XY..XY)",
+                   dl.substr(tokens[t].column));
+            e.x.push_back(tokens[t].value * h.xFactor);
+            e.y.push_back(tokens[t + 1].value * h.yFactor);
+          }
+        }
+      } else {
+        fail(name, lineNo, vcol, "expected (X++(Y..Y)) or (XY..XY) data", value);
+      }
+      --li;  // the loop's ++ moves past the record that ended the block
+    }
+  }
+  if (!found)
+    throw LoadError(name +
+                    ": expected an ##XYDATA=(X++(Y..Y)) or ##XYPOINTS=(XY..XY) block, found none");
+  if (e.x.size() < 2)
+    throw LoadError(name + ": expected at least two points, found " + std::to_string(e.x.size()));
+  e.title = h.title;
+  e.yUnits = h.yUnits;
+  const std::string yu = normalisedLabel(h.yUnits);
+  if (yu.find("TRANSMITTANCE") != std::string::npos || yu == "%T" || yu == "T") {
+    e.kind = OrdinateKind::Transmittance;
+    e.percent = yu.find('%') != std::string::npos || yu.find("PERCENT") != std::string::npos;
+  } else if (yu.find("ABSORBANCE") != std::string::npos) {
+    e.kind = OrdinateKind::Absorbance;
+  }
+  convertAbscissa(e, h, name);
+  sortRising(e, name);
+  return e;
+}
+
+}  // namespace
+
+ExperimentalSpectrum ParseExperimentText(const std::string& text, const std::string& name) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first != std::string::npos && text.compare(first, 2, "##") == 0)
+    return parseJcamp(text, name);
+  return parseColumns(text, name);
+}
+
+ExperimentalSpectrum ReadExperimentFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw LoadError("Cannot read the file " + path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return ParseExperimentText(s.str(), path);
+}
+
+std::vector<double> ComparableOrdinate(const ExperimentalSpectrum& e) {
+  if (e.kind != OrdinateKind::Transmittance) return e.y;
+  std::vector<double> a(e.y.size());
+  for (std::size_t i = 0; i < e.y.size(); ++i) {
+    const double t = std::max(e.percent ? e.y[i] / 100.0 : e.y[i], 1e-6);
+    a[i] = -std::log10(t);
+  }
+  return a;
+}
+
+std::vector<double> ResampleLinear(const std::vector<double>& x, const std::vector<double>& y,
+                                   const std::vector<double>& grid) {
+  std::vector<double> out(grid.size(), NAN);
+  if (x.size() < 2) return out;
+  std::size_t k = 0;
+  for (std::size_t j = 0; j < grid.size(); ++j) {
+    const double g = grid[j];
+    if (g < x.front() || g > x.back()) continue;
+    // The grid usually rises, so the search resumes where it stopped.
+    if (k > 0 && x[k] > g) k = 0;
+    while (k + 2 < x.size() && x[k + 1] < g) ++k;
+    const double t = (g - x[k]) / (x[k + 1] - x[k]);
+    out[j] = y[k] + t * (y[k + 1] - y[k]);
+  }
+  return out;
+}
+
+}  // namespace nmv
