@@ -224,7 +224,8 @@ Toform::Toform(PlotSettings& settings, Tcform& picker, std::string configDir,
   picker_.ColourChosen = [this](int) { SyncFromSettings(); };
 
   // FormCreate: the stored options are in place before the dialog is first shown.
-  Guarded(parent, [this] { ReadScrFile(configDir_, settings_); });
+  // An empty folder means no settings files at all (tests, a viewer run without them).
+  if (!configDir_.empty()) Guarded(parent, [this] { ReadScrFile(configDir_, settings_); });
   SyncFromSettings();
   resize(401, 469);
   if (QScreen* screen = this->screen())
@@ -282,6 +283,7 @@ void Toform::ChooseColour(int colourTarget) {
 
 void Toform::Button1Click() {
   const bool ok = Guarded(this, [this] {
+    if (configDir_.empty()) return;
     if (auto err = WriteScrFile(configDir_, settings_))
       throw std::runtime_error("Cannot save the plot options: " + *err);
   });

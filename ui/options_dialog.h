@@ -32,7 +32,8 @@ void SetLabelFont(PlotSettings& settings, const QFont& font);
 // settings at once, so the next picture uses it; only Close stores them in vimo.scr.
 class Toform : public QWidget {
  public:
-  // Reads vimo.scr from `configDir` (FormCreate); a missing file leaves the defaults.
+  // Reads vimo.scr from `configDir` (FormCreate); a missing file leaves the defaults. An empty
+  // `configDir` reads and writes no file.
   Toform(PlotSettings& settings, Tcform& picker, std::string configDir, ViewerServices& services,
          QWidget* parent = nullptr);
 

@@ -31,13 +31,18 @@ Tspectrum::Tspectrum(const MoleculeModel& model, const int32_t& SpectrumRowCount
 }
 
 void Tspectrum::draw() {
-  QImage image(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
+  // Drawn in device pixels, so the sticks stay one pixel wide and sharp on a scaled screen.
+  const qreal dpr = devicePixelRatioF();
+  const int w = qMax(1, qRound(width() * dpr)), h = qMax(1, qRound(height() * dpr));
+  QImage image(w, h, QImage::Format_RGB32);
   image.fill(Qt::black);
+  image.setDevicePixelRatio(dpr);
   message_.clear();
   try {
-    ImageSurface surface(image.width(), image.height(), 0);
+    ImageSurface surface(w, h, 0);
     const SpectrumDrawn result = DrawSpectrum(surface, model_, rowCount_, dialog_);
     image = surface.Snapshot();
+    image.setDevicePixelRatio(dpr);
     message_ = result.message;
   } catch (...) {
     picture_ = image;
@@ -47,8 +52,8 @@ void Tspectrum::draw() {
   if (!message_.empty()) {
     QPainter p(&image);
     p.setPen(QColor(160, 160, 160));
-    p.drawText(image.rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QString::fromStdString(message_));
+    p.drawText(QRect(8, 8, width() - 16, height() - 16),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(message_));
   }
   picture_ = image;
   update();
@@ -73,8 +78,10 @@ void Tspectrum::paintEvent(QPaintEvent*) {
   }
   p.drawImage(0, 0, picture_);
   // Parts of a grown window the picture does not cover yet.
-  if (picture_.width() < width()) p.fillRect(picture_.width(), 0, width(), height(), Qt::black);
-  if (picture_.height() < height()) p.fillRect(0, picture_.height(), width(), height(), Qt::black);
+  const QSizeF shown = picture_.deviceIndependentSize();
+  if (shown.width() < width()) p.fillRect(QRectF(shown.width(), 0, width(), height()), Qt::black);
+  if (shown.height() < height())
+    p.fillRect(QRectF(0, shown.height(), width(), height()), Qt::black);
 }
 
 void Tspectrum::resizeEvent(QResizeEvent* event) {

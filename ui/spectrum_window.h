@@ -27,7 +27,7 @@ class Tspectrum : public QWidget {
   // read the table again, so the sticks of the previous table never stay).
   void Redraw();
 
-  // The picture on show, client-sized.
+  // The picture on show: the client area in device pixels.
   const QImage& Picture() const { return picture_; }
   // Why no sticks are shown, or "".
   const std::string& Message() const { return message_; }

@@ -59,7 +59,10 @@ struct SpectrumDialog : ::testing::Test {
 
 // Whether column x of the picture holds a stick (a red, green or yellow pixel; the baseline is
 // blue, a message grey).
-bool stickAt(const QImage& image, int x) {
+// `x` is in the window's logical pixels; the picture is in device pixels.
+bool stickAt(const Tspectrum& window, int x) {
+  const QImage& image = window.Picture();
+  x = qRound(x * window.devicePixelRatioF());
   for (int y = 0; y < image.height(); ++y) {
     const QColor c = image.pixelColor(x, y);
     if (c.blue() == 0 && (c.red() > 0 || c.green() > 0)) return true;
@@ -95,21 +98,21 @@ TEST_F(SpectrumDialog, OkReadsTheChosenTableAndTheWindowNeverKeepsThePreviousSti
   window.resize(400, 100);
   window.ShowAndDraw();
   EXPECT_TRUE(window.isVisible());
-  ASSERT_EQ(window.Picture().size(), QSize(400, 100));
+  ASSERT_EQ(window.Picture().size(), QSize(400, 100) * window.devicePixelRatioF());
   EXPECT_TRUE(window.Message().empty());
   // 1000 at 0.05 W, 2000 in the middle, 3000 at 0.95 W.
-  EXPECT_TRUE(stickAt(window.Picture(), 20));
-  EXPECT_TRUE(stickAt(window.Picture(), 200));
-  EXPECT_TRUE(stickAt(window.Picture(), 380));
+  EXPECT_TRUE(stickAt(window, 20));
+  EXPECT_TRUE(stickAt(window, 200));
+  EXPECT_TRUE(stickAt(window, 380));
 
   // Another table: OK shows its two sticks and nothing of the three before.
   dialog.show();
   dialog.Edit(1)->setText(QString::fromStdString(tmp.file("b.tab")));
   dialog.Button2Click();
   ASSERT_EQ(rowCount, 2);
-  EXPECT_TRUE(stickAt(window.Picture(), 20));
-  EXPECT_FALSE(stickAt(window.Picture(), 200));
-  EXPECT_TRUE(stickAt(window.Picture(), 380));
+  EXPECT_TRUE(stickAt(window, 20));
+  EXPECT_FALSE(stickAt(window, 200));
+  EXPECT_TRUE(stickAt(window, 380));
 
   // A table that does not read: reported; "Draw Spectrum" and the table read before stay.
   form.CheckBox2 = false;
@@ -123,7 +126,7 @@ TEST_F(SpectrumDialog, OkReadsTheChosenTableAndTheWindowNeverKeepsThePreviousSti
   // No rows (a load found no table): the window says so instead of showing old sticks.
   rowCount = 0;
   window.Redraw();
-  EXPECT_FALSE(stickAt(window.Picture(), 20));
+  EXPECT_FALSE(stickAt(window, 20));
   EXPECT_FALSE(window.Message().empty());
 
   // Cancel switches the spectrum off.
@@ -157,11 +160,11 @@ TEST_F(SpectrumDialog, LimitBoxesEnableTheirFieldsAndABadLimitIsReported) {
   window.resize(300, 100);
   window.ShowAndDraw();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_FALSE(stickAt(window.Picture(), 15));
+  EXPECT_FALSE(stickAt(window, 15));
   dialog.Edit(5)->setText("3");
   window.ShowAndDraw();
   EXPECT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(stickAt(window.Picture(), 15));
+  EXPECT_TRUE(stickAt(window, 15));
 }
 
 TEST_F(SpectrumDialog, BrowsePutsTheChosenTableInTheFieldAndKeysGoToThePlotWindow) {
