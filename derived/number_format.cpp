@@ -15,7 +15,20 @@ std::string IntW(long long value, int w) {
   return buf;
 }
 
+namespace {
+
+// An unknown value (NaN) is written as "NaN", the text spreadsheets, NumPy, pandas, R and
+// gnuplot read as a missing number.
+std::string missingW(int w) {
+  std::string s = "NaN";
+  if (static_cast<int>(s.size()) < w) s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
+  return s;
+}
+
+}  // namespace
+
 std::string FixedW(double value, int w, int d) {
+  if (std::isnan(value)) return missingW(w);
   // Written numbers keep the sign of a small negative value that rounds to zero ("-0.000").
   std::string s = FormatDecimal(value, d);
   if (value < 0 && s[0] != '-') s.insert(0, "-");
@@ -25,8 +38,9 @@ std::string FixedW(double value, int w, int d) {
 
 std::string ExpW(double value, int w) {
   const int digits = w - 9 < 0 ? 0 : w - 9;
+  if (std::isnan(value)) return missingW(w);
   if (!std::isfinite(value)) {
-    std::string s = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+    std::string s = value < 0 ? "-INF" : "INF";
     while (static_cast<int>(s.size()) < w) s.insert(s.begin(), ' ');
     return s;
   }

@@ -54,8 +54,9 @@ std::string SpectrumTableText(const MoleculeModel& m, InputFormatId checked,
   for (int k = 1; k <= m.ModeCount; ++k) {
     if (!(std::fabs(m.Freq[k]) > 0.05f)) continue;
     ++j;
-    const float d = dot(m.ElDipole[k], m.ElDipole[k]);
-    const float r = dot(m.MagDipole[k], m.ElDipole[k]);
+    // The strengths shown in the mode picture: read from the file, or from the dipoles.
+    const float d = m.StrengthsFromFile ? m.DipStrength[k] : dot(m.ElDipole[k], m.ElDipole[k]);
+    const float r = m.StrengthsFromFile ? m.RotStrength[k] : dot(m.MagDipole[k], m.ElDipole[k]);
     out += IntW(j, 4) + FixedW(m.Freq[k], 10, 3);
     if (m.InputFormat == static_cast<int>(InputFormatId::Gaussian98)) {
       out += "    " + ExpW(m.IrIntensity[k], 13) + "    " + ExpW(m.RotStrengthRead[k], 12) + " " +
@@ -98,8 +99,12 @@ void ScFilesText(MoleculeModel& m, std::string& sc, std::string& dapo) {
 
   for (int k = 1; k <= m.ModeCount; ++k) {
     if (!(m.Freq[k] > 0.05f)) continue;
-    m.RotStrength[k] = dot(m.ElDipole[k], m.MagDipole[k]);
-    m.DipStrength[k] = dot(m.ElDipole[k], m.ElDipole[k]);
+    // Strengths a reader took from the file are the better numbers; the transition dipoles of
+    // such formats are not read at all.
+    if (!m.StrengthsFromFile) {
+      m.RotStrength[k] = dot(m.ElDipole[k], m.MagDipole[k]);
+      m.DipStrength[k] = dot(m.ElDipole[k], m.ElDipole[k]);
+    }
     const long double f = m.Freq[k];
     const long double R = m.RotStrength[k];
     const long double D = m.DipStrength[k];
@@ -108,7 +113,9 @@ void ScFilesText(MoleculeModel& m, std::string& sc, std::string& dapo) {
     const float B = static_cast<float>(R / 1.31e-6L * f / std::sqrt(388.0L));
     const float C = static_cast<float>(D * f * f / 388.0L);
     float xi = 0, cosXi = 0, ratio1 = 0, ratio2 = 0;
-    if (static_cast<long double>(A) * C != 0) {
+    if (IsUnknownValue(B) || IsUnknownValue(C)) {
+      xi = cosXi = ratio1 = ratio2 = kUnknownValue;
+    } else if (static_cast<long double>(A) * C != 0) {
       long double cv = B / std::sqrt(static_cast<long double>(A) * C);
       cv = std::clamp(cv, -1.0L, 1.0L);
       cosXi = static_cast<float>(cv);

@@ -12,7 +12,8 @@ namespace nmv {
 std::string SpectrumTableText(const MoleculeModel& m, InputFormatId checked,
                               const TspectraformState& spectra);
 std::string XFileText(const MoleculeModel& m);
-// Also stores RotStrength and DipStrength of every mode with Freq > 0.05.
+// Also stores RotStrength and DipStrength of every mode with Freq > 0.05, unless the reader took
+// them from the file (StrengthsFromFile). Unknown values are written as "NaN".
 void ScFilesText(MoleculeModel& m, std::string& scText, std::string& dapoText);
 
 // Where the table goes: "file.tab" in `dir`, or with "Use Specific Name" the input path with

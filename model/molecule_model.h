@@ -2,12 +2,23 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "model/arrays.h"
 
 namespace nmv {
+
+// A per-mode value that the file holds but does not give as a number (a Fortran overflow field
+// of asterisks) is stored as this quiet NaN. Whatever consumes such a value tests it with
+// IsUnknownValue: it is never drawn, summed, or written as a number (file.tab writes "NaN", JSON
+// null).
+inline constexpr float kUnknownValue = std::numeric_limits<float>::quiet_NaN();
+inline bool IsUnknownValue(float v) {
+  return std::isnan(v);
+}
 
 // One loaded calculation. Every array is one-based (see arrays.h); per-atom arrays hold N+1
 // elements, per-mode arrays M+1, as sized by AllocateModel. Reals are float32, as stored.
@@ -21,6 +32,10 @@ struct MoleculeModel {
   int32_t SelectedMode = 0;
   int32_t InputFormat = 1;
   bool LoadOk = false;
+  // Set by a reader that took DipStrength and RotStrength from the file (Gaussian rows of dipole
+  // and rotational strengths or IR intensities): the post-load steps keep them instead of
+  // recomputing them from ElDipole and MagDipole.
+  bool StrengthsFromFile = false;
 
   // Per atom, 1..N.
   xvc Coords;  // [atom][axis 1..3], Angstrom

@@ -11,9 +11,21 @@
 //   or 1..15 (Gaussian 09), " Frequencies --" gives the frequencies in cm-1, and each of the
 //   nine selection strings of the spectra chooser picks the row whose label, from column 2,
 //   equals its first 8 (Gaussian 03) or 13 (Gaussian 09) characters; every matching row gives
-//   one number per mode of the block. The displacement header follows ("Atom  AN" in columns
-//   3..10; Gaussian 03 also "Atom AN" in columns 2..8), then one line per atom
+//   one number per mode of the block, from its own line. When a row matches several strings,
+//   those equal to its whole label (from column 2 through "--") take it and the others do not
+//   (so " Depolar (P) --" and " Depolar (U) --" go to different strings in Gaussian 03 too).
+//   The displacement header follows: "Atom  AN" or "Atom AN" after one or two blanks (Gaussian
+//   09 E.01 prints the one-blank form in columns 3..9), then one line per atom
 //   "atom  atomic-number  dx dy dz ..." with three displacements per mode of the block.
+// - Whatever the selection strings say, the rows Gaussian always labels alike fill the model's
+//   own fields: " IR Inten" IrIntensity (km/mol), " Raman Activ" RamanActivity, " Depolar (P)"
+//   DepolRatio, " Dip. str." (1E-40 esu^2 cm^2) DipStrength in D^2 (x 1E-4) and " Rot. str."
+//   (1E-44 esu^2 cm^2) RotStrength in D^2 (x 1E-8; RotStrengthRead keeps it as printed). Without
+//   a " Dip. str." row the dipole strength is I / sqrt(2 pi) / |f + 0.00001| of the IR
+//   intensity I, as the Gaussian 98 reader computes it.
+// - A field of asterisks (Fortran's mark of a number too wide for its format, as in the IR
+//   intensity of a large ONIOM mode) in a labelled row is an unknown value: NaN in the model and
+//   one warning of the load naming the mode, the row and the line.
 // - There are 3N-6 modes, 3N-5 when every atom lies on one coordinate axis.
 // - The high-precision table of freq=hpmodes (an indented " Frequencies ---" row and
 //   "Coord Atom Element:") matches none of these labels and is passed over; the usual
@@ -22,6 +34,8 @@
 // continue on the next line); an orientation block is read one atom per line. The atoms go
 // through the scratch file tem.scr.
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,15 +53,13 @@ namespace nmv {
 namespace {
 
 struct Variant {
-  int labelWidth;           // characters of a row label
-  int compared;             // characters of a selection string compared with the label
-  bool acceptsShortHeader;  // "Atom AN" in columns 2..8 also starts the displacements
-  const char* header;       // the displacement header, for messages
+  int labelWidth;  // characters of a row label
+  int compared;    // characters of a selection string compared with the label
 };
 
-constexpr Variant kGaussian03{16, 8, true,
-                              "\"Atom AN\" in columns 2 to 8 or \"Atom  AN\" in columns 3 to 10"};
-constexpr Variant kGaussian09{15, 13, false, "\"Atom  AN\" in columns 3 to 10"};
+constexpr Variant kGaussian03{16, 8};
+constexpr Variant kGaussian09{15, 13};
+constexpr const char* kHeaderText = "\"Atom  AN\" or \"Atom AN\" in column 2 or 3";
 
 // Characters start..start+count-1 (1-based) of s; shorter or empty when s is shorter.
 std::string_view cut(std::string_view s, int start, int count) {
@@ -81,9 +93,63 @@ bool isFrequencyMarker(std::string_view s) {
   return cut(s, 2, 24) == "Harmonic frequencies (cm";
 }
 
-bool isDisplacementHeader(std::string_view label, const Variant& v) {
-  return cut(label, 3, 8) == "Atom  AN" || (v.acceptsShortHeader && cut(label, 2, 7) == "Atom AN");
+// Both spellings of the header, after one or two blanks: Gaussian 03 prints " Atom AN",
+// Gaussian 09 and 16 "  Atom  AN", Gaussian 09 E.01 also "  Atom AN".
+bool isDisplacementHeader(std::string_view label) {
+  std::size_t b = 0;
+  while (b < 2 && b < label.size() && label[b] == ' ') ++b;
+  if (b == 0) return false;
+  const std::string_view t = label.substr(b);
+  return t.starts_with("Atom AN") || t.starts_with("Atom  AN");
 }
+
+// The label of a row as printed: from column 2 through its closing "--", or the trimmed label
+// when it has none.
+std::string_view wholeLabel(std::string_view label) {
+  const std::string_view t = cut(label, 2, static_cast<int>(label.size()));
+  const std::size_t dashes = t.find("--");
+  if (dashes != std::string_view::npos) return t.substr(0, dashes + 2);
+  return TrimBlanks(t);
+}
+
+std::string_view trimRight(std::string_view s) {
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// A Fortran overflow field: asterisks, possibly after a sign or beside digits that fitted.
+bool isOverflowField(std::string_view tok) {
+  if (tok.find('*') == std::string_view::npos) return false;
+  return tok.find_first_not_of("*+-.0123456789") == std::string_view::npos;
+}
+
+// The rows whose numbers also go to the model's own fields.
+enum class OwnRow { None, IrIntensity, RamanActivity, DepolP, DipStrength, RotStrength };
+
+OwnRow ownRowOf(std::string_view whole) {
+  const std::string_view t =
+      trimRight(whole.ends_with("--") ? whole.substr(0, whole.size() - 2) : whole);
+  if (t == "IR Inten") return OwnRow::IrIntensity;
+  if (t == "Raman Activ") return OwnRow::RamanActivity;
+  if (t == "Depolar (P)") return OwnRow::DepolP;
+  if (t == "Dip. str.") return OwnRow::DipStrength;
+  if (t == "Rot. str.") return OwnRow::RotStrength;
+  return OwnRow::None;
+}
+
+// A labelled row of a block that some selection string agrees with.
+struct BlockRow {
+  std::string whole;  // the label from column 2 through "--"
+  std::string key;    // the compared characters of the label
+  float values[3] = {0, 0, 0};
+};
+
+// What the labelled rows of the whole section held, for the strengths set after the last block.
+struct RowsSeen {
+  bool ir = false;
+  bool dip = false;
+  bool rot = false;
+};
 
 std::string modesText(int p, int q) {
   return p == q ? "mode " + std::to_string(p)
@@ -165,97 +231,177 @@ void mapElements(LoadContext& ctx, const Orientation& o) {
   }
 }
 
-// The next number of a labelled row or displacement line. ReadReal yields 0 at the end of the
-// file, so the end is tested first.
-template <class Where>
-double nextReal(TextInput& in, Where where) {
-  if (in.AtEnd()) in.Fail("the file ends inside " + where());
-  return in.ReadReal();
-}
-
-// The last number of the load. A file may end right after it, so ReadReal's 0 at the end of the
-// file could not be told from a number; the token is taken character by character instead.
-// `line` receives the line the number stands on.
-template <class Where>
-double finalReal(TextInput& in, Where where, int& line) {
-  std::string tok;
-  for (;;) {
-    const char c = in.ReadChar();
-    if (c == 26 && in.AtEnd()) break;
-    if (isBlank(c)) {
-      if (tok.empty()) continue;
-      break;
+// The q - p + 1 numbers of a labelled row, from the text after its label. An overflow field is
+// an unknown value (NaN) and a warning; anything else that is not a number, or a row cut short,
+// ends the load.
+void rowValues(const TextInput& in, LoadContext& ctx, std::string_view label, std::string_view rest,
+               int restColumn, int line, int p, int q, float* out) {
+  auto fail = [&](std::size_t at, const std::string& what) {
+    throw LoadError(in.Path() + ":" + std::to_string(line) + ":" +
+                    std::to_string(restColumn + static_cast<int>(at)) + ": " + what);
+  };
+  std::size_t i = 0;
+  for (int k = p; k <= q; ++k) {
+    while (i < rest.size() && isBlank(rest[i])) ++i;
+    const std::size_t start = i;
+    while (i < rest.size() && !isBlank(rest[i])) ++i;
+    const std::string_view tok = rest.substr(start, i - start);
+    const std::string row = QuoteForMessage(TrimBlanks(label));
+    if (tok.empty()) {
+      if (in.AtEnd()) fail(start, "the file ends inside the row " + row + " of " + modesText(p, q));
+      fail(start, "the row " + row + " of " + modesText(p, q) + " holds " + std::to_string(k - p) +
+                      " numbers, expected " + std::to_string(q - p + 1));
     }
-    if (tok.empty()) line = in.Line();
-    tok += c;
-    if (tok.size() == 64) break;
+    if (const auto v = ParseReal(tok)) {
+      out[k - p] = static_cast<float>(*v);
+    } else if (isOverflowField(tok)) {
+      out[k - p] = kUnknownValue;
+      ctx.warnings.push_back(in.Path() + ":" + std::to_string(line) + ":" +
+                             std::to_string(restColumn + static_cast<int>(start)) + ": mode " +
+                             std::to_string(k) + ", row " + row + ": the field " +
+                             QuoteForMessage(tok) +
+                             " overflowed Gaussian's format; the value is unknown");
+    } else {
+      fail(start, "expected a number, found " + QuoteForMessage(tok) + " (mode " +
+                      std::to_string(k) + " of the row " + row + ")");
+    }
   }
-  if (tok.empty()) in.Fail("the file ends inside " + where());
-  if (const auto v = ParseReal(tok)) return *v;
-  in.Fail("expected a number, found " + QuoteForMessage(tok));
 }
 
 void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orientation& o, int p,
-                   int q) {
+                   int q, RowsSeen& seen) {
   MoleculeModel& m = ctx.model;
   bool sawFrequencies = false;
+  std::vector<BlockRow> rows;  // the rows of the block that some selection string agrees with
   for (;;) {
     if (in.AtEnd())
-      in.Fail("the file ends before the displacement header (" + std::string(v.header) + ") of " +
-              modesText(p, q));
+      in.Fail("the file ends before the displacement header (" + std::string(kHeaderText) +
+              ") of " + modesText(p, q));
+    const int line = in.Line();
     const std::string label = in.ReadField(v.labelWidth);
-    if (!label.empty()) {
-      auto where = [&] {
-        return "the row " + QuoteForMessage(TrimBlanks(label)) + " of " + modesText(p, q);
-      };
-      if (cut(label, 2, 14) == "Frequencies --") {
-        for (int k = p; k <= q; ++k) m.Freq[k] = static_cast<float>(nextReal(in, where));
-        sawFrequencies = true;
+    const int restColumn = in.Column();
+    const std::string_view rest = in.ReadLineView();
+    if (label.empty()) continue;
+    if (isDisplacementHeader(label)) break;
+
+    const bool frequencies = cut(label, 2, 14) == "Frequencies --";
+    const std::string_view whole = wholeLabel(label);
+    const OwnRow own = ownRowOf(whole);
+    const std::string_view key = cut(label, 2, v.compared);
+    // An empty string names no row: a row's numbers are its own, and a line of one blank has none.
+    bool selected = false;
+    for (int s = 1; s <= 9 && !selected; ++s)
+      selected = !ctx.spectra.Edit[s].empty() && key == cut(ctx.spectra.Edit[s], 1, v.compared);
+    if (!frequencies && own == OwnRow::None && !selected) continue;
+
+    float values[3];
+    rowValues(in, ctx, label, rest, restColumn, line, p, q, values);
+    if (selected) {
+      BlockRow& row = rows.emplace_back();
+      row.whole = std::string(whole);
+      row.key = std::string(key);
+      std::copy(values, values + 3, row.values);
+    }
+    if (frequencies) {
+      for (int k = p; k <= q; ++k) {
+        if (IsUnknownValue(values[k - p]))
+          throw LoadError(in.Path() + ":" + std::to_string(line) + ": the frequency of mode " +
+                          std::to_string(k) + " is an overflow field; the mode cannot be shown");
+        m.Freq[k] = values[k - p];
       }
-      const std::string_view key = cut(label, 2, v.compared);
-      for (int s = 1; s <= 9; ++s) {
-        if (key != cut(ctx.spectra.Edit[s], 1, v.compared)) continue;
-        for (int k = p; k <= q; ++k) m.SpectraCols[k][s] = static_cast<float>(nextReal(in, where));
+      sawFrequencies = true;
+    }
+    if (own == OwnRow::None) continue;
+    for (int k = p; k <= q; ++k) {
+      const float x = values[k - p];
+      switch (own) {
+        case OwnRow::IrIntensity:
+          m.IrIntensity[k] = x;
+          seen.ir = true;
+          break;
+        case OwnRow::RamanActivity:
+          m.RamanActivity[k] = x;
+          break;
+        case OwnRow::DepolP:
+          m.DepolRatio[k] = x;
+          break;
+        case OwnRow::DipStrength:
+          m.DipStrength[k] = static_cast<float>(static_cast<double>(x) * 1e-4);
+          seen.dip = true;
+          break;
+        case OwnRow::RotStrength:
+          m.RotStrengthRead[k] = x;
+          m.RotStrength[k] = static_cast<float>(static_cast<double>(x) * 1e-8);
+          seen.rot = true;
+          break;
+        case OwnRow::None:
+          break;
       }
     }
-    in.SkipLine();
-    if (isDisplacementHeader(label, v)) break;
+  }
+  // Each selection string takes the row of the block that carries its whole label; a string
+  // that names no row in full takes the rows that agree on the compared characters. Of several,
+  // the last printed wins.
+  for (int s = 1; s <= 9; ++s) {
+    if (ctx.spectra.Edit[s].empty()) continue;
+    const std::string_view text = cut(ctx.spectra.Edit[s], 1, v.compared);
+    const std::string_view full = trimRight(ctx.spectra.Edit[s]);
+    const BlockRow* pick = nullptr;
+    for (const BlockRow& r : rows)
+      if (r.whole == full) pick = &r;
+    if (!pick)
+      for (const BlockRow& r : rows)
+        if (r.key == text) pick = &r;
+    if (pick)
+      for (int k = p; k <= q; ++k) m.SpectraCols[k][s] = pick->values[k - p];
   }
   if (!sawFrequencies)
     in.FailOnLastLine("no \"Frequencies --\" row before the displacement header of " +
                       modesText(p, q));
 
   const int n = m.AtomCount;
-  const bool lastBlock = q >= m.LastMode;
+  const int want = 2 + 3 * (q - p + 1);
   for (int i = 1; i <= n; ++i) {
     auto where = [&] {
       return "the displacement line of atom " + std::to_string(i) + " for " + modesText(p, q);
     };
     if (in.AtEnd()) in.Fail("the file ends before " + where());
-    const int32_t atom = in.ReadInt();
-    if (atom != i) in.Fail("expected " + where() + ", found atom number " + std::to_string(atom));
-    if (in.AtEnd()) in.Fail("the file ends inside " + where());
-    const int32_t number = in.ReadInt();
-    if (number != o.number[i])
-      in.Fail("atom " + std::to_string(i) + " has atomic number " + std::to_string(o.number[i]) +
-              " in the orientation block of line " + std::to_string(o.line) + " but " +
-              std::to_string(number) + " in " + where());
     const int line = in.Line();
-    int endLine = line;
-    for (int k = p; k <= q; ++k) {
-      for (int c = 1; c <= 3; ++c) {
-        const bool last = lastBlock && i == n && k == q && c == 3;
-        const double d = last ? finalReal(in, where, endLine) : nextReal(in, where);
-        m.CartDisp[3 * (i - 1) + c][k] = static_cast<float>(d);
+    const std::string_view text = in.ReadLineView();
+    auto failAt = [&](std::size_t at, const std::string& what) {
+      throw LoadError(in.Path() + ":" + std::to_string(line) + ":" + std::to_string(at + 1) + ": " +
+                      what);
+    };
+    // Gaussian prints each atom on one line; a short line would shift every later atom.
+    std::size_t at = 0;
+    for (int t = 0; t < want; ++t) {
+      while (at < text.size() && isBlank(text[at])) ++at;
+      const std::size_t start = at;
+      while (at < text.size() && !isBlank(text[at])) ++at;
+      const std::string_view tok = text.substr(start, at - start);
+      if (tok.empty()) {
+        if (in.AtEnd()) in.Fail("the file ends inside " + where());
+        throw LoadError(in.Path() + ":" + std::to_string(line) + ": " + where() +
+                        " holds fewer than " + std::to_string(want) + " numbers");
       }
+      if (t < 2) {
+        const auto v = ParseInt(tok);
+        if (!v) failAt(start, "expected an integer, found " + QuoteForMessage(tok));
+        if (t == 0 && *v != i)
+          failAt(start, "expected " + where() + ", found atom number " + std::to_string(*v));
+        if (t == 1 && *v != o.number[i])
+          failAt(start, "atom " + std::to_string(i) + " has atomic number " +
+                            std::to_string(o.number[i]) + " in the orientation block of line " +
+                            std::to_string(o.line) + " but " + std::to_string(*v) + " in " +
+                            where());
+        continue;
+      }
+      const auto v = ParseReal(tok);
+      if (!v) failAt(start, "expected a number, found " + QuoteForMessage(tok));
+      const int k = p + (t - 2) / 3;
+      const int c = 1 + (t - 2) % 3;
+      m.CartDisp[3 * (i - 1) + c][k] = static_cast<float>(*v);
     }
-    if (!(lastBlock && i == n)) endLine = in.Line();
-    // Gaussian prints each atom on one line; numbers taken from the next line mean a short one,
-    // and reading on would shift every later atom.
-    if (endLine != line)
-      throw LoadError(in.Path() + ":" + std::to_string(line) + ": " + where() +
-                      " holds fewer than " + std::to_string(2 + 3 * (q - p + 1)) + " numbers");
-    if (!(lastBlock && i == n)) in.SkipLine();
   }
 }
 
@@ -296,11 +442,20 @@ void readGaussian(TextInput& in, LoadContext& ctx, const Variant& v) {
   for (int k = 1; k <= m.LastMode; ++k)
     for (int s = 1; s <= 9; ++s) m.SpectraCols[k][s] = 0.0f;
 
+  RowsSeen seen;
   for (int p = 1; p <= m.LastMode; p += 3) {
     const int q = std::min(p + 2, m.LastMode);
-    readModeBlock(in, ctx, v, o, p, q);
+    readModeBlock(in, ctx, v, o, p, q, seen);
   }
   m.ModeCount = m.LastMode - m.FirstMode + 1;
+  if (seen.ir && !seen.dip) {
+    static const long double sqrt2Pi = std::sqrt(2.0L * std::numbers::pi_v<long double>);
+    for (int k = 1; k <= m.ModeCount; ++k)
+      m.DipStrength[k] =
+          static_cast<float>(static_cast<long double>(m.IrIntensity[k]) / sqrt2Pi /
+                             std::fabs(static_cast<long double>(m.Freq[k]) + 0.00001L));
+  }
+  m.StrengthsFromFile = seen.ir || seen.dip || seen.rot;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void ReadGaussian90(TextInput& in, LoadContext& ctx) {
     }
   }
   if (!found) gaussian_old::FailNoFrequencySection(in, geo, kOrientationMarker, kFrequencyMarker);
-  gaussian_old::RequireGeometry(in, geo, kOrientationMarker);
+  gaussian_old::RequireGeometry(in, ctx, geo, kOrientationMarker);
 
   // 3N-6 even for a linear molecule; a block always holds at least one mode, so a diatomic
   // still gets its one mode.

@@ -10,8 +10,12 @@
 // strength I / sqrt(2 pi) / |f + 0.00001|), "Raman A", "Depolar" (the later of two such rows
 // wins); by the whole label: " Dip. str.   -- " (replaces the converted IR value) and
 // " Rot. str.   -- ", whose value n (n = 1..3) is cut from columns 17+23(n-1)..26+23(n-1) and
-// reads as 0 when it is not a number. "Atom AN" in columns 2..8 heads the displacement rows
-// "atom Z dx dy dz dx dy dz ...", one per atom.
+// reads as 0 when it is empty or not a number. "Atom AN" in columns 2..8 heads the displacement
+// rows "atom Z dx dy dz dx dy dz ...", one per atom.
+// A field of asterisks (Fortran's overflow mark) in an intensity or strength row is an unknown
+// value (NaN) with one warning of the load. The mode picture shows IrIntensity and
+// RotStrengthRead; DipStrength and RotStrength (RotStrengthRead x 1E-8) get the same values, so
+// that every other view of the model shows the same D and R.
 #include <string>
 
 #include "model/number_text.h"
@@ -27,11 +31,25 @@ constexpr const char* kFrequencyMarker = "\"Harmonic frequencies (cm\" in column
 
 using gaussian_old::Row;
 
-// A strength field: blanks before the number are allowed, nothing after it; anything else
-// (a field of asterisks, an empty field) is 0.
-float strengthField(std::string_view field) {
-  while (!field.empty() && static_cast<unsigned char>(field.front()) <= 32) field.remove_prefix(1);
+// A strength field: blanks before the number are allowed, nothing after it; an empty field or
+// other text is 0; a field of asterisks is unknown, with a warning.
+float strengthField(const TextInput& in, const Row& row, LoadContext& ctx, int from, int mode,
+                    const char* name) {
+  std::string_view field = Copy(row.Text(), static_cast<std::size_t>(from), 10);
+  while (!field.empty() && static_cast<unsigned char>(field.front()) <= 32) {
+    field.remove_prefix(1);
+    ++from;
+  }
   if (auto v = ParseReal(field)) return static_cast<float>(*v);
+  const std::string_view tok = TrimBlanks(field);
+  if (!tok.empty() && tok.find('*') != std::string_view::npos &&
+      tok.find_first_not_of("*+-.0123456789") == std::string_view::npos) {
+    ctx.warnings.push_back(in.Path() + ":" + std::to_string(row.LineNumber()) + ":" +
+                           std::to_string(from) + ": mode " + std::to_string(mode) + ", row " +
+                           QuoteForMessage(name) + ": the field " + QuoteForMessage(tok) +
+                           " overflowed Gaussian's format; the value is unknown");
+    return kUnknownValue;
+  }
   return 0.0f;
 }
 
@@ -76,29 +94,26 @@ void ReadGaussian98(TextInput& in, LoadContext& ctx) {
       }
       if (key == "IR Inte") {
         for (int k = p; k <= q; ++k)
-          m.IrIntensity[k] =
-              static_cast<float>(row.Real("the IR intensity of mode " + std::to_string(k)));
+          m.IrIntensity[k] = static_cast<float>(row.Intensity(ctx, k, "IR intensity"));
         for (int k = p; k <= q; ++k)
           m.IrIntensity[k] =
               gaussian_old::DipoleStrengthOfIr(row, m.IrIntensity[k], m.Freq[k], 0.00001L, k);
       }
       if (key == "Raman A") {
         for (int k = p; k <= q; ++k)
-          m.RamanActivity[k] =
-              static_cast<float>(row.Real("the Raman activity of mode " + std::to_string(k)));
+          m.RamanActivity[k] = static_cast<float>(row.Intensity(ctx, k, "Raman activity"));
       }
       if (key == "Depolar") {
         for (int k = p; k <= q; ++k)
-          m.DepolRatio[k] =
-              static_cast<float>(row.Real("the depolarisation ratio of mode " + std::to_string(k)));
+          m.DepolRatio[k] = static_cast<float>(row.Intensity(ctx, k, "depolarisation ratio"));
       }
       if (label == " Dip. str.   -- ") {
         for (int k = p; k <= q; ++k)
-          m.IrIntensity[k] = strengthField(Copy(row.Text(), 17 + 23 * (k - p), 10));
+          m.IrIntensity[k] = strengthField(in, row, ctx, 17 + 23 * (k - p), k, "Dip. str.");
       }
       if (label == " Rot. str.   -- ") {
         for (int k = p; k <= q; ++k)
-          m.RotStrengthRead[k] = strengthField(Copy(row.Text(), 17 + 23 * (k - p), 10));
+          m.RotStrengthRead[k] = strengthField(in, row, ctx, 17 + 23 * (k - p), k, "Rot. str.");
       }
       if (key == "Atom AN") break;
     }
@@ -119,6 +134,11 @@ void ReadGaussian98(TextInput& in, LoadContext& ctx) {
     if (q >= m.LastMode) break;
   }
   m.ModeCount = m.LastMode - m.FirstMode + 1;
+  for (int k = 1; k <= m.ModeCount; ++k) {
+    m.DipStrength[k] = m.IrIntensity[k];
+    m.RotStrength[k] = static_cast<float>(static_cast<double>(m.RotStrengthRead[k]) * 1e-8);
+  }
+  m.StrengthsFromFile = true;
 }
 
 }  // namespace nmv

@@ -2,6 +2,7 @@
 #include "readers/gaussian_old_common.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "model/elements.h"
@@ -81,6 +82,20 @@ int32_t Row::Int(std::string_view what) {
   failExpected("an integer", std::string(what), tok);
 }
 
+double Row::Intensity(LoadContext& ctx, int mode, std::string_view rowName) {
+  const std::string_view tok = next();
+  if (auto v = ParseReal(tok)) return *v;
+  if (!tok.empty() && tok.find('*') != std::string_view::npos &&
+      tok.find_first_not_of("*+-.0123456789") == std::string_view::npos) {
+    ctx.warnings.push_back(in_.Path() + ":" + std::to_string(line_) + ":" +
+                           std::to_string(column_) + ": mode " + std::to_string(mode) + ", row " +
+                           QuoteForMessage(rowName) + ": the field " + QuoteForMessage(tok) +
+                           " overflowed Gaussian's format; the value is unknown");
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  failExpected("a number", "the " + std::string(rowName) + " of mode " + std::to_string(mode), tok);
+}
+
 std::optional<double> Row::TryReal() {
   return ParseReal(next());
 }
@@ -144,8 +159,28 @@ void ReadOrientationBlock(TextInput& in, LoadContext& ctx, const OrientationLayo
   }
   ShowAtomCount(ctx.form, atoms);
   for (int i = 1; i <= atoms; ++i) m.AtomCharge[i] = 0.0f;
-  for (int i = 1; i <= atoms; ++i) {
-    const int z = m.AtomType[i];
+  geo.atomicNumbers.assign(static_cast<std::size_t>(atoms) + 1, 0);
+  for (int i = 1; i <= atoms; ++i) geo.atomicNumbers[static_cast<std::size_t>(i)] = m.AtomType[i];
+  geo.blocks += 1;
+  geo.atoms = atoms;
+  geo.headerLine = headerLine;
+  geo.badAtomicNumber = std::move(badAtomicNumber);
+  geo.linear = layout.testLinear && CheckLinear(ctx);
+}
+
+void RequireGeometry(const TextInput& in, LoadContext& ctx, const Geometry& geo,
+                     std::string_view orientationMarker) {
+  if (geo.blocks == 0)
+    in.FailOnLastLine(
+        "found the frequency section without an orientation block before it (no line with " +
+        std::string(orientationMarker) + ")");
+  if (geo.atoms == 0)
+    in.FailOnLastLine("the orientation block on line " + std::to_string(geo.headerLine) +
+                      ", the last before the frequency section, holds no atoms");
+  if (!geo.badAtomicNumber.empty()) throw LoadError(geo.badAtomicNumber);
+  MoleculeModel& m = ctx.model;
+  for (int i = 1; i <= m.AtomCount; ++i) {
+    const int z = geo.atomicNumbers[static_cast<std::size_t>(i)];
     m.AtomType[i] = 0;
     m.AtomSymbol[i] = "X ";
     const int code = ShortCodeOfAtomicNumber(z);
@@ -156,22 +191,6 @@ void ReadOrientationBlock(TextInput& in, LoadContext& ctx, const OrientationLayo
       ReportUnknownAtom(ctx, i, std::to_string(z));
     }
   }
-  geo.blocks += 1;
-  geo.atoms = atoms;
-  geo.headerLine = headerLine;
-  geo.badAtomicNumber = std::move(badAtomicNumber);
-  geo.linear = layout.testLinear && CheckLinear(ctx);
-}
-
-void RequireGeometry(const TextInput& in, const Geometry& geo, std::string_view orientationMarker) {
-  if (geo.blocks == 0)
-    in.FailOnLastLine(
-        "found the frequency section without an orientation block before it (no line with " +
-        std::string(orientationMarker) + ")");
-  if (geo.atoms == 0)
-    in.FailOnLastLine("the orientation block on line " + std::to_string(geo.headerLine) +
-                      ", the last before the frequency section, holds no atoms");
-  if (!geo.badAtomicNumber.empty()) throw LoadError(geo.badAtomicNumber);
 }
 
 void FailNoFrequencySection(const TextInput& in, const Geometry& geo,
@@ -196,7 +215,7 @@ int VibrationCount(const TextInput& in, int atoms, bool linear) {
 
 int SetVibrationRange(const TextInput& in, LoadContext& ctx, const Geometry& geo,
                       std::string_view orientationMarker) {
-  RequireGeometry(in, geo, orientationMarker);
+  RequireGeometry(in, ctx, geo, orientationMarker);
   MoleculeModel& m = ctx.model;
   const int modes = VibrationCount(in, geo.atoms, geo.linear);
   SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
@@ -269,7 +288,7 @@ int ReadFiveColumnModes(TextInput& in, LoadContext& ctx, int modes, const FiveCo
     Row irRow(in, NextLine(in, block + " (IR intensity row)"), 23);
     for (int n = 1; n <= m5; ++n) {
       const int jj = first + n - 1;
-      const double ir = irRow.Real("the IR intensity of mode " + std::to_string(jj));
+      const double ir = irRow.Intensity(ctx, jj, "IR intensity");
       if (slots[n] == 0) continue;
       m.IrIntensity[slots[n]] = rules.convertIr
                                     ? DipoleStrengthOfIr(irRow, ir, m.Freq[slots[n]], 0.0L, jj)
@@ -277,13 +296,12 @@ int ReadFiveColumnModes(TextInput& in, LoadContext& ctx, int modes, const FiveCo
     }
     Row ramanRow(in, NextLine(in, block + " (Raman activity row)"), 23);
     for (int n = 1; n <= m5; ++n) {
-      const double v = ramanRow.Real("the Raman activity of mode " + std::to_string(first + n - 1));
+      const double v = ramanRow.Intensity(ctx, first + n - 1, "Raman activity");
       if (slots[n] > 0) m.RamanActivity[slots[n]] = static_cast<float>(v);
     }
     Row depolRow(in, NextLine(in, block + " (depolarisation row)"), 23);
     for (int n = 1; n <= m5; ++n) {
-      const double v =
-          depolRow.Real("the depolarisation ratio of mode " + std::to_string(first + n - 1));
+      const double v = depolRow.Intensity(ctx, first + n - 1, "depolarisation ratio");
       if (slots[n] > 0) m.DepolRatio[slots[n]] = static_cast<float>(v);
     }
     SkipLines(in, 1, block + " (caption of the coordinate rows)");

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/number_text.h"
 #include "readers/load_context.h"
@@ -46,6 +47,10 @@ class Row {
     if (auto v = ParseReal(tok)) return *v;
     failExpected("a number", what(), tok);
   }
+  // An intensity of mode `mode` in the row `rowName`: a field of asterisks (Fortran's overflow
+  // mark) is an unknown value (NaN) and one warning of the load naming the mode, the
+  // row and the line; anything else that is not a number ends the load as Real does.
+  double Intensity(LoadContext& ctx, int mode, std::string_view rowName);
   // The same without an error: nothing when the token is missing or does not convert.
   std::optional<double> TryReal();
   std::optional<int32_t> TryInt();
@@ -80,7 +85,8 @@ struct Geometry {
   int blocks = 0;  // orientation blocks read so far
   int atoms = 0;   // atoms of the last one
   bool linear = false;
-  int headerLine = 0;  // line of its header
+  int headerLine = 0;                  // line of its header
+  std::vector<int32_t> atomicNumbers;  // of the last block, [1..atoms]
   // An atomic number outside 0..89 in the last block, kept until that block is known to be
   // the one used: a superseded block (a Z-matrix orientation with dummy atoms of number -1
   // followed by the standard orientation) must not end the load.
@@ -90,7 +96,7 @@ struct Geometry {
 // Reads the orientation block whose header line was just taken: four lines (rule, two
 // captions, rule), then one atom line per atom up to the closing rule. The atoms go through
 // tem.scr (atomic number, x, y, z), the model is sized (N, 3N), charges are set to 0, atomic
-// numbers are mapped onto the short type codes ("unknown atom " for the others) and, when the
+// numbers are kept in `geo` (AtomType holds them until RequireGeometry maps them) and, when the
 // layout says so, CheckLinear runs. Throws LoadError when the file ends inside the block or
 // when a line that is neither an atom line nor a rule stands where the block should go on.
 void ReadOrientationBlock(TextInput& in, LoadContext& ctx, const OrientationLayout& layout,
@@ -98,8 +104,11 @@ void ReadOrientationBlock(TextInput& in, LoadContext& ctx, const OrientationLayo
 
 // At the frequency header: refuses a section without an orientation block before it (naming
 // `orientationMarker`, the header looked for), an orientation block without atoms and one that
-// holds an atomic number outside 0..89.
-void RequireGeometry(const TextInput& in, const Geometry& geo, std::string_view orientationMarker);
+// holds an atomic number outside 0..89; then maps the atomic numbers of the geometry that is
+// kept onto the short type codes, with one "unknown atom " message per atom of that geometry
+// (an optimisation's many orientation blocks do not repeat it).
+void RequireGeometry(const TextInput& in, LoadContext& ctx, const Geometry& geo,
+                     std::string_view orientationMarker);
 
 // At the end of the file without a frequency section: throws LoadError saying which header was
 // looked for and whether any orientation block was seen.

@@ -75,20 +75,19 @@ void ReadShortG94(TextInput& in, LoadContext& ctx) {
     Row irRow(in, NextLine(in, block + " (IR intensity row)"), 17);
     for (int n = 1; n <= m3; ++n) {
       const int jj = first + n - 1;
-      const double ir = irRow.Real("the IR intensity of mode " + std::to_string(jj));
+      const double ir = irRow.Intensity(ctx, jj, "IR intensity");
       if (slots[n] > 0)
         m.IrIntensity[slots[n]] =
             gaussian_old::DipoleStrengthOfIr(irRow, ir, m.Freq[slots[n]], 0.0L, jj);
     }
     Row ramanRow(in, NextLine(in, block + " (Raman activity row)"), 17);
     for (int n = 1; n <= m3; ++n) {
-      const double v = ramanRow.Real("the Raman activity of mode " + std::to_string(first + n - 1));
+      const double v = ramanRow.Intensity(ctx, first + n - 1, "Raman activity");
       if (slots[n] > 0) m.RamanActivity[slots[n]] = static_cast<float>(v);
     }
     Row depolRow(in, NextLine(in, block + " (depolarisation row)"), 17);
     for (int n = 1; n <= m3; ++n) {
-      const double v =
-          depolRow.Real("the depolarisation ratio of mode " + std::to_string(first + n - 1));
+      const double v = depolRow.Intensity(ctx, first + n - 1, "depolarisation ratio");
       if (slots[n] > 0) m.DepolRatio[slots[n]] = static_cast<float>(v);
     }
 

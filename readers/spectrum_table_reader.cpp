@@ -81,6 +81,8 @@ class RowReader {
       fail(endColumn_, m);
     }
     const Token& t = tokens_[k];
+    // file.tab writes an unknown value as "NaN"; such a row has no stick to draw.
+    if (t.text == "NaN") return kUnknownValue;
     const auto v = ParseReal(t.text);
     if (!v) fail(t.column, "expected " + what + ", found " + QuoteForMessage(t.text));
     if (std::fabs(*v) > std::numeric_limits<float>::max())
@@ -146,6 +148,7 @@ std::string ReadSpectrumTable(TextInput& in, int column, MoleculeModel& model,
     float value = 0;
     for (int c = 1; c <= column; ++c)
       value = row.real(1 + static_cast<std::size_t>(c), "value column " + std::to_string(c));
+    if (IsUnknownValue(frequency) || IsUnknownValue(value)) continue;
     model.SpectrumTable[r][1] = frequency;
     model.SpectrumTable[r][2] = value;
     SpectrumRowCount = r;

@@ -12,7 +12,8 @@ namespace nmv {
 // Reads the table from `in` into model.SpectrumTable: [row][1] the frequency (cm-1), [row][2]
 // the value of column `column` (1 = the first value after the frequency). SpectrumRowCount is
 // set to 0 first and counts every row stored, so after an exception it still matches the rows
-// read before the error (they stay in the table).
+// read before the error (they stay in the table). A row whose frequency or chosen value is
+// "NaN" (an unknown value) is passed over: it has no stick.
 //
 // Returns an empty text when the table ended with its closing line of hyphens. When reading
 // stopped early - the table has more rows than SpectrumTable holds (3 per atom of the loaded

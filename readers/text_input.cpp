@@ -258,13 +258,17 @@ char TextInput::ReadChar() {
 }
 
 std::string TextInput::ReadLine() {
+  return std::string(ReadLineView());
+}
+
+std::string_view TextInput::ReadLineView() {
   guard();
   lastLine_ = line_;
   const std::size_t start = pos_;
-  while (!endAt(pos_) && data_[pos_] != '\n') ++pos_;
-  std::size_t end = pos_;
+  std::size_t end = lineEnd(start);
+  pos_ = end;
   if (end > start && data_[end - 1] == '\r') --end;
-  std::string out(data_ + start, end - start);
+  const std::string_view out(data_ + start, end - start);
   if (!endAt(pos_)) {
     newLineAt(pos_);
     ++pos_;
@@ -272,9 +276,19 @@ std::string TextInput::ReadLine() {
   return out;
 }
 
+std::size_t TextInput::lineEnd(std::size_t p) const {
+  if (p >= size_) return p;
+  const char* from = data_ + p;
+  const void* lf = std::memchr(from, '\n', size_ - p);
+  const std::size_t end =
+      lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data_) : size_;
+  const void* eof = std::memchr(from, 26, end - p);
+  return eof ? static_cast<std::size_t>(static_cast<const char*>(eof) - data_) : end;
+}
+
 void TextInput::SkipLine() {
   guard();
-  while (!endAt(pos_) && data_[pos_] != '\n') ++pos_;
+  pos_ = lineEnd(pos_);
   if (!endAt(pos_)) {
     newLineAt(pos_);
     ++pos_;

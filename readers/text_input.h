@@ -59,6 +59,9 @@ class TextInput {
   char ReadChar();
   // The rest of the current line; moves to the start of the next.
   std::string ReadLine();
+  // As ReadLine without a copy: the view stays valid as long as this input (the file is mapped
+  // or held whole).
+  std::string_view ReadLineView();
   // Moves to the start of the next line; does nothing at the end of the file.
   void SkipLine();
   bool AtEnd() const;
@@ -93,6 +96,8 @@ class TextInput {
  private:
   TextInput(PendingError& slot, std::string name);
   bool endAt(std::size_t p) const { return p >= size_ || data_[p] == 26; }
+  // Position of the LF that ends the line from p, or of the end of the file (size or Ctrl-Z).
+  std::size_t lineEnd(std::size_t p) const;
   void guard();  // checked mode: raise an error left pending by an earlier deferred step
   void newLineAt(std::size_t lfPos);
   void skipBlanks();

@@ -19,6 +19,8 @@ TEST(NumberFormat, WritesTheThreeFieldKinds) {
   EXPECT_EQ(IntW(7, 4), "   7");
   EXPECT_EQ(IntW(123456, 4), "123456") << "widened, not cut";
   EXPECT_EQ(FixedW(-1.5, 10, 3), "    -1.500");
+  EXPECT_EQ(ExpW(kUnknownValue, 12), "         NaN");
+  EXPECT_EQ(FixedW(kUnknownValue, 10, 5), "       NaN");
 }
 
 MoleculeModel sixModes() {
@@ -32,6 +34,29 @@ MoleculeModel sixModes() {
   m.MagDipole[3][1] = 2e-6f;
   m.RamanActivity[3] = 12.5f;
   return m;
+}
+
+TEST(ScFiles, KeepStrengthsTheReaderReadAndWriteUnknownValuesAsNaN) {
+  MoleculeModel m = sixModes();
+  m.StrengthsFromFile = true;
+  m.DipStrength[3] = 0.25f;
+  m.RotStrength[3] = 3e-8f;
+  m.DipStrength[6] = kUnknownValue;
+  std::string sc, dapo;
+  ScFilesText(m, sc, dapo);
+  // Not recomputed from the dipoles (which would give 0.01 and 2e-7).
+  EXPECT_EQ(m.DipStrength[3], 0.25f);
+  EXPECT_EQ(m.RotStrength[3], 3e-8f);
+  EXPECT_TRUE(IsUnknownValue(m.DipStrength[6]));
+  EXPECT_NE(dapo.find("      NaN       NaN       NaN       NaN"), std::string::npos) << dapo;
+  // file.tab's generic row shows the same D and R as the picture.
+  const std::string t = SpectrumTableText(m, InputFormatId::Mopac2016, TspectraformState{});
+  EXPECT_NE(t.find(ExpW(0.25, 13) + "    " + ExpW(3e-8f, 12)), std::string::npos) << t;
+  EXPECT_NE(t.find("          NaN"), std::string::npos) << t;
+
+  MoleculeModel fromDipoles = sixModes();
+  ScFilesText(fromDipoles, sc, dapo);
+  EXPECT_FLOAT_EQ(fromDipoles.DipStrength[3], 0.01f);
 }
 
 TEST(SpectrumTable, SkipsNearZeroModesAndNumbersTheRowsWritten) {

@@ -74,39 +74,49 @@ TEST(Gaussian03Reader, ComparesEightCharactersWhereGaussian09ComparesThirteen) {
   }
 }
 
-TEST(Gaussian03Reader, DepolarRowsAgreeOnEightCharacters) {
-  // With the default strings 4 and 5 the " Depolar (P)" row feeds both columns and reads on
-  // into " Depolar (U)", which ends the load.
-  try {
-    Load(DataFile("gaussian03/ch2o_raman.log"), InputFormatId::Gaussian03);
-    ADD_FAILURE() << "loaded";
-  } catch (const LoadError& e) {
-    const std::string msg = e.what();
-    EXPECT_EQ(msg.rfind(DataFile("gaussian03/ch2o_raman.log") + ":28:", 0), 0u) << msg;
-    EXPECT_NE(msg.find("expected a number, found \"Depolar\""), std::string::npos) << msg;
-  }
-
-  // A string 5 that differs in its first 8 characters avoids it. String 4 still agrees with
-  // both rows on 8 characters, so the " Depolar (U)" row, printed second, is what it keeps.
-  TspectraformState spectra;
-  spectra.Edit[3] = "Raman Activ --";
-  spectra.Edit[5] = "Depol. (U) --";
-  const Loaded l = Load(DataFile("gaussian03/ch2o_raman.log"), InputFormatId::Gaussian03, spectra);
-  ASSERT_TRUE(l.outcome.loaded);
+TEST(Gaussian03Reader, RamanRowsGoToTheStringsThatNameThemInFull) {
   const float raman[] = {0.0218f, 6.0244f, 21.4502f, 1.3596f, 110.6841f, 38.7779f};
+  const float depP[] = {0.75f, 0.7499f, 0.4706f, 0.2785f, 0.1912f, 0.75f};
   const float depU[] = {0.8571f, 0.857f, 0.64f, 0.4357f, 0.3211f, 0.8569f};
-  for (int k = 1; k <= 6; ++k) {
-    EXPECT_EQ(l.model.SpectraCols[k][3], raman[k - 1]);
-    EXPECT_EQ(l.model.SpectraCols[k][4], depU[k - 1]);
-    EXPECT_EQ(l.model.SpectraCols[k][5], 0.0f);
-    EXPECT_EQ(l.model.SpectraCols[k][9], kIr[k - 1]);
+  struct Case {
+    const char* edit4;
+    const char* edit5;
+    const float* col4;
+    const float* col5;  // nullptr: 0
+  };
+  const Case cases[] = {
+      // The default strings 4 and 5 agree with both rows on 8 characters; each takes the row that
+      // carries its whole label, each from the row's own numbers.
+      {"Depolar (P) --", "Depolar (U) --", depP, depU},
+      // A string that names no row in full keeps the 8-character compare (the last row wins);
+      // one that agrees with no row stays 0.
+      {"Depolar ratio", "Depol. (U) --", depU, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit4);
+    TspectraformState spectra;
+    spectra.Edit[4] = c.edit4;
+    spectra.Edit[5] = c.edit5;
+    const Loaded l =
+        Load(DataFile("gaussian03/ch2o_raman.log"), InputFormatId::Gaussian03, spectra);
+    ASSERT_TRUE(l.outcome.loaded);
+    for (int k = 1; k <= 6; ++k) {
+      EXPECT_EQ(l.model.SpectraCols[k][4], c.col4[k - 1]) << "mode " << k;
+      EXPECT_EQ(l.model.SpectraCols[k][5], c.col5 ? c.col5[k - 1] : 0.0f) << "mode " << k;
+      EXPECT_EQ(l.model.SpectraCols[k][9], kIr[k - 1]);
+      // The rows Gaussian always labels alike fill the model's own fields whatever the strings.
+      EXPECT_EQ(l.model.RamanActivity[k], raman[k - 1]);
+      EXPECT_EQ(l.model.DepolRatio[k], depP[k - 1]);
+      EXPECT_EQ(l.model.IrIntensity[k], kIr[k - 1]);
+    }
   }
 }
 
 TEST(Gaussian03Reader, ReadsTheGaussian09LayoutAlike) {
-  // Its wider label and both header spellings take Gaussian 09 output as well, as long as no
-  // two selected rows agree on 8 characters.
-  for (const char* file : {"gaussian09/co2_zmatrix.log", "gaussian09/hobr.log"}) {
+  // Its wider label and both header spellings take Gaussian 09 output as well; rows that agree
+  // on 8 characters go to the strings that name them in full.
+  for (const char* file : {"gaussian09/co2_zmatrix.log", "gaussian09/hobr.log",
+                           "gaussian09/ch2o_vcd.log", "gaussian09/ch2o_vcd_e01_header.log"}) {
     SCOPED_TRACE(file);
     const Loaded a = Load(DataFile(file), InputFormatId::Gaussian03);
     const Loaded b = Load(DataFile(file), InputFormatId::Gaussian09);

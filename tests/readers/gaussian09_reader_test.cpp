@@ -15,6 +15,7 @@ namespace nmv {
 namespace {
 
 using test::DataFile;
+using test::Load;
 using test::Loaded;
 using test::LoadInto;
 using test::ReadFile;
@@ -138,9 +139,9 @@ TEST(Gaussian09Reader, SelectionStringsChooseTheRows) {
             "E-M angle    Red. masses  Frc consts   IR Inten    ");
 }
 
-TEST(Gaussian09Reader, EmptySelectionStringTakesTheNumbersAfterAOneCharacterLabel) {
-  // A label of one character (a line holding one blank) matches an empty string; its numbers
-  // are read from the lines that follow.
+TEST(Gaussian09Reader, EmptySelectionStringSelectsNoRow) {
+  // A line holding one blank inside a block, and numbers on lines of their own, belong to no
+  // row: an empty string takes nothing from them and the column stays 0.
   std::string text = ReadFile(DataFile("gaussian09/ch2o_vcd.log"));
   const std::string row = " IR Inten    --     11.2500";
   const size_t at = text.find('\n', text.find(row)) + 1;
@@ -152,10 +153,7 @@ TEST(Gaussian09Reader, EmptySelectionStringTakesTheNumbersAfterAOneCharacterLabe
   Loaded l;
   LoadInto(l, dir.file("one_char_label.log"), InputFormatId::Gaussian09, spectra);
   ASSERT_TRUE(l.outcome.loaded);
-  EXPECT_EQ(l.model.SpectraCols[1][6], 7.5f);
-  EXPECT_EQ(l.model.SpectraCols[2][6], 8.5f);
-  EXPECT_EQ(l.model.SpectraCols[3][6], 9.5f);
-  EXPECT_EQ(l.model.SpectraCols[4][6], 0.0f);
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(l.model.SpectraCols[k][6], 0.0f);
   EXPECT_EQ(l.model.Freq[4], kCh2oFreq[3]);
   expectFixtureDisplacements(l.model);
 }
@@ -263,7 +261,6 @@ TEST(GaussianNewReadersBadInput, BrokenFilesAreRefusedWithAClearMessage) {
       {"gaussian09/bad/garbage_in_orientation.log", kG09, 12,
        "expected an atom line (centre, atomic number, type, x, y, z) or the closing rule of the "
        "orientation block of line 6, found \" Stoichiometry    H2O\""},
-      {"gaussian09/bad/overflow_in_row.log", kG09, 22, "expected a number, found \"********\""},
       {"gaussian09/bad/displacement_line_short.log", kG09, 25,
        "the displacement line of atom 2 for modes 1 to 3 holds fewer than 11 numbers"},
       {"gaussian09/bad/atomic_number_mismatch.log", kG09, 26,
@@ -277,11 +274,6 @@ TEST(GaussianNewReadersBadInput, BrokenFilesAreRefusedWithAClearMessage) {
        "no \"Frequencies --\" row before the displacement header of modes 1 to 3"},
       {"gaussian03/bad/no_displacement_header.log", kG03, 32,
        "the file ends before the displacement header"},
-      // A Gaussian 03 file read as Gaussian 09: its "Atom AN" header is not one.
-      {"gaussian03/ch2o_ir.log", kG09, 61, "the file ends before the displacement header"},
-      // A Gaussian 09 file read as Gaussian 03: "Depolar (P)" and "Depolar (U)" agree on 8
-      // characters, so the first row feeds both columns and reads on into the second.
-      {"gaussian09/ch2o_vcd.log", kG03, 49, "expected a number, found \"Depolar\""},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " as " + c.reader.name);
@@ -289,24 +281,21 @@ TEST(GaussianNewReadersBadInput, BrokenFilesAreRefusedWithAClearMessage) {
   }
 }
 
-TEST(GaussianNewReadersBadInput, SelectionStringsThatReadIntoTheNextRow) {
-  struct Case {
-    int column;
-    const char* text;
-    int line;
-    const char* phrase;
-  };
-  // The frequency row's numbers go to Freq first, so a string naming that row reads on into
-  // " Red. masses --"; two strings naming one row do the same with the row after it.
-  const Case cases[] = {
-      {1, "Frequencies --", 44, "expected a number, found \"Red.\""},
-      {6, "IR Inten    --", 47, "expected a number, found \"Raman\""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    TspectraformState spectra;
-    spectra.Edit[c.column] = c.text;
-    expectRefused(DataFile("gaussian09/ch2o_vcd.log"), kG09, c.line, c.phrase, spectra);
+TEST(GaussianNewReaders, SelectionStringsReadOnlyTheirOwnRow) {
+  // A string naming the frequency row copies the frequencies; two strings naming one row both
+  // take its numbers. Neither reads on into the next row.
+  TspectraformState spectra;
+  spectra.Edit[1] = "Frequencies --";
+  spectra.Edit[6] = "IR Inten    --";
+  for (const Reader& r : {kG03, kG09}) {
+    SCOPED_TRACE(r.name);
+    const Loaded l = Load(DataFile("gaussian09/ch2o_vcd.log"), r.id, spectra);
+    ASSERT_TRUE(l.outcome.loaded);
+    for (int k = 1; k <= 6; ++k) {
+      EXPECT_EQ(l.model.SpectraCols[k][1], l.model.Freq[k]);
+      EXPECT_EQ(l.model.SpectraCols[k][6], l.model.SpectraCols[k][9]);
+      EXPECT_EQ(l.model.SpectraCols[k][6], l.model.IrIntensity[k]);
+    }
   }
 }
 
@@ -481,7 +470,7 @@ TEST(GaussianNewReadersBadInput, GarbageLinesInsideEachBlock) {
 
 // Every prefix of a fixture, cut at a line end or in the middle of a line, either loads or is
 // refused with a LoadError; nothing else escapes and nothing hangs. Exactly the prefixes that
-// hold the last displacement load, with the reader of the fixture's layout.
+// hold the last displacement load, with either reader (each reads both layouts).
 TEST(GaussianNewReadersBadInput, EveryPrefixLoadsOrIsRefused) {
   for (const Fixture& f : kFixtures) {
     const std::string text = ReadFile(DataFile(f.file));
@@ -500,7 +489,7 @@ TEST(GaussianNewReadersBadInput, EveryPrefixLoadsOrIsRefused) {
         for (const Reader& r : {kG03, kG09}) {
           SCOPED_TRACE(std::string(f.file) + " as " + r.name + ", cut at byte " +
                        std::to_string(cut.size()));
-          const bool loads = r.id == f.reader.id && cut.size() >= complete;
+          const bool loads = cut.size() >= complete;
           Loaded l;
           try {
             LoadInto(l, path, r.id, dir);

@@ -16,6 +16,7 @@ namespace {
 
 using test::DataFile;
 using test::JoinLines;
+using test::LineOf;
 using test::Loaded;
 using test::LoadInto;
 using test::LoadText;
@@ -180,9 +181,9 @@ TEST(Gaussian98Reader, StrengthFieldsAreCutFromFixedColumns) {
   struct Case {
     const char* row;
     const char* field;  // replaces the first mode's ten characters
-    float first;
+    float first;        // NaN: unknown, with a warning
   } cases[] = {
-      {" Dip. str.   --  1682.9422", " Dip. str.   -- **********", 0.0f},
+      {" Dip. str.   --  1682.9422", " Dip. str.   -- **********", kUnknownValue},
       {" Dip. str.   --  1682.9422", " Dip. str.   --     1.5e+2", 150.0f},
       {" Dip. str.   --  1682.9422", " Dip. str.   --    1.5 xyz", 0.0f},  // text after the number
       {" Rot. str.   --    45.1234", " Rot. str.   --   -45.1234", -45.1234f},
@@ -192,7 +193,23 @@ TEST(Gaussian98Reader, StrengthFieldsAreCutFromFixedColumns) {
     LoadText(l, Replaced(text, c.row, c.field), kFormat);
     ASSERT_TRUE(l.outcome.loaded) << c.field;
     const bool dip = std::string(c.row).find("Dip") != std::string::npos;
-    EXPECT_EQ(dip ? l.model.IrIntensity[1] : l.model.RotStrengthRead[1], c.first) << c.field;
+    const float got = dip ? l.model.IrIntensity[1] : l.model.RotStrengthRead[1];
+    if (IsUnknownValue(c.first)) {
+      // An overflow field is an unknown value and one warning naming the mode, row and line.
+      EXPECT_TRUE(IsUnknownValue(got)) << got;
+      EXPECT_TRUE(IsUnknownValue(l.model.DipStrength[1]));
+      ASSERT_EQ(l.outcome.warnings.size(), 1u);
+      EXPECT_NE(l.outcome.warnings[0].find("mode 1, row \"Dip. str.\""), std::string::npos)
+          << l.outcome.warnings[0];
+      EXPECT_NE(
+          l.outcome.warnings[0].find(":" + std::to_string(LineOf(SplitLines(text), c.row)) + ":"),
+          std::string::npos)
+          << l.outcome.warnings[0];
+      EXPECT_NE(l.table.find("NaN"), std::string::npos) << l.table;
+    } else {
+      EXPECT_EQ(got, c.first) << c.field;
+      EXPECT_TRUE(l.outcome.warnings.empty());
+    }
     // The other two modes of the block are unaffected.
     EXPECT_EQ(l.model.IrIntensity[2], 0.1248f);
     EXPECT_EQ(l.model.RotStrengthRead[3], -23.4566f);
@@ -213,6 +230,19 @@ TEST(Gaussian98Reader, UnknownElementIsReportedAndLabelledX) {
   EXPECT_EQ(l.model.AtomType[3], 0);
 }
 
+TEST(Gaussian98Reader, UnknownElementIsReportedOncePerAtomOfTheGeometryKept) {
+  // Atom 3 is bromine in both orientation blocks: one message, for the block that is kept.
+  std::string text = ReadFile(DataFile("gaussian98/h2o2_vcd.out"));
+  text = Replaced(text, "    3          1             0        0.839000",
+                  "    3         35             0        0.839000");
+  text = Replaced(text, "    3          1             0        0.779546",
+                  "    3         35             0        0.779546");
+  Loaded l;
+  LoadText(l, text, kFormat);
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 3 35"});
+}
+
 TEST(Gaussian98Reader, AtomicNumberOutsideTheTableEndsTheLoadOnlyInTheGeometryUsed) {
   const std::string text = ReadFile(DataFile("gaussian98/h2o2_vcd.out"));
   // A dummy atom (-1) in the input orientation does not matter: the standard one follows.
@@ -222,7 +252,8 @@ TEST(Gaussian98Reader, AtomicNumberOutsideTheTableEndsTheLoadOnlyInTheGeometryUs
                     "    4         -1             0       -0.839000"),
            kFormat);
   EXPECT_TRUE(l.outcome.loaded);
-  EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 4 -1"});
+  // Only the geometry that is kept is mapped onto elements and reported.
+  EXPECT_TRUE(l.user.messages.empty());
   EXPECT_EQ(l.model.AtomSymbol[4], "H ");
 
   const std::string co2 = ReadFile(DataFile("gaussian98/co2_linear.out"));

@@ -76,6 +76,29 @@ TEST(ReadSpectrumTable, ReadsTheEighthOfNineGaussianColumns) {
   EXPECT_EQ(target.SpectrumTable[1][2], -2.0f);
 }
 
+TEST(ReadSpectrumTable, UnknownValuesHaveNoStick) {
+  // Mode 2's column 3 overflowed in the file: file.tab writes "NaN" and the spectrum window
+  // draws no stick for it, while the other columns of that row still read.
+  MoleculeModel m = molecule(1);
+  m.InputFormat = static_cast<int>(InputFormatId::Gaussian09);
+  for (int k = 1; k <= 3; ++k) {
+    m.Freq[k] = 100.0f * k;
+    for (int c = 1; c <= 9; ++c) m.SpectraCols[k][c] = static_cast<float>(k + c);
+  }
+  m.SpectraCols[2][3] = kUnknownValue;
+  const std::string text = SpectrumTableText(m, InputFormatId::Gaussian09, TspectraformState{});
+  EXPECT_NE(text.find("         NaN  6.000E+0000"), std::string::npos) << text;
+  MoleculeModel target = molecule(1);
+  int32_t rows = 0;
+  EXPECT_EQ(read(text, 3, target, rows), "");
+  ASSERT_EQ(rows, 2);
+  EXPECT_EQ(target.SpectrumTable[1][1], 100.0f);
+  EXPECT_EQ(target.SpectrumTable[2][1], 300.0f);
+  EXPECT_EQ(target.SpectrumTable[2][2], 6.0f);
+  EXPECT_EQ(read(text, 4, target, rows), "");
+  EXPECT_EQ(rows, 3);
+}
+
 TEST(ReadSpectrumTable, TheFirstCharacterOfARowIsSkipped) {
   // A four-digit row number loses its first digit, which is never used anyway.
   MoleculeModel m = molecule(1);
