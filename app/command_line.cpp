@@ -9,12 +9,13 @@
 
 #include "app/info_command.h"
 #include "app/picture_command.h"
+#include "app/spectrum_command.h"
 
 namespace nmv {
 
 namespace {
 
-const char* kCommands[] = {"info", "render", "animate"};
+const char* kCommands[] = {"info", "render", "animate", "spectrum"};
 
 // An argument CLI11 left over: an option it does not know, or a positional too many.
 std::string leftOverMessage(const std::vector<std::string>& rest) {
@@ -66,7 +67,7 @@ int RunBatchCommand(const std::vector<std::string>& args) {
   nmv.require_subcommand(1, 1);
 
   std::vector<BatchCommand> commands = {AddInfoCommand(nmv), AddRenderCommand(nmv),
-                                        AddAnimateCommand(nmv)};
+                                        AddAnimateCommand(nmv), AddSpectrumCommand(nmv)};
   for (BatchCommand& c : commands) c.command->allow_extras();
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());

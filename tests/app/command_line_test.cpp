@@ -22,7 +22,8 @@ TEST(CommandLine, HelpAndUsageErrorsLookTheSameForEveryCommand) {
     int status;
     std::vector<std::string> phrases;
   } cases[] = {
-      {"--help", 0, {"usage: nmv", "info", "render", "animate"}},
+      {"--help", 0, {"usage: nmv", "info", "render", "animate", "spectrum"}},
+      {"spectrum --help", 0, {"usage: nmv spectrum [OPTIONS] [FILE...]", "--fit-scale [LO:HI]"}},
       {"info --help", 0, {"usage: nmv info", "--format NAME", "--json"}},
       {"render --help", 0, {"usage: nmv render", "--closest FREQ", ".svg or .pdf"}},
       {"animate -h", 0, {"usage: nmv animate", "--delay N"}},

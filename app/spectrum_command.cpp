@@ -1,0 +1,425 @@
+// `nmv spectrum FILE... --kind K [...] -o OUT.{csv,svg,pdf,png}`.
+#include "app/spectrum_command.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/batch_load.h"
+#include "model/number_text.h"
+#include "model/replacing_file.h"
+#include "output/png_file.h"
+#include "render/colours.h"
+#include "render/qpainter_surface.h"
+#include "render/spectrum_figure.h"
+#include "spectra/agreement.h"
+#include "spectra/band_spectrum.h"
+#include "spectra/conformers.h"
+#include "spectra/experiment_file.h"
+
+namespace nmv {
+
+namespace {
+
+struct SpectrumOptions {
+  std::vector<std::string> files;
+  BatchLoadRequest load;  // --wave-vector
+  std::string format;
+  std::string kind, shape = "lorentzian", fwhm = "10", scale, fitScale, range, step = "1";
+  bool fit = false;
+  std::string experiment, boltzmann, temperature = "298.15", weights, size = "1000x600";
+  bool imaginary = false, reversed = false;
+  std::string out;
+};
+
+// What the options ask for, checked.
+struct SpectrumRequest {
+  std::vector<std::string> files;
+  BatchLoadRequest load;
+  BroadeningSettings settings;
+  bool fit = false;
+  double fitLo = 0.94, fitHi = 1.02;
+  std::optional<double> rangeFrom, rangeTo;
+  std::string experiment;
+  std::optional<EnergyKind> energy;
+  double temperature = 298.15;
+  std::vector<double> weights;
+  bool imaginary = false, reversed = false;
+  int width = 1000, height = 600;
+  std::string out, ext;
+};
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+bool parsePair(const std::string& v, char sep, double& a, double& b) {
+  const auto at = v.find(sep);
+  if (at == std::string::npos) return false;
+  const auto x = ParseRealTrimmed(std::string_view(v).substr(0, at));
+  const auto y = ParseRealTrimmed(std::string_view(v).substr(at + 1));
+  if (!x || !y) return false;
+  a = *x;
+  b = *y;
+  return true;
+}
+
+// The message for bad usage, "" when the options make sense.
+std::string check(const SpectrumOptions& o, SpectrumRequest& r) {
+  r.load = o.load;
+  if (std::string bad = ResolveBatchFormat(o.format, r.load); !bad.empty()) return bad;
+  if (o.files.empty()) return "no input file";
+  r.files = o.files;
+  if (o.kind.empty()) return "--kind is required: ir, raman, vcd, roa, dipole or rotatory";
+  if (!KindByName(o.kind, r.settings.kind))
+    return "--kind must be ir, raman, vcd, roa, dipole or rotatory, not \"" + o.kind + "\"";
+  if (o.shape == "lorentzian")
+    r.settings.shape = LineShape::Lorentzian;
+  else if (o.shape == "gaussian")
+    r.settings.shape = LineShape::Gaussian;
+  else
+    return "--shape must be lorentzian or gaussian, not \"" + o.shape + "\"";
+  const auto fwhm = ParseRealTrimmed(o.fwhm);
+  if (!fwhm || !(*fwhm > 0)) return "--fwhm needs a width above 0 in cm-1, not \"" + o.fwhm + "\"";
+  r.settings.fwhm = *fwhm;
+  const auto step = ParseRealTrimmed(o.step);
+  if (!step || !(*step > 0))
+    return "--step needs a spacing above 0 in cm-1, not \"" + o.step + "\"";
+  r.settings.step = *step;
+  if (!o.scale.empty() && o.fit) return "--scale and --fit-scale exclude each other";
+  if (!o.scale.empty()) {
+    const auto s = ParseRealTrimmed(o.scale);
+    if (!s || !(*s > 0)) return "--scale needs a factor above 0, not \"" + o.scale + "\"";
+    r.settings.scale = *s;
+  }
+  r.fit = o.fit;
+  if (o.fit && !o.fitScale.empty() &&
+      (!parsePair(o.fitScale, ':', r.fitLo, r.fitHi) || !(r.fitLo > 0) || !(r.fitHi >= r.fitLo)))
+    return "--fit-scale needs LO:HI with 0 < LO <= HI, not \"" + o.fitScale + "\"";
+  if (o.fit && o.experiment.empty()) return "--fit-scale needs a measured spectrum (--experiment)";
+  if (!o.range.empty()) {
+    double a, b;
+    if (!parsePair(o.range, ':', a, b) || !(b > a))
+      return "--range needs A:B in cm-1 with A < B, not \"" + o.range + "\"";
+    r.rangeFrom = a;
+    r.rangeTo = b;
+  }
+  r.experiment = o.experiment;
+  if (!o.boltzmann.empty()) {
+    if (o.boltzmann == "free")
+      r.energy = EnergyKind::FreeEnergy;
+    else if (o.boltzmann == "scf")
+      r.energy = EnergyKind::Scf;
+    else
+      return "--boltzmann must be free or scf, not \"" + o.boltzmann + "\"";
+  }
+  const auto t = ParseRealTrimmed(o.temperature);
+  if (!t || !(*t > 0)) return "--temperature needs kelvin above 0, not \"" + o.temperature + "\"";
+  r.temperature = *t;
+  if (!o.weights.empty()) {
+    if (r.energy) return "--weights and --boltzmann exclude each other";
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t c = o.weights.find(',', start);
+      const auto w = ParseRealTrimmed(std::string_view(o.weights).substr(
+          start, c == std::string::npos ? std::string::npos : c - start));
+      if (!w || *w < 0) return "--weights needs numbers of at least 0, not \"" + o.weights + "\"";
+      r.weights.push_back(*w);
+      if (c == std::string::npos) break;
+      start = c + 1;
+    }
+    if (r.weights.size() != r.files.size())
+      return "--weights gives " + std::to_string(r.weights.size()) + " weight(s) for " +
+             std::to_string(r.files.size()) + " file(s)";
+  } else if (r.files.size() > 1 && !r.energy) {
+    r.energy = EnergyKind::FreeEnergy;
+  }
+  {
+    const auto x = o.size.find('x');
+    auto w = x == std::string::npos ? std::nullopt : ParseInt(o.size.substr(0, x));
+    auto h = x == std::string::npos ? std::nullopt : ParseInt(o.size.substr(x + 1));
+    if (!w || !h || *w < 200 || *h < 150 || *w > 16384 || *h > 16384)
+      return "--size needs WIDTHxHEIGHT in pixels (200x150..16384x16384), not \"" + o.size + "\"";
+    r.width = *w;
+    r.height = *h;
+  }
+  r.imaginary = o.imaginary;
+  r.reversed = o.reversed;
+  if (o.out.empty()) return "no output file (-o OUT)";
+  r.out = o.out;
+  r.ext = lower(std::filesystem::path(o.out).extension().string());
+  if (r.ext != ".csv" && r.ext != ".svg" && r.ext != ".pdf" && r.ext != ".png")
+    return "cannot tell the output format of " + o.out + "; use .csv, .svg, .pdf or .png";
+  return "";
+}
+
+// Curve values with the digits a double carries usefully; stick values with those of the
+// float32 the model stores them in, so 634.78 stays 634.78.
+std::string number(double v, int digits = 9) {
+  if (std::isnan(v)) return "";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+  return buf;
+}
+
+struct Result {
+  std::vector<double> grid, curve, experimentAsGiven, experimentCompared;
+  std::vector<Stick> sticks;        // all conformers, weights set
+  std::vector<int> stickConformer;  // 1-based file of each stick
+  double scale = 1;
+  std::optional<double> overlap;
+  std::string experimentUnits;
+};
+
+std::string csvOf(const SpectrumRequest& r, const Result& res) {
+  const SpectrumKindInfo& info = InfoOf(r.settings.kind);
+  std::string s = "frequency/cm-1," + std::string(info.curveLabel);
+  const bool exp = !res.experimentAsGiven.empty();
+  if (exp)
+    s += ",experiment" + (res.experimentUnits.empty() ? "" : " (" + res.experimentUnits + ")");
+  s += "\n";
+  for (std::size_t j = 0; j < res.grid.size(); ++j) {
+    s += number(res.grid[j]) + "," + number(res.curve[j]);
+    if (exp) s += "," + number(res.experimentAsGiven[j]);
+    s += "\n";
+  }
+  s += "\nconformer,mode,frequency/cm-1 (scaled)," + std::string(info.stickLabel) + ",weight\n";
+  for (std::size_t i = 0; i < res.sticks.size(); ++i) {
+    const Stick& st = res.sticks[i];
+    s += std::to_string(res.stickConformer[i]) + "," + std::to_string(st.mode) + "," +
+         number(res.scale * st.freq, 7) + "," + number(st.strength, 7) + "," + number(st.weight) +
+         "\n";
+  }
+  return s;
+}
+
+SpectrumFigure figureOf(const SpectrumRequest& r, const Result& res) {
+  const SpectrumKindInfo& info = InfoOf(r.settings.kind);
+  SpectrumFigure f;
+  f.title = std::string(info.name) + " spectrum of " +
+            (r.files.size() == 1 ? std::filesystem::path(r.files[0]).filename().string()
+                                 : std::to_string(r.files.size()) + " conformers");
+  f.yLabel = info.curveLabel;
+  f.xFrom = res.grid.front();
+  f.xTo = res.grid.back();
+  f.reversed = r.reversed;
+  double top = 0;
+  for (double v : res.curve) top = std::max(top, std::fabs(v));
+  // Sticks and the measurement share the curve's axis, scaled so their largest value matches the
+  // curve's: the figure compares shapes, the CSV keeps the numbers.
+  double stickTop = 0;
+  for (const Stick& st : res.sticks)
+    stickTop = std::max(stickTop, std::fabs(st.strength * st.weight));
+  const double ref = top > 0 ? top : 1;
+  for (const Stick& st : res.sticks) {
+    f.sticks.x.push_back(res.scale * st.freq);
+    f.sticks.y.push_back(stickTop > 0 ? st.strength * st.weight / stickTop * ref : 0);
+  }
+  f.sticks.label = "sticks (scaled to the curve)";
+  f.sticks.colour = kRed;
+  if (!res.experimentCompared.empty()) {
+    double expTop = 0;
+    for (double v : res.experimentCompared)
+      if (!std::isnan(v)) expTop = std::max(expTop, std::fabs(v));
+    FigureCurve e{res.grid, res.experimentCompared, kBlue, 1, "experiment (scaled to the curve)"};
+    for (double& v : e.y) v = expTop > 0 ? v / expTop * ref : v;
+    f.curves.push_back(std::move(e));
+  }
+  f.curves.push_back({res.grid, res.curve, kBlack, 2, "computed"});
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "scale factor %.5f", res.scale);
+  f.notes.push_back(buf);
+  if (res.overlap) {
+    std::snprintf(buf, sizeof buf, "overlap %.4f", *res.overlap);
+    f.notes.push_back(buf);
+  }
+  std::snprintf(buf, sizeof buf, "%s, FWHM %g cm-1",
+                r.settings.shape == LineShape::Lorentzian ? "Lorentzian" : "Gaussian",
+                r.settings.fwhm);
+  f.notes.push_back(buf);
+  return f;
+}
+
+int run(SpectrumRequest& r) {
+  // Load every file and take its sticks.
+  std::vector<Conformer> conformers;
+  std::vector<ModeStrengths> strengths;
+  for (const std::string& file : r.files) {
+    BatchLoadRequest req = r.load;
+    req.file = file;
+    BatchLoadResult loaded;
+    if (!LoadForBatch(req, loaded)) return 1;
+    try {
+      TspectraformState chooser;  // the batch loads use the chooser's defaults
+      strengths.push_back(StrengthsOf(loaded.model, chooser, r.settings.kind, r.imaginary));
+    } catch (const std::exception& e) {
+      std::cerr << "nmv: " << file << ": " << e.what() << "\n";
+      return 1;
+    }
+    for (const std::string& w : strengths.back().warnings)
+      std::cerr << "nmv: warning: " << file << ": " << w << "\n";
+    conformers.push_back({file, std::nullopt, 1.0});
+  }
+  Result res;
+  try {
+    // Populations.
+    if (r.energy) {
+      std::vector<std::string> missing;
+      std::vector<double> energies;
+      for (Conformer& c : conformers) {
+        c.energy = ReadEnergy(c.path, *r.energy);
+        if (!c.energy)
+          missing.push_back(c.path);
+        else
+          energies.push_back(*c.energy);
+      }
+      if (!missing.empty()) {
+        std::string names;
+        for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
+        throw std::runtime_error(std::string("no energy \"") + EnergyMarker(*r.energy) +
+                                 "\" (nor its ORCA counterpart) in " + names +
+                                 "; give the populations with --weights");
+      }
+      const auto w = BoltzmannWeights(energies, r.temperature);
+      for (std::size_t i = 0; i < conformers.size(); ++i) conformers[i].weight = w[i];
+    } else if (!r.weights.empty()) {
+      const auto w = NormalisedWeights(r.weights);
+      for (std::size_t i = 0; i < conformers.size(); ++i) conformers[i].weight = w[i];
+    }
+    if (conformers.size() > 1 || r.energy || !r.weights.empty()) {
+      if (r.energy) std::printf("temperature: %g K\n", r.temperature);
+      std::fputs(ConformerTable(conformers).c_str(), stdout);
+    }
+    for (std::size_t i = 0; i < conformers.size(); ++i)
+      for (Stick st : strengths[i].sticks) {
+        st.weight = conformers[i].weight;
+        res.sticks.push_back(st);
+        res.stickConformer.push_back(static_cast<int>(i) + 1);
+      }
+
+    // The measured spectrum, and from it or the sticks the range.
+    std::optional<ExperimentalSpectrum> exp;
+    if (!r.experiment.empty()) exp = ReadExperimentFile(r.experiment);
+    BroadeningSettings& s = r.settings;
+    if (r.rangeFrom) {
+      s.from = *r.rangeFrom;
+      s.to = *r.rangeTo;
+    } else if (exp) {
+      s.from = std::ceil(exp->x.front() / s.step) * s.step;
+      s.to = std::floor(exp->x.back() / s.step) * s.step;
+    } else if (!res.sticks.empty()) {
+      double lo = INFINITY, hi = -INFINITY;
+      for (const Stick& st : res.sticks) lo = std::min(lo, st.freq), hi = std::max(hi, st.freq);
+      const double sLo = r.fit ? r.fitLo : s.scale, sHi = r.fit ? r.fitHi : s.scale;
+      s.from = std::floor((std::min(lo * sLo, lo * sHi) - 10 * s.fwhm) / s.step) * s.step;
+      s.to = std::ceil((std::max(hi * sLo, hi * sHi) + 10 * s.fwhm) / s.step) * s.step;
+      if (lo > 0) s.from = std::max(s.from, 0.0);
+    } else {
+      s.from = 0;
+      s.to = 4000;
+    }
+    if (!(s.to > s.from))
+      throw std::runtime_error("the measured spectrum covers less than one step");
+    res.grid = GridOf(s);
+    if (exp) {
+      res.experimentAsGiven = ResampleLinear(exp->x, exp->y, res.grid);
+      res.experimentCompared = ResampleLinear(exp->x, ComparableOrdinate(*exp), res.grid);
+      res.experimentUnits = exp->yUnits;
+    }
+    if (r.fit) {
+      const ScaleFit fit = FitScaleFactor(res.sticks, s, res.experimentCompared, r.fitLo, r.fitHi);
+      s.scale = fit.scale;
+    }
+    res.scale = s.scale;
+    res.curve = BroadenSticks(res.sticks, s);
+    if (exp) res.overlap = Overlap(res.curve, res.experimentCompared);
+
+    // The output.
+    if (r.ext == ".csv") {
+      const std::string text = csvOf(r, res);
+      WriteBytesReplacing(r.out, std::vector<uint8_t>(text.begin(), text.end()));
+    } else {
+      EnsureGuiApplication();
+      const SpectrumFigure figure = figureOf(r, res);
+      if (r.ext == ".png") {
+        ImageSurface surface(r.width, r.height);
+        DrawSpectrumFigure(surface, figure);
+        SavePng(r.out, surface.ToImage());
+      } else {
+        WriteBytesReplacing(
+            r.out, DrawVectorPicture(r.ext == ".svg" ? VectorFormat::Svg : VectorFormat::Pdf,
+                                     r.width, r.height, figure.title, [&](DrawingSurface& surface) {
+                                       DrawSpectrumFigure(surface, figure);
+                                     }));
+      }
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "nmv: " << e.what() << "\n";
+    return 1;
+  }
+  std::printf("scale factor: %.5f\n", res.scale);
+  if (res.overlap) std::printf("overlap: %.4f\n", *res.overlap);
+  return 0;
+}
+
+}  // namespace
+
+BatchCommand AddSpectrumCommand(CLI::App& nmv) {
+  auto o = std::make_shared<SpectrumOptions>();
+  CLI::App* cmd =
+      nmv.add_subcommand("spectrum", "band spectra, measured overlay, scale-factor fit");
+  cmd->add_option("FILE", o->files, "the calculation(s); several files are conformers")
+      ->type_name("");
+  cmd->add_option("-o", o->out, "what to write: .csv, .svg, .pdf or .png")->type_name("OUT");
+  AddBatchLoadOptions(*cmd, o->load, o->format);
+  cmd->add_option("--kind", o->kind, "ir, raman, vcd, roa, dipole or rotatory")->type_name("K");
+  cmd->add_option("--shape", o->shape, "line shape: lorentzian (default) or gaussian")
+      ->type_name("S");
+  cmd->add_option("--fwhm", o->fwhm, "full width at half maximum in cm-1 (default 10)")
+      ->type_name("W");
+  cmd->add_option("--scale", o->scale, "frequency scale factor (default 1)")->type_name("S");
+  cmd->add_option("--fit-scale", o->fitScale,
+                  "fit the scale factor to the experiment within LO:HI (default 0.94:1.02)")
+      ->type_name("[LO:HI]")
+      ->expected(0, 1);
+  cmd->add_option("--range", o->range,
+                  "frequency range in cm-1 (default: the experiment's, or "
+                  "the bands')")
+      ->type_name("A:B");
+  cmd->add_option("--step", o->step, "grid spacing in cm-1 (default 1)")->type_name("D");
+  cmd->add_option("--experiment", o->experiment,
+                  "measured spectrum: two-column text/CSV or JCAMP-DX (.jdx, .dx)")
+      ->type_name("EXP");
+  cmd->add_option("--boltzmann", o->boltzmann,
+                  "conformer populations from the free energies (free, the default for several "
+                  "files) or the SCF energies (scf)")
+      ->type_name("E");
+  cmd->add_option("--temperature", o->temperature, "for the populations, in K (default 298.15)")
+      ->type_name("T");
+  cmd->add_option("--weights", o->weights, "conformer populations given, one per file")
+      ->type_name("w1,w2,...");
+  cmd->add_flag("--imaginary", o->imaginary, "keep modes with imaginary (negative) frequencies");
+  cmd->add_flag("--reversed", o->reversed, "figures: higher frequencies on the left");
+  cmd->add_option("--size", o->size, "figure size in pixels (default 1000x600)")->type_name("WxH");
+  cmd->footer(
+      "\nThe curve: ir is the molar absorptivity epsilon = nu / 9.184e-39 * sum D_i f_i and vcd\n"
+      "delta epsilon = nu / 2.296e-39 * sum R_i f_i (L mol^-1 cm^-1; D, R in esu^2 cm^2, f the\n"
+      "line shape of area 1 in cm); raman, roa, dipole and rotatory broaden the values\n"
+      "themselves. The CSV holds frequency, curve and the experiment (as the file gives it,\n"
+      "resampled onto the grid), then the sticks. Standard output ends with \"scale factor: S\"\n"
+      "and, with an experiment, \"overlap: O\". Exit status 1 for an error, 2 for bad usage.\n");
+  return {cmd, [o, cmd]() -> int {
+            SpectrumRequest r;
+            o->fit = cmd->count("--fit-scale") > 0;
+            if (const std::string bad = check(*o, r); !bad.empty()) return UsageError(*cmd, bad);
+            return run(r);
+          }};
+}
+
+}  // namespace nmv

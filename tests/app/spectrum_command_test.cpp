@@ -1,0 +1,170 @@
+// `nmv spectrum` as a user runs it: CSV layout, the scale-factor fit against a measurement,
+// conformers, figures and the errors.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/test_support.h"
+
+namespace nmv {
+namespace {
+
+const std::string kExample = test::SourceDir() + "/examples/chfclbrf.inp";
+
+int run(const test::TempDir& dir, const std::string& command, std::string* out,
+        bool withStderr = true) {
+  return test::RunCommand("cd '" + dir.path() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY '" NMV_BINARY "' spectrum " +
+                              command + (withStderr ? " 2>&1" : " 2>/dev/null"),
+                          out);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream s(text);
+  for (std::string l; std::getline(s, l);) out.push_back(l);
+  return out;
+}
+
+std::string vcdFile() {
+  const std::string dir = test::CorpusDir();
+  return dir.empty() ? "" : dir + "/g09_formaldehyde_vcd.out";
+}
+
+TEST(SpectrumCommand, CsvHoldsTheCurveThenTheSticks) {
+  test::TempDir dir;
+  std::string out;
+  ASSERT_EQ(
+      run(dir, "'" + kExample + "' --kind vcd --range 600:700 --step 0.5 -o s.csv", &out, false), 0)
+      << out;
+  EXPECT_EQ(out, "scale factor: 1.00000\n");
+  const auto csv = lines(test::ReadFile(dir.file("s.csv")));
+  ASSERT_GT(csv.size(), 203u);
+  EXPECT_EQ(csv[0], "frequency/cm-1,delta epsilon / L mol^-1 cm^-1");
+  EXPECT_EQ(csv[1].substr(0, 4), "600,");
+  EXPECT_EQ(csv[201].substr(0, 4), "700,");
+  EXPECT_EQ(csv[202], "");
+  EXPECT_EQ(csv[203], "conformer,mode,frequency/cm-1 (scaled),R / 1e-44 esu^2 cm^2,weight");
+  // Mode 4 of the example: 634.78 cm-1, R = 0.52204e-8 D^2 = 0.52204e-44 esu^2 cm^2.
+  bool found = false;
+  for (std::size_t i = 204; i < csv.size(); ++i)
+    if (csv[i].rfind("1,4,634.78,", 0) == 0) {
+      found = true;
+      EXPECT_EQ(csv[i], "1,4,634.78,0.5220372,1");
+    }
+  EXPECT_TRUE(found);
+}
+
+TEST(SpectrumCommand, FitsTheScaleFactorOfAMeasurementMadeAtAKnownScale) {
+  if (vcdFile().empty()) GTEST_SKIP() << "corpus absent";
+  test::TempDir dir;
+  std::string out;
+  // The "measurement": the IR curve at scale 0.9713 and FWHM 14, written as a tab-separated
+  // two-column file with a header, falling frequencies and a factor of 1/100 on the values.
+  ASSERT_EQ(
+      run(dir,
+          "'" + vcdFile() + "' --kind ir --scale 0.9713 --fwhm 14 --range 1000:3600 -o truth.csv",
+          &out, false),
+      0);
+  std::string measured = "wavenumber\tabsorbance\n";
+  const auto truth = lines(test::ReadFile(dir.file("truth.csv")));
+  for (std::size_t i = truth.size(); i-- > 1;) {
+    const auto comma = truth[i].find(',');
+    if (truth[i].empty() || truth[i].find(',', comma + 1) != std::string::npos) continue;
+    measured += truth[i].substr(0, comma) + "\t" +
+                std::to_string(std::stod(truth[i].substr(comma + 1)) / 100) + "\n";
+  }
+  test::WriteFile(dir.file("measured.txt"), measured);
+  ASSERT_EQ(run(dir,
+                "'" + vcdFile() +
+                    "' --kind ir --fwhm 14 --fit-scale --experiment measured.txt -o fit.csv",
+                &out, false),
+            0)
+      << out;
+  EXPECT_EQ(out, "scale factor: 0.97130\noverlap: 1.0000\n");
+  const auto csv = lines(test::ReadFile(dir.file("fit.csv")));
+  EXPECT_EQ(csv[0], "frequency/cm-1,epsilon / L mol^-1 cm^-1,experiment");
+  EXPECT_EQ(csv[1].substr(0, 5), "1000,");  // the measurement's range
+  // A narrower interval that excludes the truth stops at its end, with a poorer overlap.
+  ASSERT_EQ(run(dir,
+                "'" + vcdFile() +
+                    "' --kind ir --fwhm 14 --fit-scale 0.98:1.02 --experiment measured.txt -o "
+                    "fit.svg",
+                &out, false),
+            0);
+  EXPECT_NE(out.find("scale factor: 0.98000\noverlap: 0."), std::string::npos) << out;
+  EXPECT_EQ(test::ReadFile(dir.file("fit.svg")).substr(0, 5), "<?xml");
+}
+
+TEST(SpectrumCommand, ConformersAreWeightedAndTabulated) {
+  if (vcdFile().empty()) GTEST_SKIP() << "corpus absent";
+  const std::string roa = test::CorpusDir() + "/g09_formaldehyde_roa.out";
+  test::TempDir dir;
+  std::string out;
+  ASSERT_EQ(
+      run(dir, "'" + vcdFile() + "' '" + roa + "' --kind ir --weights 1,3 -o c.csv", &out, false),
+      0)
+      << out;
+  EXPECT_NE(out.find("25.00  " + vcdFile()), std::string::npos) << out;
+  EXPECT_NE(out.find("75.00  " + roa), std::string::npos) << out;
+  const std::string csv = test::ReadFile(dir.file("c.csv"));
+  EXPECT_NE(csv.find("\n1,3,1548.42,130.0129,0.25\n"), std::string::npos) << csv;
+  // (The ROA run prints IR intensities but no dipole strengths.)
+  EXPECT_NE(csv.find("\n2,3,1548.42,"), std::string::npos);
+  // The same molecule twice: equal energies, equal populations.
+  ASSERT_EQ(
+      run(dir, "'" + vcdFile() + "' '" + roa + "' --kind ir --boltzmann scf -o c.png", &out, false),
+      0);
+  EXPECT_NE(out.find("temperature: 298.15 K"), std::string::npos) << out;
+  EXPECT_NE(out.find("-113.217409          0.000        0.000     50.00"), std::string::npos)
+      << out;
+  EXPECT_EQ(test::ReadFile(dir.file("c.png")).substr(1, 3), "PNG");
+  // A file without the energy is named.
+  EXPECT_EQ(run(dir, "'" + vcdFile() + "' '" + kExample + "' --kind ir -o d.csv", &out), 1);
+  EXPECT_NE(out.find("no energy \"Sum of electronic and thermal Free Energies=\""),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("chfclbrf.inp; give the populations with --weights"), std::string::npos);
+  EXPECT_FALSE(std::ifstream(dir.file("d.csv")).good());
+}
+
+TEST(SpectrumCommand, ErrorsExitWithAMessageAndWriteNothing) {
+  test::TempDir dir;
+  test::WriteFile(dir.file("keep.csv"), "old");
+  test::WriteFile(dir.file("bad.jdx"), "##TITLE=x\n##XYDATA=(X++(Y..Y))\n1 2\n##END=\n");
+  const std::string f = "'" + kExample + "' ";
+  struct Case {
+    std::string args;
+    int status;
+    const char* phrase;
+  } cases[] = {
+      {f + "-o keep.csv", 2, "--kind is required"},
+      {f + "--kind uv -o keep.csv", 2, "--kind must be ir, raman, vcd, roa, dipole or rotatory"},
+      {f + "--kind ir --shape voigt -o keep.csv", 2, "--shape must be lorentzian or gaussian"},
+      {f + "--kind ir --fwhm 0 -o keep.csv", 2, "--fwhm needs a width above 0"},
+      {f + "--kind ir --fit-scale -o keep.csv", 2, "--fit-scale needs a measured spectrum"},
+      {f + "--kind ir --scale 0.97 --fit-scale --experiment bad.jdx -o keep.csv", 2,
+       "--scale and --fit-scale exclude each other"},
+      {f + "--kind ir --fit-scale 1.1:0.9 --experiment bad.jdx -o keep.csv", 2,
+       "--fit-scale needs LO:HI"},
+      {f + "--kind ir --range 900:800 -o keep.csv", 2, "--range needs A:B"},
+      {f + "--kind ir --weights 1,2 -o keep.csv", 2, "--weights gives 2 weight(s) for 1 file(s)"},
+      {f + "--kind ir -o keep.txt", 2, "use .csv, .svg, .pdf or .png"},
+      {f + "--kind ir", 2, "no output file"},
+      {f + "--kind roa -o keep.csv", 1, "an ROA spectrum needs Gaussian 03 or 09 output"},
+      {f + "--kind ir --experiment bad.jdx -o keep.csv", 1,
+       "bad.jdx:2:1: expected ##FIRSTX, ##LASTX and ##NPOINTS before ##XYDATA"},
+      {f + "--kind ir --experiment none.csv -o keep.csv", 1, "Cannot read the file none.csv"},
+      {"no-such-file --kind ir -o keep.csv", 1, "No such file"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(run(dir, c.args, &out), c.status) << c.args << "\n" << out;
+    EXPECT_NE(out.find(c.phrase), std::string::npos) << c.args << "\n" << out;
+  }
+  EXPECT_EQ(test::ReadFile(dir.file("keep.csv")), "old");
+}
+
+}  // namespace
+}  // namespace nmv
