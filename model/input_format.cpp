@@ -68,7 +68,7 @@ std::string OpenDialogFilter(InputFormatId checked) {
 
 bool StoresAtomicNumbers(InputFormatId id) {
   return id == InputFormatId::Kvat || id == InputFormatId::CastepPhonon ||
-         id == InputFormatId::Cp2kPhonon;
+         id == InputFormatId::Cp2kPhonon || id == InputFormatId::Mopac2016;
 }
 
 }  // namespace nmv

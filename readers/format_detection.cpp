@@ -65,6 +65,10 @@ std::optional<InputFormatId> DetectFormatOfText(const std::string& head) {
   if (has(head, " BEGIN header") && has(head, "Number of ions")) return InputFormatId::CastepPhonon;
   if (has(head, " CP2K|") || has(head, " DBCSR|") || has(head, "PROGRAM STARTED AT"))
     return InputFormatId::Cp2kPhonon;
+  // MOPAC 2007 and later name themselves "MOPAC2016" ... or "MOPAC v22.0.6" in the banner.
+  if (has(head, "MOPAC20") || has(head, "MOPAC v") ||
+      has(head, "NORMAL COORDINATE ANALYSIS (Total motion = 1 Angstrom)"))
+    return InputFormatId::Mopac2016;
   if (has(head, "MOPAC") || has(head, "MNDO CALCULATION RESULTS") ||
       has(head, "AM1 CALCULATION RESULTS") || has(head, "PM3 CALCULATION RESULTS"))
     return InputFormatId::Mopac;
