@@ -64,6 +64,29 @@ bool columnNonZero(const MoleculeModel& m, int column) {
   return false;
 }
 
+// Adds the Lorentzians of the bands four at a time (area factor a, centre c; p = d^2 + g^2) and
+// returns how many it took. Built twice, for plain x86-64 and for AVX2 with FMA, the faster
+// chosen when the program starts.
+__attribute__((target_clones("avx2", "default"))) std::size_t addLorentzianQuads(
+    const std::vector<std::pair<double, double>>& bands, double g2, const double* xs, double* ys,
+    std::size_t n) {
+  std::size_t b = 0;
+  for (; b + 4 <= bands.size(); b += 4) {
+    const double c1 = bands[b].first, c2 = bands[b + 1].first, c3 = bands[b + 2].first,
+                 c4 = bands[b + 3].first;
+    const double a1 = bands[b].second, a2 = bands[b + 1].second, a3 = bands[b + 2].second,
+                 a4 = bands[b + 3].second;
+    for (std::size_t j = 0; j < n; ++j) {
+      const double x = xs[j];
+      const double d1 = x - c1, d2 = x - c2, d3 = x - c3, d4 = x - c4;
+      const double p1 = d1 * d1 + g2, p2 = d2 * d2 + g2, p3 = d3 * d3 + g2, p4 = d4 * d4 + g2;
+      const double p12 = p1 * p2, p34 = p3 * p4;
+      ys[j] += ((a1 * p2 + a2 * p1) * p34 + (a3 * p4 + a4 * p3) * p12) / (p12 * p34);
+    }
+  }
+  return b;
+}
+
 }  // namespace
 
 const SpectrumKindInfo& InfoOf(SpectrumKind kind) {
@@ -170,11 +193,18 @@ std::vector<double> BroadenSticks(const std::vector<Stick>& sticks, const Broade
   double* ys = y.data();
   if (s.shape == LineShape::Lorentzian) {
     // f(d) = (g / pi) / (d^2 + g^2), g the half width. Its tails are long, so every point counts.
+    // The division is what costs: four bands share one, over their common denominator
+    // (a1/p + a2/p' ... = (a1 q r s + ...) / (p q r s)), whose size stays far inside a double's
+    // range for any grid of this world (p <= 1e16 for frequencies below 1e8 cm-1).
     const double g = 0.5 * s.fwhm, g2 = g * g;
+    std::vector<std::pair<double, double>> bands;  // centre, area factor
     for (const Stick& st : sticks) {
       const double a = st.strength * st.weight * g / std::numbers::pi;
-      if (a == 0) continue;
-      const double c = s.scale * st.freq;
+      if (a != 0) bands.push_back({s.scale * st.freq, a});
+    }
+    const std::size_t b = addLorentzianQuads(bands, g2, xs, ys, n);
+    for (std::size_t k = b; k < bands.size(); ++k) {
+      const double c = bands[k].first, a = bands[k].second;
       for (std::size_t j = 0; j < n; ++j) {
         const double d = xs[j] - c;
         ys[j] += a / (d * d + g2);
