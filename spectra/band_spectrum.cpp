@@ -54,13 +54,13 @@ bool isGaussianColumns(const MoleculeModel& m) {
 
 bool anyNonZero(const Array1<float>& values, int count) {
   for (int k = 1; k <= count && k < static_cast<int>(values.size()); ++k)
-    if (values[k] != 0.0f && !std::isnan(values[k])) return true;
+    if (values[k] != 0.0f && !IsUnknownValue(values[k])) return true;
   return false;
 }
 
 bool columnNonZero(const MoleculeModel& m, int column) {
   for (int k = 1; k <= m.ModeCount && k < m.SpectraCols.rows(); ++k)
-    if (m.SpectraCols[k][column] != 0.0f && !std::isnan(m.SpectraCols[k][column])) return true;
+    if (m.SpectraCols[k][column] != 0.0f && !IsUnknownValue(m.SpectraCols[k][column])) return true;
   return false;
 }
 
@@ -151,7 +151,7 @@ ModeStrengths StrengthsOf(const MoleculeModel& m, const TspectraformState& choos
     if (!(std::fabs(freq) > 0.05)) continue;
     const float raw = field ? (k < static_cast<int>(field->size()) ? (*field)[k] : 0.0f)
                             : (k < m.SpectraCols.rows() ? m.SpectraCols[k][column] : 0.0f);
-    if (std::isnan(raw)) {
+    if (IsUnknownValue(raw)) {
       ++out.unknownCount;
       continue;
     }
