@@ -21,6 +21,7 @@
 #include "spectra/band_spectrum.h"
 #include "spectra/conformers.h"
 #include "spectra/experiment_file.h"
+#include "spectra/spectrum_csv.h"
 
 namespace nmv {
 
@@ -159,15 +160,6 @@ std::string check(const SpectrumOptions& o, SpectrumRequest& r) {
   return "";
 }
 
-// Curve values with the digits a double carries usefully; stick values with those of the
-// float32 the model stores them in, so 634.78 stays 634.78.
-std::string number(double v, int digits = 9) {
-  if (std::isnan(v)) return "";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-  return buf;
-}
-
 struct Result {
   std::vector<double> grid, curve, experimentAsGiven, experimentCompared;
   std::vector<Stick> sticks;        // all conformers, weights set
@@ -178,25 +170,8 @@ struct Result {
 };
 
 std::string csvOf(const SpectrumRequest& r, const Result& res) {
-  const SpectrumKindInfo& info = InfoOf(r.settings.kind);
-  std::string s = "frequency/cm-1," + std::string(info.curveLabel);
-  const bool exp = !res.experimentAsGiven.empty();
-  if (exp)
-    s += ",experiment" + (res.experimentUnits.empty() ? "" : " (" + res.experimentUnits + ")");
-  s += "\n";
-  for (std::size_t j = 0; j < res.grid.size(); ++j) {
-    s += number(res.grid[j]) + "," + number(res.curve[j]);
-    if (exp) s += "," + number(res.experimentAsGiven[j]);
-    s += "\n";
-  }
-  s += "\nconformer,mode,frequency/cm-1 (scaled)," + std::string(info.stickLabel) + ",weight\n";
-  for (std::size_t i = 0; i < res.sticks.size(); ++i) {
-    const Stick& st = res.sticks[i];
-    s += std::to_string(res.stickConformer[i]) + "," + std::to_string(st.mode) + "," +
-         number(res.scale * st.freq, 7) + "," + number(st.strength, 7) + "," + number(st.weight) +
-         "\n";
-  }
-  return s;
+  return SpectrumCsvText({r.settings.kind, res.grid, res.curve, res.experimentAsGiven,
+                          res.experimentUnits, res.sticks, res.stickConformer, res.scale});
 }
 
 SpectrumFigure figureOf(const SpectrumRequest& r, const Result& res) {
