@@ -60,8 +60,25 @@ void MassWeightForceConst(MoleculeModel& m, double divisor) {
   }
 }
 
+void MassWeightForceConst(MoleculeModel& m, double divisor, const std::vector<int>& atoms) {
+  const int n = 3 * static_cast<int>(atoms.size());
+  auto mass = [&](int i) {
+    return static_cast<double>(m.AtomMass[atoms[static_cast<std::size_t>((i - 1) / 3)]]);
+  };
+  for (int i = 1; i <= n; ++i) {
+    const double mi = mass(i);
+    float* fi = m.ForceConst[i];
+    for (int j = 1; j <= n; ++j)
+      fi[j] = static_cast<float>(std::sqrt(mi * mass(j)) * fi[j] / divisor);
+  }
+}
+
 std::string ForceConstFileText(const MoleculeModel& m) {
-  const int n = m.CoordCount;
+  return ForceConstFileText(m, m.CoordCount);
+}
+
+std::string ForceConstFileText(const MoleculeModel& m, int order) {
+  const int n = order;
   std::string out;
   for (int b = 1; b <= n; b += 5) {
     const int e = std::min(b + 4, n);
@@ -76,6 +93,11 @@ std::string ForceConstFileText(const MoleculeModel& m) {
 
 std::optional<std::string> WriteForceConstFile(const MoleculeModel& m, const std::string& path) {
   return WriteFileReplacing(path, ForceConstFileText(m));
+}
+
+std::optional<std::string> WriteForceConstFile(const MoleculeModel& m, int order,
+                                               const std::string& path) {
+  return WriteFileReplacing(path, ForceConstFileText(m, order));
 }
 
 }  // namespace nmv

@@ -16,13 +16,21 @@
 //   the modes; the modes are those of the blocks read whole.
 // Numbers in fixed columns may be padded with blanks. "filef.inp" is written after the modes; a
 // file that cannot be written is a warning of the load.
+// A mode-selective analysis (&MODE_SELECTIVE, or INVOLVED_ATOMS) covers some atoms only: its
+// Hessian has 3 rows per active atom (the first column block ends at a blank line, so its rows
+// give the order), and its mode blocks one row per active atom, labelled with the atom's number.
+// Every atom is drawn; the atoms left out do not move. FILE.FC then holds the active atoms'
+// force constants, in their order, mass-weighted with their masses.
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "derived/force_const_file.h"
 #include "derived/smatrix_file.h"
 #include "model/elements.h"
 #include "model/errors.h"
+#include "model/number_text.h"
 #include "readers/castep_cp2k_lines.h"
 #include "readers/model_helpers.h"
 #include "readers/readers.h"
@@ -49,7 +57,12 @@ struct Scan {
   int atoms = 0;
   bool atomTable = false;
   bool modesHeading = false;
+  int hessianOrder = 0;  // rows of the Hessian read; 3 x atoms unless mode-selective
 };
+
+bool blankLine(const std::string& s) {
+  return TrimBlanks(s).empty();
+}
 
 void sizeModel(TextInput& in, LoadContext& ctx, Scan& scan, const std::string& line) {
   MoleculeModel& m = ctx.model;
@@ -92,35 +105,70 @@ void readAtomTable(TextInput& in, LoadContext& ctx, Scan& scan) {
   scan.atomTable = true;
 }
 
-// Reads the Hessian block into ForceConst, mass-weights it back and writes "FILE.FC".
-void ReadCp2kHessian(TextInput& in, LoadContext& ctx, bool massesKnown) {
+// Reads the Hessian block into ForceConst. The first column block ends at a blank line; its rows
+// give the order: 3N, or 3 per active atom of a mode-selective analysis. The full Hessian is
+// mass-weighted back and written to "FILE.FC" here; a partial one waits for the modes, which
+// name the active atoms. Returns the order.
+int ReadCp2kHessian(TextInput& in, LoadContext& ctx, bool massesKnown) {
   MoleculeModel& m = ctx.model;
-  const int order = m.ModeCount;
-  if (order < 1) in.FailOnLastLine("the Hessian comes before the number of atoms (\" - Atoms: \")");
+  const int full = m.CoordCount;
+  if (m.ModeCount < 1)
+    in.FailOnLastLine("the Hessian comes before the number of atoms (\" - Atoms: \")");
   if (!massesKnown)
     in.FailOnLastLine("the Hessian comes before the atom table, so the masses are not known");
-  for (int b = 1; b <= order; b += 5) {
-    const int e = std::min(b + 4, order);
-    const std::string block =
-        "the Hessian, columns " + std::to_string(b) + ".." + std::to_string(e);
-    NextLine(in, block);
-    NextLine(in, block);
-    for (int r = 1; r <= order; ++r) {
-      const RecordLine line(
-          in, NextLine(in, [&] { return block + ", at row " + std::to_string(r); }), 11);
-      for (int c = b; c <= e; ++c)
-        m.ForceConst[r][c] = static_cast<float>(line.Real(c - b, [&] {
-          return "the Hessian row " + std::to_string(r) + " column " + std::to_string(c);
-        }));
-    }
+  auto readRow = [&](const std::string& text, int r, int b, int e, const std::string& block) {
+    if (r > full)
+      in.FailOnLastLine(block + " has more than the " + std::to_string(full) +
+                        " rows of 3 coordinates per atom");
+    const RecordLine line(in, text, 11);
+    for (int c = b; c <= e; ++c)
+      m.ForceConst[r][c] = static_cast<float>(line.Real(c - b, [&] {
+        return "the Hessian row " + std::to_string(r) + " column " + std::to_string(c);
+      }));
+  };
+  // First block: columns 1..5 of every row, up to the blank line after them.
+  std::string block = "the Hessian, columns 1..5";
+  NextLine(in, block);
+  NextLine(in, block);
+  int order = 0;
+  int shortest = 5;  // values in the shortest row of the block
+  for (;;) {
+    const std::string text =
+        NextLine(in, [&] { return block + ", at row " + std::to_string(order + 1); });
+    if (blankLine(text)) break;
+    ++order;
+    const int values = std::clamp(RecordLine(in, text, 11).Count(), 1, 5);
+    readRow(text, order, 1, values, block);
+    shortest = std::min(shortest, values);
   }
-  MassWeightForceConst(m, kHessianDivisor);
-  const std::string fc = OutputPath(ctx, "FILE.FC");
-  WarnIfUnwritten(ctx, fc, WriteForceConstFile(m, fc));
+  if (order < 1 || order % 3 != 0)
+    in.FailOnLastLine("the Hessian has " + std::to_string(order) +
+                      " rows, expected 3 per atom (of all atoms, or of the active atoms of a "
+                      "mode-selective analysis)");
+  if (shortest < std::min(5, order))
+    in.FailOnLastLine(block + " has a row of " + std::to_string(shortest) + " values, expected " +
+                      std::to_string(std::min(5, order)));
+  for (int b = 6; b <= order; b += 5) {
+    const int e = std::min(b + 4, order);
+    block = "the Hessian, columns " + std::to_string(b) + ".." + std::to_string(e);
+    if (b > 6) NextLine(in, block);
+    NextLine(in, block);
+    for (int r = 1; r <= order; ++r)
+      readRow(NextLine(in, [&] { return block + ", at row " + std::to_string(r); }), r, b, e,
+              block);
+  }
+  if (order == full) {
+    MassWeightForceConst(m, kHessianDivisor);
+    const std::string fc = OutputPath(ctx, "FILE.FC");
+    WarnIfUnwritten(ctx, fc, WriteForceConstFile(m, fc));
+  }
+  return order;
 }
 
-// Reads the mode blocks that follow the heading; returns the number of modes read.
-int readModeBlocks(TextInput& in, LoadContext& ctx) {
+// Reads the mode blocks that follow the heading; returns the number of modes read. `active`
+// receives the atoms the blocks list: every atom, or the active atoms of a mode-selective
+// analysis (rows up to a blank line, each labelled with its atom's number).
+int readModeBlocks(TextInput& in, LoadContext& ctx, std::vector<int>& active) {
   MoleculeModel& m = ctx.model;
   const int n = m.AtomCount;
   const int capacity = 3 * n;
@@ -148,19 +196,47 @@ int readModeBlocks(TextInput& in, LoadContext& ctx) {
     for (int k = 0; k < count; ++k)
       m.Freq[first + k] = static_cast<float>(freq.Real(k, "the frequency"));
     for (int s = 0; s < 4; ++s) NextLine(in, block);
+    std::vector<int> listed;
+    bool endedByBlank = false;
     for (int i = 1; i <= n; ++i) {
-      const RecordLine row(
-          in, NextLine(in, [&] { return block + ", at atom " + std::to_string(i); }), 11);
+      const std::string text =
+          NextLine(in, [&] { return block + ", at atom " + std::to_string(i); });
+      if (i > 1 && blankLine(text)) {
+        endedByBlank = true;
+        break;
+      }
+      // The row's own atom number when it reads as one beyond the row before; a row that does
+      // not is taken for atom i, so that its numbers are what the error names.
+      int atom = i;
+      const std::vector<std::string_view> label = [&] {
+        std::vector<std::string_view> t;
+        const std::string_view f = TrimBlanks(std::string_view(text).substr(0, 10));
+        if (!f.empty()) t.push_back(f.substr(0, f.find(' ')));
+        return t;
+      }();
+      if (!label.empty())
+        if (const auto v = ParseInt(label[0]);
+            v && *v >= 1 && *v <= n && (listed.empty() || *v > listed.back()))
+          atom = *v;
+      listed.push_back(atom);
+      const RecordLine row(in, text, 11);
       for (int k = 0; k < count; ++k) {
         static const char* const axes[3] = {"dx", "dy", "dz"};
         for (int a = 0; a < 3; ++a)
-          m.CartDisp[3 * (i - 1) + a + 1][first + k] = static_cast<float>(row.Real(3 * k + a, [&] {
-            return std::string(axes[a]) + " of atom " + std::to_string(i) + " in mode " +
-                   std::to_string(first + k);
-          }));
+          m.CartDisp[3 * (atom - 1) + a + 1][first + k] =
+              static_cast<float>(row.Real(3 * k + a, [&] {
+                return std::string(axes[a]) + " of atom " + std::to_string(atom) + " in mode " +
+                       std::to_string(first + k);
+              }));
       }
     }
-    in.SkipLine();
+    if (first == 1)
+      active = listed;
+    else if (listed != active)
+      throw LoadError(in.Path() + ":" + std::to_string(in.LastLine()) + ": " + block + " lists " +
+                      std::to_string(listed.size()) + " atoms other than the " +
+                      std::to_string(active.size()) + " of the first mode block");
+    if (!endedByBlank) in.SkipLine();
     done = last;
     if (count < want) break;
   }
@@ -178,7 +254,7 @@ void ReadCp2k(TextInput& in, LoadContext& ctx) {
     if (Copy(s, 1, 16) == " Number of branc")
       m.ModeCountAlt = in.FieldToInt(Copy(s, 23, 5), "the number of branches");
     if (Copy(s, 1, 38) == " VIB| Hessian in cartesian coordinates")
-      ReadCp2kHessian(in, ctx, scan.atomTable);
+      scan.hessianOrder = ReadCp2kHessian(in, ctx, scan.atomTable);
     if (Copy(s, 1, 21) == "  Atom  Kind  Element") readAtomTable(in, ctx, scan);
     if (Copy(s, 1, 67) == kModesHeading) {
       scan.modesHeading = true;
@@ -193,7 +269,8 @@ void ReadCp2k(TextInput& in, LoadContext& ctx) {
     in.Fail("end of file: no normal modes (\"NORMAL MODES - CARTESIAN DISPLACEMENTS\") were found");
 
   const int headingLine = in.LastLine();
-  const int modes = readModeBlocks(in, ctx);
+  std::vector<int> active;
+  const int modes = readModeBlocks(in, ctx, active);
   if (modes < 1)
     throw LoadError(in.Path() + ":" + std::to_string(headingLine) +
                     ": no normal mode could be read after this heading" +
@@ -205,6 +282,16 @@ void ReadCp2k(TextInput& in, LoadContext& ctx) {
     m.MagDipole[k] = vector{};
     m.RotStrength[k] = 0.0f;
     m.DipStrength[k] = 0.0f;
+  }
+  if (scan.hessianOrder > 0 && scan.hessianOrder != 3 * scan.atoms) {
+    // A mode-selective Hessian: its rows are the active atoms' coordinates, in their order.
+    if (3 * static_cast<int>(active.size()) != scan.hessianOrder)
+      throw LoadError(in.Path() + ": the Hessian has " + std::to_string(scan.hessianOrder) +
+                      " rows but the mode blocks list " + std::to_string(active.size()) +
+                      " atoms (3 rows each)");
+    MassWeightForceConst(m, kHessianDivisor, active);
+    const std::string fc = OutputPath(ctx, "FILE.FC");
+    WarnIfUnwritten(ctx, fc, WriteForceConstFile(m, scan.hessianOrder, fc));
   }
   const std::string smatrix = OutputPath(ctx, "filef.inp");
   WarnIfUnwritten(ctx, smatrix, WriteSMatrixFile(m, smatrix));

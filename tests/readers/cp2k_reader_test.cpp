@@ -373,3 +373,50 @@ TEST(Cp2kReader, LoadsTheRealOutputWithItsHessian) {
 
 }  // namespace
 }  // namespace nmv
+
+namespace nmv {
+namespace {
+
+TEST(Cp2kReader, ModeSelectiveAnalysisMovesTheActiveAtomsOnly) {
+  // Atoms 2 and 4 of four are active: a 6 x 6 Hessian and two rows per mode block.
+  Loader l;
+  const LoadOutcome o = l.load(data("mode_selective_two_of_four.out"));
+  ASSERT_TRUE(o.loaded);
+  const MoleculeModel& m = l.model;
+  ASSERT_EQ(m.AtomCount, 4);
+  ASSERT_EQ(m.ModeCount, 6);
+  EXPECT_EQ(m.Freq[6], 3600.125f);
+  auto d = [](int atom, int mode, int axis) {
+    return static_cast<float>(((7 * atom + 11 * mode + 5 * axis) % 41 - 20) / 25.0);
+  };
+  for (int k = 1; k <= 6; ++k)
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_EQ(m.CartDisp[a + 1][k], 0.0f) << "atom 1 does not move";
+      EXPECT_EQ(m.CartDisp[6 + a + 1][k], 0.0f) << "atom 3 does not move";
+      EXPECT_EQ(m.CartDisp[3 + a + 1][k], d(2, k, a)) << "atom 2, mode " << k;
+      EXPECT_EQ(m.CartDisp[9 + a + 1][k], d(4, k, a)) << "atom 4, mode " << k;
+    }
+  // FILE.FC: the active atoms' 6 coordinates, mass-weighted with their own masses.
+  const std::vector<std::string> fc = SplitLines(l.written("FILE.FC"));
+  ASSERT_EQ(fc.size(), 6u + 1u);
+  const double mass[2] = {1.0079f, 15.9994f};
+  auto hessian = [](int r, int c) { return (r == c ? 1.5 : 0.0) + 0.1 * ((r * 7 + c * 7) % 5); };
+  for (int row = 1; row <= 6; ++row) {
+    const std::string& line = fc[static_cast<std::size_t>(row - 1)];
+    ASSERT_EQ(line.size(), 4u + 14u * static_cast<std::size_t>(std::min(row, 5))) << line;
+    for (int c = 1; c <= std::min(row, 5); ++c) {
+      const double want =
+          std::sqrt(mass[(row - 1) / 3] * mass[(c - 1) / 3]) * hessian(row, c) / 548.58;
+      EXPECT_NEAR(std::stod(line.substr(4 + 14 * static_cast<std::size_t>(c - 1), 14)), want,
+                  1.5e-6)
+          << "row " << row << " column " << c;
+    }
+  }
+  // The second column block: row 6, column 6.
+  ASSERT_EQ(fc[6].size(), 18u) << fc[6];
+  EXPECT_EQ(fc[6].substr(0, 4), "   6");
+  EXPECT_NEAR(std::stod(fc[6].substr(4)), mass[1] * hessian(6, 6) / 548.58, 1.5e-6);
+}
+
+}  // namespace
+}  // namespace nmv
