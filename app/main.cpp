@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "ui/viewer_main.h"
 
 namespace {
 
@@ -24,6 +25,5 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(quietQtMessages);
   std::vector<std::string> rest(argv + 1, argv + argc);
   if (!rest.empty() && nmv::IsBatchCommand(rest[0])) return nmv::RunBatchCommand(rest);
-  std::cerr << "nmv: the viewer window is not built yet; nmv --help lists the batch commands\n";
-  return 2;
+  return nmv::RunViewer(argc, argv, rest);
 }

@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+
+class QImage;
 
 namespace nmv {
 
@@ -20,6 +23,33 @@ struct ViewerServices {
   std::function<void(int qtKey, const std::string& text)> ForwardKeyToPlotWindow;
   // The folder the open and save dialogs start in.
   std::function<std::string()> InitialDir;
+
+  // Loads a file as File > Load does once the open dialog has answered (also for dropped
+  // files); a failed load leaves the previous molecule and picture.
+  std::function<void(const std::string& path)> LoadFile;
+  // PrintPicture: the print dialog, then the picture on the page.
+  std::function<void()> PrintPicture;
+  // "Save BMP", "Save JPG", "Save GIF": kind "bmp", "jpg" or "gif"; asks for the file name.
+  std::function<void(const std::string& kind)> SavePicture;
+  // The vibration of the selected mode in the plot window: start (never a second one), stop
+  // (waits for the worker, then redraws the still picture).
+  std::function<void()> StartVibration;
+  std::function<void()> StopVibration;
+  // Hides the plot window and shows the help window (key m).
+  std::function<void()> ShowHelpWindow;
+  // Shows a secondary window by its class name ("Toform", "TAboutBox", "TForm6", "Tspecform",
+  // "Tspectraform", "Tanimationform", "Tcform", "Tspectrum").
+  std::function<void(const std::string& windowClass)> ShowWindow;
+  // The state changed behind the windows' backs (a load, a key in the plot window): every
+  // window shows the state's values again.
+  std::function<void()> StateChanged;
+
+  // For the animated-GIF dialog: the size the plot window's pictures are drawn at (width,
+  // height in pixels); the plot window's caption; a frame shown in the plot window while the
+  // animation is written (a null image ends the frames and shows the picture again).
+  std::function<std::pair<int, int>()> PlotPictureSize;
+  std::function<void(const std::string&)> SetPlotCaption;
+  std::function<void(const QImage&)> ShowPlotFrame;
 };
 
 }  // namespace nmv

@@ -1,0 +1,121 @@
+// The vibration worker: frames by queued signal from a snapshot, prompt stop, errors, one
+// worker at a time, a clean end when the program closes or loads while vibrating.
+#include "ui/vibration_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "render/mode_picture.h"
+#include "render/qpainter_surface.h"
+#include "tests/ui/viewer_fixture.h"
+
+namespace nmv::test {
+namespace {
+
+class VibrationTest : public ViewerFixture {
+ protected:
+  void SetUp() override {
+    ViewerFixture::SetUp();
+    LoadThroughMenu(ExampleFile());
+    ClickPlot();
+    ASSERT_TRUE(errors.empty()) << errors.front();
+  }
+  VibrationSnapshot Snapshot() {
+    return VibrationSnapshot{state().model, state().vt, state().settings, 1.0, 200, 150};
+  }
+};
+
+TEST_F(VibrationTest, WorkerHandsWholeFramesOverAndStopsAfterTheCurrentOne) {
+  std::vector<QImage> frames;
+  VibrationWorker worker(Snapshot(), 7);
+  QObject::connect(
+      &worker, &VibrationWorker::frameReady, &worker,
+      [&](quint64 generation, const QImage& frame) {
+        EXPECT_EQ(generation, 7u);
+        frames.push_back(frame);
+        worker.FrameShown();
+      },
+      Qt::QueuedConnection);
+  worker.Start();
+  ASSERT_TRUE(WaitFor([&] { return frames.size() >= 17; }));
+  worker.RequestStop();
+  worker.Wait();
+  const int drawn = worker.framesDrawn();
+  QTest::qWait(100);
+  EXPECT_EQ(worker.framesDrawn(), drawn);
+
+  // Frame 0 and frame 16 show the same phase (-0.5); frame 8 the other end (+0.5).
+  for (const QImage& f : frames) EXPECT_EQ(f.size(), QSize(200, 150));
+  EXPECT_EQ(frames[0], frames[16]);
+  EXPECT_NE(frames[0], frames[8]);
+  // A standard frame: white bonds on black.
+  bool white = false;
+  for (int y = 0; y < 150 && !white; ++y)
+    for (int x = 0; x < 200 && !white; ++x) white = (frames[4].pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+  EXPECT_TRUE(white);
+}
+
+TEST_F(VibrationTest, WorkerDestroyedWhileRunningEndsCleanly) {
+  for (int i = 0; i < 5; ++i) {
+    VibrationWorker worker(Snapshot(), 1);
+    worker.Start();
+    QTest::qWait(i * 10);
+  }
+  QApplication::processEvents();  // frames still queued for a gone worker go nowhere
+  SUCCEED();
+}
+
+TEST_F(VibrationTest, WorkerReportsAFrameItCannotDraw) {
+  VibrationSnapshot s = Snapshot();
+  s.settings.UserDefinedPlotting = true;
+  s.settings.ZClipHigh = "high";
+  VibrationWorker worker(std::move(s), 3);
+  QSignalSpy failed(&worker, &VibrationWorker::failed);
+  worker.Start();
+  ASSERT_TRUE(WaitFor([&] { return failed.count() == 1; }));
+  worker.Wait();
+  EXPECT_NE(failed.at(0).at(1).toString().indexOf("Z-Clip High"), -1);
+}
+
+TEST_F(VibrationTest, ViewerRunsOneWorkerFollowsTheModeAndShowsTheStillPictureAfterEscape) {
+  viewer->StartVibration();
+  VibrationWorker* first = viewer->worker();
+  ASSERT_NE(first, nullptr);
+  viewer->StartVibration();
+  EXPECT_EQ(viewer->worker(), first);
+  ASSERT_TRUE(WaitFor([&] { return plot().ShowingFrames(); }));
+  // The user-interface thread may change its own model meanwhile: the worker has its copy.
+  state().model.Coords[1][1] += 1;
+  Key('-');
+  EXPECT_EQ(state().model.SelectedMode, 8);
+  const QImage frame = plot().Frame();
+  ASSERT_TRUE(WaitFor([&] { return plot().Frame() != frame; }));
+  Key(27);
+  EXPECT_EQ(viewer->worker(), nullptr);
+  EXPECT_FALSE(plot().ShowingFrames());
+  EXPECT_TRUE(plot().windowTitle().startsWith("Mode 8 "));
+  QApplication::processEvents();  // late frames of the stopped worker are ignored
+  EXPECT_FALSE(plot().ShowingFrames());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(VibrationTest, LoadingOrClosingWhileVibratingEndsTheWorkerFirst) {
+  viewer->StartVibration();
+  ASSERT_TRUE(WaitFor([&] { return plot().ShowingFrames(); }));
+  LoadThroughMenu(DataFile("kvat/cof.inp"));
+  EXPECT_EQ(viewer->worker(), nullptr);
+  EXPECT_FALSE(state().VibrationRunning);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+
+  ClickPlot();
+  viewer->StartVibration();
+  ASSERT_TRUE(WaitFor([&] { return plot().ShowingFrames(); }));
+  form().close();
+  EXPECT_EQ(viewer->worker(), nullptr);
+  EXPECT_FALSE(plot().isVisible());
+  viewer.reset();  // the owner goes last
+}
+
+}  // namespace
+}  // namespace nmv::test

@@ -1,0 +1,153 @@
+// The viewer: start-up, the File menu exports, loads named on the command line, the corpus.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QSpinBox>
+#include <filesystem>
+
+#include "load/settings_files.h"
+#include "output/bmp_file.h"
+#include "readers/format_detection.h"
+#include "tests/ui/viewer_fixture.h"
+#include "ui/help_window.h"
+#include "ui/options_dialog.h"
+
+namespace nmv::test {
+namespace {
+
+using ViewerTest = ViewerFixture;
+
+TEST_F(ViewerTest, StartUpCreatesEveryWindowAndReadsTheSettings) {
+  PlotSettings saved;
+  saved.UserDefinedPlotting = true;
+  saved.MoleculeColour = 0x0000FF;
+  ASSERT_FALSE(WriteScrFile(config.path(), saved));
+  TForm2State par;
+  par.FileName = "/some/folder/x.out";
+  par.CheckedFormat = InputFormatId::Gaussian98;
+  ASSERT_FALSE(WriteParFile(config.path(), par));
+  MakeViewer();
+
+  EXPECT_TRUE(state().settings.UserDefinedPlotting);
+  EXPECT_EQ(state().settings.MoleculeColour, 0x0000FF);
+  EXPECT_EQ(state().form.CheckedFormat, InputFormatId::Gaussian98);
+  EXPECT_TRUE(form().formatAction(InputFormatId::Gaussian98)->isChecked());
+  EXPECT_EQ(state().form.InitialDir, "/some/folder");
+
+  form().show();
+  for (const char* w : {"TForm4", "TForm5", "Toform", "Tcform"}) {
+    ASSERT_NE(viewer->window(w), nullptr) << w;
+    EXPECT_FALSE(viewer->window(w)->isVisible()) << w;
+  }
+  EXPECT_TRUE(form().isVisible());
+  EXPECT_EQ(form().windowTitle(), "Specify the parameters and load S-matrix from a file");
+  EXPECT_EQ(plot().windowTitle(), "Press <esc> to see menu");
+}
+
+TEST_F(ViewerTest, EveryExportOfTheFileMenu) {
+  // Before a load there is nothing to save: a message, no file.
+  nextSave = out.file("early.bmp");
+  form().findChild<QAction*>("SaveBMP1")->trigger();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(out.file("early.bmp")));
+  errors.clear();
+
+  LoadThroughMenu(ExampleFile());
+  plot().resize(640, 480);
+  struct Case {
+    const char* action;
+    const char* file;
+    const char* filter;
+    std::string magic;
+  };
+  for (const Case& c : {Case{"SaveBMP1", "p.bmp", "Bitmap file (*.bmp)", "BM"},
+                        Case{"SaveJPG1", "p.jpg", "JPEG file (*.jpg)", "\xFF\xD8\xFF"},
+                        Case{"SaveGIF1", "p.gif", "GIF file (*.gif)", "GIF89a"}}) {
+    filters.clear();
+    nextSave = out.file(c.file);
+    form().findChild<QAction*>(c.action)->trigger();
+    ASSERT_TRUE(errors.empty()) << c.file << ": " << errors.front();
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_EQ(filters[0], c.filter);
+    const std::string bytes = ReadFile(out.file(c.file));
+    EXPECT_EQ(bytes.substr(0, c.magic.size()), c.magic) << c.file;
+    EXPECT_FALSE(state().vt.DrawToBitmap);
+  }
+  // The BMP has the plot window's size.
+  const std::string bmp = ReadFile(out.file("p.bmp"));
+  auto le32 = [&](std::size_t at) {
+    return int(uint8_t(bmp[at])) | int(uint8_t(bmp[at + 1])) << 8 |
+           int(uint8_t(bmp[at + 2])) << 16 | int(uint8_t(bmp[at + 3])) << 24;
+  };
+  EXPECT_EQ(le32(18), 640);
+  EXPECT_EQ(le32(22), 480);
+
+  // An unwritable path: a clear message and nothing written.
+  nextSave = out.path() + "/missing/folder/p.jpg";
+  form().findChild<QAction*>("SaveJPG1")->trigger();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("missing/folder"), std::string::npos) << errors[0];
+  // Cancel: nothing at all.
+  nextSave.clear();
+  form().findChild<QAction*>("SaveGIF1")->trigger();
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(ViewerTest, CommandLineLoadRecognisesTheFormatAndAnswersTheWaveVector) {
+  viewer->LoadFromCommandLine(DataFile("gaussian98/h2o2_vcd.out"), std::nullopt, "");
+  EXPECT_EQ(state().form.CheckedFormat, InputFormatId::Gaussian98);
+  EXPECT_TRUE(form().formatAction(InputFormatId::Gaussian98)->isChecked());
+  EXPECT_GT(state().model.AtomCount, 0);
+
+  int asked = 0;
+  TestDialogHooks().InputBox = [&](const QString&, const QString&, const QString& d) {
+    ++asked;
+    return std::optional<QString>(d);
+  };
+  const std::string castep = DataFile("castep/water_two_vectors.phonon");
+  viewer->LoadFromCommandLine(castep, InputFormatId::CastepPhonon, "");
+  EXPECT_EQ(asked, 1);
+  const float first = state().model.Freq[1];
+  viewer->LoadFromCommandLine(castep, std::nullopt, "2");
+  EXPECT_EQ(asked, 1);  // answered from the command line
+  EXPECT_NE(state().model.Freq[1], first);
+
+  const std::string unknown = out.file("notes.txt");
+  WriteFile(unknown, "nothing a reader knows\n");
+  EXPECT_THROW(viewer->LoadFromCommandLine(unknown, std::nullopt, ""), std::exception);
+  EXPECT_EQ(state().form.CheckedFormat, InputFormatId::CastepPhonon);
+}
+
+// Every corpus file through File > Load: the format recognised from the content is checked in
+// the menu, then Plot, two steps, a short vibration and a BMP. A file the viewer cannot read
+// must end in a message, never a crash.
+TEST_F(ViewerTest, CorpusFilesLoadStepVibrateAndExport) {
+  const std::string corpus = CorpusDir();
+  if (corpus.empty()) GTEST_SKIP() << "corpus not present";
+  TestDialogHooks().InputBox = [](const QString&, const QString&, const QString& d) {
+    return std::optional<QString>(d);
+  };
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    const std::string path = entry.path().string();
+    if (entry.path().filename() == "PROVENANCE.md") continue;
+    SCOPED_TRACE(path);
+    errors.clear();
+    const auto format = DetectFormat(path);
+    if (!format) continue;
+    form().FormatClick(*format);
+    LoadThroughMenu(path);
+    if (!errors.empty() || state().model.AtomCount == 0) continue;  // reported, not crashed
+    ClickPlot();
+    Key('+');
+    Key('+');
+    viewer->StartVibration();
+    WaitFor([&] { return plot().ShowingFrames(); }, 2000);
+    Key(27);
+    nextSave = out.file("corpus.bmp");
+    form().findChild<QAction*>("SaveBMP1")->trigger();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+  }
+}
+
+}  // namespace
+}  // namespace nmv::test

@@ -1,0 +1,79 @@
+// The vibration worker thread.
+#include "ui/vibration_worker.h"
+
+#include <chrono>
+#include <exception>
+
+#include "render/qpainter_surface.h"
+#include "render/vibration_frames.h"
+
+namespace nmv {
+
+VibrationWorker::VibrationWorker(VibrationSnapshot snapshot, quint64 generation, QObject* parent)
+    : QObject(parent), s_(std::move(snapshot)), generation_(generation) {
+  mode_.store(s_.model.SelectedMode);
+}
+
+VibrationWorker::~VibrationWorker() {
+  RequestStop();
+  Wait();
+}
+
+void VibrationWorker::Start() {
+  if (thread_.joinable()) return;
+  thread_ = std::thread([this] { run(); });
+}
+
+void VibrationWorker::RequestStop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_.store(true);
+  }
+  wake_.notify_all();
+}
+
+void VibrationWorker::Wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void VibrationWorker::FrameShown() {
+  if (inFlight_.load() > 0) inFlight_.fetch_sub(1);
+}
+
+void VibrationWorker::run() {
+  using clock = std::chrono::steady_clock;
+  const auto delay = std::chrono::duration_cast<clock::duration>(
+      std::chrono::duration<double>(kFrameDelaySeconds));
+  try {
+    PrepareVibration(s_.vt, s_.width, s_.height);
+    ImageSurface frame(s_.width, s_.height, 0);
+    // Frames are paced on a fixed 25-per-second grid rather than by a pause after each frame,
+    // so the drawing time does not slow the vibration down; a late frame moves the grid
+    // instead of causing a burst of catch-up frames.
+    auto due = clock::now();
+    int FrameCounter = -1;
+    while (!stop_.load()) {
+      ++FrameCounter;
+      s_.model.SelectedMode = mode_.load();
+      DrawVibrationFrame(frame, s_.model, s_.vt, s_.settings,
+                         VibrationPhase(FrameCounter, s_.displacementScale));
+      framesDrawn_.fetch_add(1);
+      if (inFlight_.load() < 2) {
+        inFlight_.fetch_add(1);
+        emit frameReady(generation_, frame.Snapshot());
+      }
+      due += delay;
+      const auto now = clock::now();
+      if (due < now) due = now;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait_until(lock, due, [this] { return stop_.load(); });
+      }
+      if (FrameCounter == kVibrationFrameCount - 1) FrameCounter = -1;
+    }
+  } catch (const std::exception& e) {
+    emit failed(generation_, QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace nmv

@@ -1,0 +1,293 @@
+// The viewer: start-up order, the services the windows call, loads, exports, the vibration.
+#include "ui/viewer.h"
+
+#include <QApplication>
+#include <QPrinter>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+#include "load/load_pipeline.h"
+#include "output/bmp_file.h"
+#include "output/gif_writer.h"
+#include "output/jpeg_file.h"
+#include "readers/format_detection.h"
+#include "readers/spectrum_table_reader.h"
+#include "render/mode_texts.h"
+#include "render/qpainter_surface.h"
+#include "ui/about_box.h"
+#include "ui/alignment_dialog.h"
+#include "ui/colour_picker.h"
+#include "ui/error_box.h"
+#include "ui/help_window.h"
+#include "ui/main_form.h"
+#include "ui/options_dialog.h"
+#include "ui/platform_dialogs.h"
+#include "ui/plot_window.h"
+#include "ui/printing.h"
+#include "ui/refresh_picture.h"
+#include "ui/spectra_chooser.h"
+#include "ui/spectrum_dialog.h"
+#include "ui/spectrum_window.h"
+#include "ui/vibration_worker.h"
+
+namespace nmv {
+
+namespace {
+
+// Clears DrawToBitmap on every way out of an export.
+struct BitmapFlag {
+  explicit BitmapFlag(ViewTransform& vt) : vt_(vt) { vt_.DrawToBitmap = true; }
+  ~BitmapFlag() { vt_.DrawToBitmap = false; }
+  BitmapFlag(const BitmapFlag&) = delete;
+  BitmapFlag& operator=(const BitmapFlag&) = delete;
+  ViewTransform& vt_;
+};
+
+}  // namespace
+
+Viewer::Viewer(ViewerOptions options) : options_(std::move(options)) {
+  fillServices();
+  // The start-up order: main form (reads vimo.par), plot window, help window, alignment
+  // dialog, About box, spectrum dialog, spectrum window, colour picker, options dialog (reads
+  // vimo.scr), animated-GIF dialog, Gaussian spectra chooser.
+  mainForm_ = std::make_unique<TForm2>(state_, services_, options_.configDir);
+  plotWindow_ = std::make_unique<TForm4>(state_, services_);
+  helpWindow_ = std::make_unique<TForm5>(services_);
+  alignmentDialog_ = std::make_unique<TForm6>(state_.align, services_);
+  aboutBox_ = std::make_unique<TAboutBox>(services_);
+  spectrumDialog_ = std::make_unique<Tspecform>(state_.specform, state_.form, services_);
+  spectrumWindow_ = std::make_unique<Tspectrum>(state_.model, state_.SpectrumRowCount,
+                                                state_.specform, services_);
+  colourPicker_ = std::make_unique<Tcform>(state_.settings, services_);
+  optionsDialog_ =
+      std::make_unique<Toform>(state_.settings, *colourPicker_, options_.configDir, services_);
+  spectraChooser_ = std::make_unique<Tspectraform>(state_.spectra, services_);
+  connect(mainForm_.get(), &TForm2::closed, this, &Viewer::Shutdown);
+}
+
+Viewer::~Viewer() {
+  haltWorker();
+}
+
+void Viewer::fillServices() {
+  ViewerServices& s = services_;
+  s.RefreshPicture = [this] { plotWindow_->Refresh(); };
+  s.ShowPlotWindow = [this] {
+    if (plotWindow_->isHidden()) plotWindow_->showMaximized();
+    plotWindow_->raise();
+    plotWindow_->activateWindow();
+  };
+  s.DrawSpectrumWindow = [this] { spectrumWindow_->ShowAndDraw(); };
+  s.ReloadSpectrumTable = [this] { ReloadSpectrumTable(); };
+  s.ForwardKeyToPlotWindow = [this](int qtKey, const std::string& text) {
+    plotWindow_->HandleKey(qtKey, QString::fromStdString(text));
+  };
+  s.InitialDir = [this] { return state_.form.InitialDir; };
+  s.LoadFile = [this](const std::string& path) { LoadFile(path); };
+  s.PrintPicture = [this] { PrintPicture(); };
+  s.SavePicture = [this](const std::string& kind) {
+    static const std::map<std::string, std::string> filters = {{"bmp", "Bitmap file (*.bmp)|*.bmp"},
+                                                               {"jpg", "JPEG file (*.jpg)|*.jpg"},
+                                                               {"gif", "GIF file (*.gif)|*.gif"}};
+    const auto f = filters.find(kind);
+    if (f == filters.end()) throw std::logic_error("no picture format " + kind);
+    const auto path = RunSaveDialog(mainForm_.get(), f->second, state_.form.InitialDir);
+    if (path) SavePictureTo(kind, path->toStdString());
+  };
+  s.StartVibration = [this] { StartVibration(); };
+  s.StopVibration = [this] { StopVibration(); };
+  s.ShowHelpWindow = [this] {
+    plotWindow_->hide();
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
+  };
+  s.ShowWindow = [this](const std::string& windowClass) {
+    QWidget* w = window(windowClass);
+    if (!w) return;
+    w->show();
+    w->raise();
+    w->activateWindow();
+  };
+  s.StateChanged = [this] { StateChanged(); };
+}
+
+QWidget* Viewer::window(const std::string& windowClass) {
+  if (windowClass == "TForm2") return mainForm_.get();
+  if (windowClass == "TForm4") return plotWindow_.get();
+  if (windowClass == "TForm5") return helpWindow_.get();
+  if (windowClass == "TForm6") return alignmentDialog_.get();
+  if (windowClass == "TAboutBox") return aboutBox_.get();
+  if (windowClass == "Tspecform") return spectrumDialog_.get();
+  if (windowClass == "Tspectrum") return spectrumWindow_.get();
+  if (windowClass == "Tcform") return colourPicker_.get();
+  if (windowClass == "Toform") return optionsDialog_.get();
+  if (windowClass == "Tspectraform") return spectraChooser_.get();
+  return nullptr;
+}
+
+void Viewer::StateChanged() {
+  if (mainForm_) mainForm_->SyncFromState();
+  if (optionsDialog_) optionsDialog_->SyncFromSettings();
+  if (alignmentDialog_) alignmentDialog_->SyncFromState();
+  if (spectrumDialog_) spectrumDialog_->SyncFromState();
+  if (spectraChooser_) spectraChooser_->SyncFromState();
+  if (worker_) worker_->SetMode(state_.model.SelectedMode);
+}
+
+std::string Viewer::outputPath(const std::string& name) const {
+  const std::filesystem::path p(name);
+  if (p.is_absolute() || options_.outputDir.empty() || options_.outputDir == ".") return name;
+  return (std::filesystem::path(options_.outputDir) / p).string();
+}
+
+void Viewer::ReloadSpectrumTable() {
+  const std::string reason =
+      nmv::ReadSpectrumTable(outputPath(state_.specform.Edit1), state_.specform.CheckedRadioButton,
+                             state_.model, state_.SpectrumRowCount);
+  spectrumWindow_->Redraw();
+  if (!reason.empty()) ShowMessage(mainForm_.get(), QString::fromStdString(reason));
+}
+
+void Viewer::LoadFile(const std::string& path, std::optional<InputFormatId> format,
+                      const std::string& waveVectorAnswer) {
+  haltWorker();
+  if (format) {
+    state_.form.CheckedFormat = *format;
+    mainForm_->SyncFromState();
+  }
+  WindowUserDialog dialog(mainForm_.get(), waveVectorAnswer);
+  LoadOptions options;
+  options.outputDir = options_.outputDir;
+  options.configDir = options_.configDir;
+  const LoadOutcome outcome =
+      LoadAndReport(path, state_.model, state_.form, state_.spectra, dialog, options);
+  if (!outcome.loaded) return;
+  state_.vt.MouseShift[1] = state_.vt.MouseShift[2] = 0;
+  const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+  state_.form.InitialDir = folder.string();
+  // The spectrum window must never show the sticks of the previous file.
+  state_.SpectrumRowCount = 0;
+  try {
+    nmv::ReadSpectrumTable(outputPath(state_.specform.Edit1), state_.specform.CheckedRadioButton,
+                           state_.model, state_.SpectrumRowCount);
+  } catch (const std::exception&) {
+    // A table that does not read shows no sticks; the spectrum dialog's OK says why.
+  }
+  spectrumWindow_->Redraw();
+  StateChanged();
+  if (!outcome.warnings.empty()) {
+    std::string text = "The file loaded, but:";
+    for (const auto& w : outcome.warnings) text += "\n" + w;
+    ShowMessage(mainForm_.get(), QString::fromStdString(text));
+  }
+  if (plotWindow_->isVisible()) plotWindow_->Refresh();
+}
+
+void Viewer::LoadFromCommandLine(const std::string& path, std::optional<InputFormatId> format,
+                                 const std::string& waveVectorAnswer) {
+  if (!format) {
+    format = DetectFormat(path);
+    if (!format)
+      throw std::runtime_error(path +
+                               ": cannot tell the format from the content; check it in the "
+                               "Input Format menu and load the file with File > Load.");
+  }
+  LoadFile(path, format, waveVectorAnswer);
+}
+
+void Viewer::SavePictureTo(const std::string& kind, const std::string& path) {
+  if (!plotWindow_->Refresh()) throw std::runtime_error("No mode is chosen: nothing to save.");
+  const QSize size = plotWindow_->PictureSize();
+  Image picture;
+  {
+    ImageSurface bitmap(size.width(), size.height());
+    BitmapFlag flag(state_.vt);
+    RefreshPicture(bitmap, PictureTarget::Bitmap, state_, plotWindow_->Hooks());
+    picture = bitmap.ToImage();
+  }
+  if (kind == "bmp")
+    SaveBmp(path, picture);
+  else if (kind == "jpg")
+    SaveJpeg(path, picture);
+  else if (kind == "gif")
+    SaveGif(path, picture, gifDelay_);
+  else
+    throw std::logic_error("no picture format " + kind);
+}
+
+QPrinter& Viewer::printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
+bool Viewer::PrintPicture() {
+  const bool printed =
+      nmv::PrintPicture(plotWindow_.get(), printer(), state_, plotWindow_->Hooks());
+  StateChanged();  // the pending turns were applied and their fields read "0"
+  return printed;
+}
+
+void Viewer::StartVibration() {
+  if (worker_ || state_.VibrationRunning) return;
+  if (state_.model.AtomCount < 1 || state_.model.ModeCount < 1) throw NothingLoadedError();
+  // The frames take the fit of the picture on the window.
+  if (plotWindow_->Picture().isNull() ||
+      plotWindow_->Picture().size() != plotWindow_->PictureSize())
+    plotWindow_->DrawMode();
+  const int mode = state_.model.SelectedMode;
+  if (mode < 1 || mode > state_.model.ModeCount) throw NothingLoadedError();
+  plotWindow_->setWindowTitle(QString::fromStdString(VibrationCaption(state_.model, mode)));
+  const QSize size = plotWindow_->PictureSize();
+  VibrationSnapshot snapshot{state_.model,    state_.vt,
+                             state_.settings, state_.flags.DisplacementScale,
+                             size.width(),    size.height()};
+  worker_ = std::make_unique<VibrationWorker>(std::move(snapshot), ++generation_);
+  connect(worker_.get(), &VibrationWorker::frameReady, this, &Viewer::onFrame,
+          Qt::QueuedConnection);
+  connect(worker_.get(), &VibrationWorker::failed, this, &Viewer::onWorkerFailed,
+          Qt::QueuedConnection);
+  state_.VibrationRunning = true;
+  state_.drag.DragActive = false;
+  worker_->Start();
+}
+
+void Viewer::haltWorker() {
+  state_.VibrationRunning = false;
+  if (!worker_) return;
+  worker_->RequestStop();
+  worker_->Wait();
+  worker_.reset();
+  if (plotWindow_) plotWindow_->EndFrames();
+}
+
+void Viewer::StopVibration() {
+  const bool was = worker_ != nullptr;
+  haltWorker();
+  if (!was) return;
+  plotWindow_->Refresh();
+  SetSpinner(state_.form, state_.model, state_.model.SelectedMode);
+  StateChanged();
+}
+
+void Viewer::onFrame(quint64 generation, const QImage& frame) {
+  if (!worker_ || worker_->generation() != generation) return;  // a stopped worker's last frame
+  worker_->FrameShown();
+  plotWindow_->ShowFrame(frame);
+}
+
+void Viewer::onWorkerFailed(quint64 generation, const QString& message) {
+  if (!worker_ || worker_->generation() != generation) return;
+  haltWorker();
+  ShowErrorBox(plotWindow_.get(), message);
+  Guarded(plotWindow_.get(), [this] { plotWindow_->Refresh(); });
+}
+
+void Viewer::Shutdown() {
+  haltWorker();
+  for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+  QCoreApplication::quit();
+}
+
+}  // namespace nmv

@@ -1,0 +1,44 @@
+// Everything the viewer's windows show and change, in one place: the model, the view, the
+// options, the forms' fields and the plot window's interaction state. The Viewer owns the one
+// instance; windows and the GUI-free handlers take it by reference.
+#pragma once
+
+#include <cstdint>
+
+#include "model/alignment_form.h"
+#include "model/form_state.h"
+#include "model/molecule_model.h"
+#include "model/plot_settings.h"
+#include "render/mode_picture.h"
+#include "render/spectrum_dialog_state.h"
+#include "render/view_transform.h"
+
+namespace nmv {
+
+enum class DragMode { None, Rotate, Shift, Zoom };
+
+// The plot window's mouse drag (active only while "Mouse Control" is ticked).
+struct PlotDragState {
+  bool DragActive = false;
+  DragMode Mode = DragMode::None;
+  int32_t LastMouseX = 0;
+  int32_t LastMouseY = 0;
+  double ZoomReference = 1.0;
+};
+
+struct ViewerState {
+  MoleculeModel model;
+  ViewTransform vt;
+  PlotSettings settings;
+  PictureFlags flags;
+  TForm2State form;
+  TForm6State align;
+  TspecformState specform;
+  TspectraformState spectra;
+  int32_t SpectrumRowCount = 0;  // rows of model.SpectrumTable read from the spectrum table
+  char DispersionKey = 'g';
+  PlotDragState drag;
+  bool VibrationRunning = false;
+};
+
+}  // namespace nmv
