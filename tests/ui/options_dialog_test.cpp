@@ -153,6 +153,24 @@ TEST_F(OptionsDialog, AFailedSaveIsShownAndKeepsTheDialogOpen) {
   EXPECT_EQ(test::ReadFile(tmp.file("nmv")), "not a folder");
 }
 
+TEST_F(OptionsDialog, WithoutASettingsFolderNoFileIsReadOrWritten) {
+  const auto oldCwd = std::filesystem::current_path();
+  std::filesystem::current_path(tmp.path());
+  PlotSettings stored;
+  stored.BondWidth = "7";
+  test::WriteFile(tmp.file("vimo.scr"), ScrFileText(stored));
+  PlotSettings s;
+  Tcform picker(s, services);
+  Toform form(s, picker, "", services);
+  EXPECT_EQ(s.BondWidth, "1");
+  form.show();
+  form.Button1Click();
+  EXPECT_FALSE(form.isVisible());
+  std::filesystem::current_path(oldCwd);
+  EXPECT_EQ(test::ReadFile(tmp.file("vimo.scr")), ScrFileText(stored));
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(OptionsDialog, TheFontButtonSetsTheLabelFont) {
   PlotSettings s;
   Tcform picker(s, services);
