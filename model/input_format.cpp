@@ -61,6 +61,10 @@ std::string OpenDialogFilter(InputFormatId checked) {
       return "CASTEP phonon (*.phonon)|*.phonon";
     case InputFormatId::Cp2kPhonon:
       return "CP2K output (*.out)|*.out";
+    case InputFormatId::Orca:
+      return "ORCA output (*.out)|*.out";
+    case InputFormatId::Molden:
+      return "Molden (*.molden *.mold *.molf *.input)|*.molden;*.mold;*.molf;*.input";
     default:
       return "*.*|*.*";
   }
@@ -68,7 +72,8 @@ std::string OpenDialogFilter(InputFormatId checked) {
 
 bool StoresAtomicNumbers(InputFormatId id) {
   return id == InputFormatId::Kvat || id == InputFormatId::CastepPhonon ||
-         id == InputFormatId::Cp2kPhonon || id == InputFormatId::Mopac2016;
+         id == InputFormatId::Cp2kPhonon || id == InputFormatId::Mopac2016 ||
+         id == InputFormatId::Orca || id == InputFormatId::Molden;
 }
 
 }  // namespace nmv

@@ -58,10 +58,31 @@ bool smatrixHeader(const std::string& head) {
   return count == 3;
 }
 
+// A line "[Molden Format]" or "[FREQ]" (any case, maybe indented): a Molden vibration file,
+// also when a program's listing comes first.
+bool moldenSections(const std::string& head) {
+  std::size_t at = 0;
+  while (at < head.size()) {
+    std::size_t eol = head.find('\n', at);
+    if (eol == std::string::npos) eol = head.size();
+    std::size_t first = at;
+    while (first < eol && static_cast<unsigned char>(head[first]) <= 32) ++first;
+    std::string line;
+    for (std::size_t i = first; i < eol && head[first] == '[' && line.size() <= 16; ++i)
+      if (static_cast<unsigned char>(head[i]) > 32)
+        line += static_cast<char>(std::toupper(static_cast<unsigned char>(head[i])));
+    if (line == "[MOLDENFORMAT]" || line == "[FREQ]") return true;
+    at = eol + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<InputFormatId> DetectFormatOfText(const std::string& head) {
   if (auto g = gaussianVersion(head)) return g;
+  if (moldenSections(head)) return InputFormatId::Molden;
+  if (has(head, "* O   R   C   A *")) return InputFormatId::Orca;
   if (has(head, " BEGIN header") && has(head, "Number of ions")) return InputFormatId::CastepPhonon;
   if (has(head, " CP2K|") || has(head, " DBCSR|") || has(head, "PROGRAM STARTED AT"))
     return InputFormatId::Cp2kPhonon;

@@ -1,12 +1,458 @@
-// Reader of ORCA output (placeholder until the reader lands).
-#include <stdexcept>
+// ORCA output (versions 4, 5 and 6): the geometry and the vibrational analysis of the last job
+// that has one.
+//
+// Layout read. Sections are recognised by their title line alone (blanks around it ignored);
+// everything else is passed over.
+// - "CARTESIAN COORDINATES (ANGSTROEM)": a rule, then one line per atom "symbol x y z"
+//   (Angstrom) up to a blank line. Every such block replaces the one before it; the vibrational
+//   analysis belongs to the last block printed before it (an optimisation prints one per step,
+//   and a compound job "$new_job" starts over with its own).
+// - "VIBRATIONAL FREQUENCIES": optional lines ("Scaling factor for frequencies" from 4.1 on,
+//   "Point group", "Irrep"), then 3N rows "j: frequency cm**-1", j = 0..3N-1, in cm-1, maybe
+//   followed by "***imaginary mode***" or an irrep label (ORCA 6 with symmetry). The first
+//   rows are the translations and rotations, printed as 0.00: six, five for a linear molecule.
+//   They are left out, so mode k of the model is row k+5 (k+4 when linear): 3N-6 (3N-5) modes.
+//   Imaginary modes are kept with their negative frequencies.
+// - "NORMAL MODES": explanatory text, then blocks of up to six columns (ten in ORCA 6 with
+//   symmetry): a line of the column numbers j, an irrep row under them when symmetry is used,
+//   and 3N rows "r  v_j v_j+1 ...", r = 0..3N-1 the Cartesian coordinate (x, y, z of atom 1,
+//   then atom 2 ...). The values are the Cartesian displacements, stored as printed.
+// - "IR SPECTRUM" (optional): a header line, maybe a units line, a rule, then one row per mode
+//   "j:  freq ... ( TX TY TZ )". Up to ORCA 4.2 the header is "Mode freq (cm**-1) T**2 TX TY
+//   TZ" and the intensity in km/mol is the T**2 column, the 2nd number of the row; from 5.0
+//   the header is "Mode freq eps Int T**2 TX TY TZ" and the intensity is the "Int" column
+//   (km/mol), the 3rd number. Imaginary modes have no row (their strength stays 0); rows start
+//   at j = 5 for a linear molecule. The intensity I of mode k becomes the dipole strength
+//   D = I / sqrt(2 pi) / |freq + 0.00001| as for Gaussian 98, kept in DipStrength and
+//   IrIntensity (strengths from the file: the post-load steps keep them); (TX, TY, TZ) gives
+//   the direction of the electric transition dipole, which is scaled to |ElDipole|^2 = D.
+// - "RAMAN SPECTRUM" (optional): a header, a rule, rows "j: freq activity depolarisation" into
+//   RamanActivity and DepolRatio.
+// Atoms are stored by atomic number (AtomType) with the element table's labels. A file whose
+// last analysis belongs to a single atom, or that has no vibrational analysis, is refused.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "model/elements.h"
+#include "model/errors.h"
+#include "model/number_text.h"
+#include "readers/gaussian_old_common.h"
+#include "readers/model_helpers.h"
+#include "readers/orca_molden_common.h"
 #include "readers/readers.h"
 
 namespace nmv {
 
-void ReadOrca(TextInput&, LoadContext&) {
-  throw std::runtime_error("the ORCA reader is not built yet");
+namespace {
+
+using gaussian_old::Row;
+using orca_molden::Tokens;
+
+struct Atom {
+  int z = 0;
+  double xyz[3] = {0, 0, 0};
+};
+
+struct Geometry {
+  int line = 0;  // of its title; 0 when none was read
+  std::vector<Atom> atoms;
+};
+
+struct IrRow {
+  bool present = false;
+  float d = 0;
+  double t[3] = {0, 0, 0};
+};
+
+struct RamanRow {
+  bool present = false;
+  float activity = 0;
+  float depol = 0;
+};
+
+// One vibrational analysis and the geometry it belongs to, indexed by ORCA's row j = 0..3N-1.
+struct Analysis {
+  int line = 0;  // of its "VIBRATIONAL FREQUENCIES" title; 0 when none was read
+  Geometry geo;
+  std::vector<double> freq;
+  std::vector<float> modes;  // [column j][coordinate r], 3N by 3N
+  int modesLine = 0;         // of its "NORMAL MODES" title; 0 when none was read
+  std::vector<IrRow> ir;
+  std::vector<RamanRow> raman;
+  int coords() const { return 3 * static_cast<int>(geo.atoms.size()); }
+};
+
+bool isBlankLine(std::string_view s) {
+  return TrimBlanks(s).empty();
+}
+
+// "j:" as the first token: the row number j, else nothing.
+std::optional<int> rowNumber(std::string_view line) {
+  const std::string_view t = TrimBlanks(line);
+  const std::size_t colon = t.find(':');
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  const std::string_view head = t.substr(0, colon);
+  if (head.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  return ParseInt(head);
+}
+
+std::string nextLine(TextInput& in, const std::string& section) {
+  if (in.AtEnd()) in.Fail("the file ends inside " + section);
+  return in.ReadLine();
+}
+
+void readGeometry(TextInput& in, Geometry& g) {
+  g.line = in.LastLine();
+  g.atoms.clear();
+  const std::string section =
+      "the \"CARTESIAN COORDINATES (ANGSTROEM)\" block of line " + std::to_string(g.line);
+  nextLine(in, section);  // the rule
+  for (;;) {
+    if (in.AtEnd()) break;  // a file cut right after its last atom line still has its atoms
+    const std::string s = in.ReadLine();
+    if (isBlankLine(s)) break;
+    const std::vector<std::string_view> t = Tokens(s);
+    const std::string atom = "atom " + std::to_string(g.atoms.size() + 1);
+    if (t.size() != 4)
+      in.FailOnLastLine("expected an atom line \"symbol x y z\" (" + atom + ") in " + section +
+                        ", found " + QuoteForMessage(TrimBlanks(s)));
+    Row row(in, s);
+    const auto z = orca_molden::AtomicNumberOfSymbol(t[0]);
+    row.TryReal();  // moves past the symbol
+    if (!z)
+      row.Fail("expected the element symbol of " + atom + " in " + section + ", found " +
+               QuoteForMessage(t[0]) + ", which is no element");
+    Atom a;
+    a.z = *z;
+    for (int c = 0; c < 3; ++c)
+      a.xyz[c] = row.RealOf([&] { return std::string(1, "xyz"[c]) + " of " + atom; });
+    g.atoms.push_back(a);
+  }
+  if (g.atoms.empty())
+    throw LoadError(in.Path() + ":" + std::to_string(g.line) + ": " + section + " lists no atoms");
+}
+
+// Reads the 3N rows. The line after them is read to make sure the list ends there; it is
+// returned for the caller to look at, as any other line.
+std::optional<std::string> readFrequencies(TextInput& in, Analysis& an) {
+  const int n3 = an.coords();
+  const std::string section =
+      "the \"VIBRATIONAL FREQUENCIES\" section of line " + std::to_string(an.line);
+  an.freq.assign(static_cast<std::size_t>(n3), 0.0);
+  int j = 0;
+  while (j < n3) {
+    const std::string s = nextLine(in, section + ", at row " + std::to_string(j));
+    const auto r = rowNumber(s);
+    if (!r) {
+      if (j == 0) continue;  // the scaling-factor, point-group and irrep lines before the rows
+      throw LoadError(in.Path() + ":" + std::to_string(in.LastLine()) + ": " + section + " has " +
+                      std::to_string(j) + " rows, but the geometry of line " +
+                      std::to_string(an.geo.line) + " has " + std::to_string(an.geo.atoms.size()) +
+                      " atoms, which need 3N = " + std::to_string(n3));
+    }
+    Row row(in, s);
+    if (*r != j)
+      row.Fail("expected row " + std::to_string(j) + " of " + section + ", found row " +
+               std::to_string(*r));
+    row.TryInt();  // "j:" is not a number; only moves past it
+    an.freq[static_cast<std::size_t>(j)] =
+        row.RealOf([&] { return "the frequency of row " + std::to_string(j); });
+    ++j;
+  }
+  if (in.AtEnd()) return std::nullopt;
+  std::string s = in.ReadLine();
+  if (const auto r = rowNumber(s))
+    throw LoadError(in.Path() + ":" + std::to_string(in.LastLine()) + ": " + section +
+                    " goes on past the 3N = " + std::to_string(n3) + " rows of the " +
+                    std::to_string(an.geo.atoms.size()) + " atoms of the geometry of line " +
+                    std::to_string(an.geo.line) + " (row " + std::to_string(*r) + ")");
+  return s;
+}
+
+bool allIntegers(const std::vector<std::string_view>& t) {
+  if (t.empty()) return false;
+  for (std::string_view x : t)
+    if (!ParseInt(x)) return false;
+  return true;
+}
+
+void readNormalModes(TextInput& in, Analysis& an) {
+  const int n3 = an.coords();
+  an.modesLine = in.LastLine();
+  const std::string section =
+      "the \"NORMAL MODES\" section of line " + std::to_string(an.modesLine);
+  an.modes.assign(static_cast<std::size_t>(n3) * static_cast<std::size_t>(n3), 0.0f);
+  int done = 0;  // columns read
+  while (done < n3) {
+    // The column numbers of the next block; the explanatory text comes before the first.
+    std::string s;
+    std::vector<std::string_view> cols;
+    for (;;) {
+      s = nextLine(in, section + ", before the block of column " + std::to_string(done));
+      cols = Tokens(s);
+      if (allIntegers(cols)) break;
+      if (done > 0 && !cols.empty())
+        in.FailOnLastLine("expected the column numbers of the block of column " +
+                          std::to_string(done) + " in " + section + ", found " +
+                          QuoteForMessage(TrimBlanks(s)));
+    }
+    const int width = static_cast<int>(cols.size());
+    {
+      Row head(in, s);
+      for (int c = 0; c < width; ++c) {
+        const int32_t j = head.Int("a column number");
+        if (j != done + c)
+          head.Fail("expected column " + std::to_string(done + c) + " in " + section + ", found " +
+                    std::to_string(j));
+      }
+      if (done + width > n3)
+        head.Fail("the block goes past column " + std::to_string(n3 - 1) + ", the last of the " +
+                  "3N = " + std::to_string(n3) + " columns");
+    }
+    for (int r = 0; r < n3; ++r) {
+      auto where = [&] {
+        return section + ", at row " + std::to_string(r) + " of the block of columns " +
+               std::to_string(done) + " to " + std::to_string(done + width - 1);
+      };
+      if (in.AtEnd()) in.Fail("the file ends inside " + where());
+      std::string line = in.ReadLine();
+      std::vector<std::string_view> t = Tokens(line);
+      if (r == 0 && !t.empty() && !ParseInt(t[0])) {
+        // the irrep row under the column numbers (ORCA 6 with symmetry)
+        if (in.AtEnd()) in.Fail("the file ends inside " + where());
+        line = in.ReadLine();
+        t = Tokens(line);
+      }
+      Row row(in, line);
+      const std::optional<int32_t> got = row.TryInt();
+      if (got != r)
+        row.Fail("expected row " + std::to_string(r) + " of " + section + ", found " +
+                 (t.empty() ? std::string("a blank line") : QuoteForMessage(TrimBlanks(line))));
+      for (int c = 0; c < width; ++c) {
+        const double v = row.RealOf(
+            [&] { return "column " + std::to_string(done + c) + " of row " + std::to_string(r); });
+        an.modes[static_cast<std::size_t>(done + c) * n3 + r] = static_cast<float>(v);
+      }
+      if (row.TryReal())
+        row.Fail("row " + std::to_string(r) + " of " + section + " holds more than the " +
+                 std::to_string(width) + " values of its block");
+    }
+    done += width;
+  }
+}
+
+// The rows of an IR or Raman table: after its header, every line that starts "j:" up to the
+// first line that does not (blank, or the notes under the table).
+template <class ReadRow>
+void readTableRows(TextInput& in, const std::string& section, ReadRow readRow) {
+  bool started = false;
+  while (!in.AtEnd()) {
+    std::string s = in.ReadLine();
+    const auto j = rowNumber(s);
+    if (!j) {
+      if (started) return;
+      if (isBlankLine(s)) continue;
+      continue;  // header, units and rule lines
+    }
+    started = true;
+    readRow(*j, s);
+  }
+  if (!started) in.Fail("the file ends inside " + section + ", before its first row");
+}
+
+void readIr(TextInput& in, Analysis& an) {
+  const int n3 = an.coords();
+  const std::string section = "the \"IR SPECTRUM\" table of line " + std::to_string(in.LastLine());
+  an.ir.assign(static_cast<std::size_t>(n3), IrRow{});
+  // The header tells the layout: "Int" (km/mol) from ORCA 5 on, T**2 (km/mol) before.
+  std::string header;
+  for (;;) {
+    header = nextLine(in, section + ", before its header");
+    const std::vector<std::string_view> t = Tokens(header);
+    if (!t.empty() && t[0] == "Mode") break;
+    if (!t.empty() && t[0].find_first_not_of('-') != std::string_view::npos)
+      in.FailOnLastLine("expected the header of " + section + " (\"Mode freq ...\"), found " +
+                        QuoteForMessage(TrimBlanks(header)));
+  }
+  const std::vector<std::string_view> h = Tokens(header);
+  const bool intColumn = std::find(h.begin(), h.end(), "Int") != h.end();
+  const int numbers = intColumn ? 7 : 5;      // freq [eps Int] T**2 TX TY TZ
+  const int intensityAt = intColumn ? 2 : 1;  // 0-based among the numbers
+  readTableRows(in, section, [&](int j, std::string s) {
+    std::replace(s.begin(), s.end(), '(', ' ');
+    std::replace(s.begin(), s.end(), ')', ' ');
+    Row row(in, s);
+    if (j < 0 || j >= n3)
+      row.Fail("row " + std::to_string(j) + " of " + section +
+               " is beyond the 3N = " + std::to_string(n3) + " modes");
+    row.TryInt();  // past "j:"
+    double v[7] = {0, 0, 0, 0, 0, 0, 0};
+    for (int c = 0; c < numbers; ++c)
+      v[c] = row.RealOf([&] {
+        return "column " + std::to_string(c + 2) + " of row " + std::to_string(j) + " of " +
+               section + " (" + std::to_string(numbers) + " numbers after \"" + std::to_string(j) +
+               ":\" in this layout)";
+      });
+    if (row.TryReal())
+      row.Fail("row " + std::to_string(j) + " of " + section + " holds more than the " +
+               std::to_string(numbers) + " numbers of its header's layout");
+    IrRow& ir = an.ir[static_cast<std::size_t>(j)];
+    ir.present = true;
+    ir.d = gaussian_old::DipoleStrengthOfIr(
+        row, v[intensityAt], static_cast<float>(an.freq[static_cast<std::size_t>(j)]), 0.00001L, j);
+    for (int c = 0; c < 3; ++c) ir.t[c] = v[numbers - 3 + c];
+  });
+}
+
+void readRaman(TextInput& in, Analysis& an) {
+  const int n3 = an.coords();
+  const std::string section =
+      "the \"RAMAN SPECTRUM\" table of line " + std::to_string(in.LastLine());
+  an.raman.assign(static_cast<std::size_t>(n3), RamanRow{});
+  readTableRows(in, section, [&](int j, const std::string& s) {
+    Row row(in, s);
+    if (j < 0 || j >= n3)
+      row.Fail("row " + std::to_string(j) + " of " + section +
+               " is beyond the 3N = " + std::to_string(n3) + " modes");
+    row.TryInt();
+    row.Real("the frequency of row " + std::to_string(j));
+    RamanRow& r = an.raman[static_cast<std::size_t>(j)];
+    r.activity = static_cast<float>(row.Real("the activity of row " + std::to_string(j)));
+    r.depol = static_cast<float>(row.Real("the depolarisation of row " + std::to_string(j)));
+    r.present = true;
+  });
+}
+
+// Within 0.01 Angstrom of the line through the first atom and the atom farthest from it.
+bool collinear(const std::vector<Atom>& atoms) {
+  if (atoms.size() < 3) return true;
+  const double* o = atoms[0].xyz;
+  double u[3] = {0, 0, 0};
+  double best = 0;
+  for (const Atom& a : atoms) {
+    double d[3], s = 0;
+    for (int c = 0; c < 3; ++c) {
+      d[c] = a.xyz[c] - o[c];
+      s += d[c] * d[c];
+    }
+    if (s > best) {
+      best = s;
+      for (int c = 0; c < 3; ++c) u[c] = d[c];
+    }
+  }
+  if (best == 0) return true;
+  const double len = std::sqrt(best);
+  for (double& c : u) c /= len;
+  for (const Atom& a : atoms) {
+    double d[3], along = 0, s = 0;
+    for (int c = 0; c < 3; ++c) {
+      d[c] = a.xyz[c] - o[c];
+      along += d[c] * u[c];
+    }
+    for (int c = 0; c < 3; ++c) s += (d[c] - along * u[c]) * (d[c] - along * u[c]);
+    if (s > 1e-4) return false;
+  }
+  return true;
+}
+
+// The number of leading rows that are translations and rotations. ORCA prints them as 0.00,
+// six of them or five for a linear molecule; when the zero rows do not say it (a row printed
+// unprojected, or a true vibration that rounds to zero next to them) the geometry does.
+int rigidRows(const Analysis& an) {
+  int zeros = 0;
+  while (zeros < static_cast<int>(an.freq.size()) && zeros < 7 &&
+         std::fabs(an.freq[static_cast<std::size_t>(zeros)]) < 0.005)
+    ++zeros;
+  if (zeros == 5 || zeros == 6) return zeros;
+  return collinear(an.geo.atoms) ? 5 : 6;
+}
+
+void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
+  MoleculeModel& m = ctx.model;
+  const int n = static_cast<int>(an.geo.atoms.size());
+  const int n3 = 3 * n;
+  const std::string where = in.Path() + ":" + std::to_string(an.line) + ": ";
+  if (n == 1)
+    throw LoadError(where +
+                    "the vibrational analysis belongs to a single atom (the geometry of line " +
+                    std::to_string(an.geo.line) + "), which has no vibrations");
+  if (an.modesLine == 0)
+    throw LoadError(where + "the vibrational analysis has no \"NORMAL MODES\" section");
+  const int rigid = rigidRows(an);
+  const int count = n3 - rigid;
+  if (count < 1)
+    throw LoadError(where + "all " + std::to_string(n3) +
+                    " rows are translations and rotations; there are no vibrations");
+
+  AllocateModel(m, n, n3);
+  m.AtomCount = n;
+  for (int i = 1; i <= n; ++i) {
+    const Atom& a = an.geo.atoms[static_cast<std::size_t>(i - 1)];
+    m.AtomType[i] = a.z;
+    m.AtomSymbol[i] = ElementSymbols[a.z];
+    m.AtomCharge[i] = 0.0f;
+    for (int c = 1; c <= 3; ++c) m.Coords[i][c] = static_cast<float>(a.xyz[c - 1]);
+  }
+  ShowAtomCount(ctx.form, n);
+  CheckLinear(ctx);
+
+  for (int k = 1; k <= count; ++k) {
+    const auto j = static_cast<std::size_t>(k - 1 + rigid);
+    m.Freq[k] = static_cast<float>(an.freq[j]);
+    const float* col = an.modes.data() + j * static_cast<std::size_t>(n3);
+    for (int r = 1; r <= n3; ++r) m.CartDisp[r][k] = col[r - 1];
+    if (!an.ir.empty() && an.ir[j].present)
+      orca_molden::StoreDipoleStrength(m, k, an.ir[j].d, an.ir[j].t[0], an.ir[j].t[1],
+                                       an.ir[j].t[2]);
+    if (!an.raman.empty() && an.raman[j].present) {
+      m.RamanActivity[k] = an.raman[j].activity;
+      m.DepolRatio[k] = an.raman[j].depol;
+    }
+  }
+  m.StrengthsFromFile = !an.ir.empty();
+  SetModeRange(ctx, count, m.FirstMode, m.LastMode);
+  m.ModeCount = m.LastMode - m.FirstMode + 1;
+}
+
+}  // namespace
+
+void ReadOrca(TextInput& in, LoadContext& ctx) {
+  Geometry geo;
+  Analysis an;
+  std::optional<std::string> carried;  // a line already read that still has to be looked at
+  while (carried || !in.AtEnd()) {
+    const std::string s = carried ? std::move(*carried) : in.ReadLine();
+    carried.reset();
+    const std::string_view t = TrimBlanks(s);
+    if (t.empty() || t.size() > 33) continue;
+    if (t == "CARTESIAN COORDINATES (ANGSTROEM)") {
+      readGeometry(in, geo);
+    } else if (t == "VIBRATIONAL FREQUENCIES") {
+      if (geo.line == 0)
+        in.FailOnLastLine(
+            "the vibrational analysis comes before any \"CARTESIAN COORDINATES (ANGSTROEM)\" "
+            "block, so there is no geometry for its modes");
+      an = Analysis{};
+      an.line = in.LastLine();
+      an.geo = geo;
+      carried = readFrequencies(in, an);
+    } else if (an.line != 0 && an.modesLine == 0 && t == "NORMAL MODES") {
+      readNormalModes(in, an);
+    } else if (an.line != 0 && an.ir.empty() && t == "IR SPECTRUM") {
+      readIr(in, an);
+    } else if (an.line != 0 && an.raman.empty() && t == "RAMAN SPECTRUM") {
+      readRaman(in, an);
+    }
+  }
+  if (an.line == 0)
+    throw LoadError(in.Path() +
+                    ": no vibrational analysis (no \"VIBRATIONAL FREQUENCIES\" section): the "
+                    "job computed no frequencies, so there are no modes to show");
+  fillModel(in, ctx, an);
 }
 
 }  // namespace nmv

@@ -27,6 +27,10 @@ TEST(FormatDetection, RecognisesBannersAndTheSMatrixHeader) {
        InputFormatId::Mopac2016},
       {" ** MOPAC:  VERSION  6.00 **\n", InputFormatId::Mopac},
       {"0RUNTYP = INTENSIT\n", InputFormatId::Cadpac4},
+      {"\n                                 * O   R   C   A *\n", InputFormatId::Orca},
+      {"[Molden Format]\n[GTO]\n", InputFormatId::Molden},
+      {" some listing\n [freq]\n  1200.0\n", InputFormatId::Molden},
+      {"[Molden Format] of the manual\n", std::nullopt},
       {"hello world\n", std::nullopt},
       {"1 2\n", std::nullopt},
       {"", std::nullopt},
@@ -49,6 +53,9 @@ TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
       {"mopac2016_h2o_force.out", InputFormatId::Mopac2016},
       {"mopac4_testdata.out", InputFormatId::Mopac},
       {"xtb661_g98format_dvb.out", InputFormatId::Gaussian98},
+      {"orca50_dvb_raman.out", InputFormatId::Orca},
+      {"orca60_dvb_ir.out", InputFormatId::Orca},
+      {"molden_cp2k_c6h6_vibrations.mol", InputFormatId::Molden},
   };
   for (const auto& [name, format] : files)
     EXPECT_EQ(DetectFormat(dir + "/" + name), format) << name;
