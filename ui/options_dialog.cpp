@@ -227,7 +227,7 @@ Toform::Toform(PlotSettings& settings, Tcform& picker, std::string configDir,
   // An empty folder means no settings files at all (tests, a viewer run without them).
   if (!configDir_.empty()) Guarded(parent, [this] { ReadScrFile(configDir_, settings_); });
   SyncFromSettings();
-  resize(401, 469);
+  resize(QSize(401, 469).expandedTo(minimumSizeHint()));
   if (QScreen* screen = this->screen())
     move(screen->availableGeometry().center() - rect().center());
 }
