@@ -120,6 +120,10 @@ BandSpectrumPanel::BandSpectrumPanel(const MoleculeModel& model, const Tspectraf
   });
 }
 
+void BandSpectrumPanel::showEvent(QShowEvent*) {
+  Refresh();
+}
+
 void BandSpectrumPanel::readControls() {
   state_.kind = static_cast<SpectrumKind>(std::max(0, kindBox_->currentIndex()));
   state_.shape = shapeBox_->currentIndex() == 1 ? LineShape::Gaussian : LineShape::Lorentzian;

@@ -64,6 +64,10 @@ class BandSpectrumPanel : public QWidget {
   const QImage& Picture() const { return picture_; }
   QWidget* PlotArea() const { return plot_; }
 
+ protected:
+  // Shown again: the model may have changed while the panel was hidden.
+  void showEvent(QShowEvent* event) override;
+
  private:
   void readControls();
   void writeControls();

@@ -1,8 +1,10 @@
 // The spectrum window: DrawSpectrum into a kept image, painted on request.
 #include "ui/spectrum_window.h"
 
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 
@@ -103,6 +105,14 @@ void Tspectrum::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void Tspectrum::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addAction("Band spectrum...", this, [this] {
+    if (services_.ShowWindow) services_.ShowWindow("TBandSpectrum");
+  });
+  menu.exec(event->globalPos());
 }
 
 }  // namespace nmv

@@ -36,6 +36,8 @@ class Tspectrum : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The right-button menu: "Band spectrum..." opens the band spectrum window.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // Draws into a new picture of the client size; throws what DrawSpectrum throws.

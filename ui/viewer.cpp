@@ -17,6 +17,7 @@
 #include "render/qpainter_surface.h"
 #include "ui/about_box.h"
 #include "ui/alignment_dialog.h"
+#include "ui/band_spectrum_panel.h"
 #include "ui/colour_picker.h"
 #include "ui/error_box.h"
 #include "ui/help_window.h"
@@ -63,6 +64,25 @@ Viewer::Viewer(ViewerOptions options) : options_(std::move(options)) {
   optionsDialog_ =
       std::make_unique<Toform>(state_.settings, *colourPicker_, options_.configDir, services_);
   spectraChooser_ = std::make_unique<Tspectraform>(state_.spectra, services_);
+  // The band spectrum window, opened from the spectrum window's menu; the main form owns it. A
+  // click on a band picks that mode by number, as the main form's spinner would.
+  auto* band = new BandSpectrumPanel(
+      state_.model, state_.spectra,
+      [this](int mode) {
+        state_.form.RadioButton2 = true;
+        state_.form.RadioButton3 = false;
+        SetSpinner(state_.form, state_.model, mode);
+        Guarded(plotWindow_.get(), [this] {
+          ChooseMode(state_.model, state_.form);
+          if (plotWindow_->isVisible()) plotWindow_->Refresh();
+        });
+        StateChanged();
+      },
+      mainForm_.get());
+  band->setWindowFlag(Qt::Window);
+  band->setObjectName("TBandSpectrum");
+  band->setWindowTitle("band spectrum");
+  band->resize(900, 500);
   connect(mainForm_.get(), &TForm2::closed, this, &Viewer::Shutdown);
 }
 
@@ -124,6 +144,8 @@ QWidget* Viewer::window(const std::string& windowClass) {
   if (windowClass == "Tcform") return colourPicker_.get();
   if (windowClass == "Toform") return optionsDialog_.get();
   if (windowClass == "Tspectraform") return spectraChooser_.get();
+  if (windowClass == "TBandSpectrum" && mainForm_)
+    return mainForm_->findChild<BandSpectrumPanel*>("TBandSpectrum");
   return nullptr;
 }
 
@@ -133,6 +155,8 @@ void Viewer::StateChanged() {
   if (alignmentDialog_) alignmentDialog_->SyncFromState();
   if (spectrumDialog_) spectrumDialog_->SyncFromState();
   if (spectraChooser_) spectraChooser_->SyncFromState();
+  if (auto* band = static_cast<BandSpectrumPanel*>(window("TBandSpectrum")))
+    if (band->isVisible()) band->Refresh();
   if (worker_) worker_->SetMode(state_.model.SelectedMode);
 }
 
