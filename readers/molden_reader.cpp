@@ -42,6 +42,7 @@ namespace nmv {
 namespace {
 
 using gaussian_old::Row;
+using orca_molden::Cursor;
 using orca_molden::Tokens;
 
 constexpr double kBohrToAngstrom = 0.529177210903;
@@ -116,15 +117,23 @@ std::string_view withoutNumber(std::string_view label) {
   return end == std::string_view::npos ? label : label.substr(0, end + 1);
 }
 
-void readAtom(TextInput& in, Scan& scan, const std::string& s) {
+bool isVibrationWord(std::string_view w) {
+  static constexpr std::string_view kWord = "VIBRATION";
+  if (w.size() != kWord.size()) return false;
+  for (std::size_t i = 0; i < w.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(w[i])) != kWord[i]) return false;
+  return true;
+}
+
+void readAtom(TextInput& in, Scan& scan, std::string_view s) {
   const std::vector<std::string_view> t = Tokens(s);
   const std::string atom = "atom " + std::to_string(scan.atoms.size() + 1) + " of [FR-COORD]";
   if (t.size() != 4)
     in.FailOnLastLine("expected an atom line \"label x y z\" (" + atom + "), found " +
                       QuoteForMessage(TrimBlanks(s)));
-  Row row(in, s);
+  Cursor row(in, s);
   Atom a;
-  if (const auto number = row.TryInt()) {
+  if (const auto number = ParseInt(row.Next())) {
     if (*number < 0 || *number > kMaxAtomicNumber)
       row.Fail("atomic number " + std::to_string(*number) + " of " + atom +
                " is outside the element table (0 to " + std::to_string(kMaxAtomicNumber) + ")");
@@ -136,26 +145,24 @@ void readAtom(TextInput& in, Scan& scan, const std::string& s) {
              QuoteForMessage(t[0]) + ", which is no element");
   }
   for (int c = 0; c < 3; ++c)
-    a.xyz[c] =
-        row.RealOf([&] { return std::string(1, "xyz"[c]) + " of " + atom; }) * kBohrToAngstrom;
+    a.xyz[c] = row.Real([&] { return std::string(1, "xyz"[c]) + " of " + atom; }) * kBohrToAngstrom;
   scan.atoms.push_back(a);
 }
 
-void readFrequencies(TextInput& in, Scan& scan, const std::string& s) {
-  Row row(in, s);
-  for (std::size_t k = 0, n = Tokens(s).size(); k < n; ++k) {
-    scan.freq.push_back(row.RealOf(
+void readFrequencies(TextInput& in, Scan& scan, std::string_view s) {
+  Cursor row(in, s);
+  while (!row.Done())
+    scan.freq.push_back(row.Real(
         [&] { return "frequency " + std::to_string(scan.freq.size() + 1) + " of [FREQ]"; }));
-  }
 }
 
-void readModeLine(TextInput& in, Scan& scan, const std::string& s) {
-  const std::vector<std::string_view> t = Tokens(s);
-  if (upper(t[0]) == "VIBRATION") {
-    Row row(in, s);
-    row.TryInt();  // past the word
+void readModeLine(TextInput& in, Scan& scan, std::string_view s) {
+  Cursor row(in, s);
+  Cursor look = row;
+  if (isVibrationWord(look.Next())) {
+    row = look;
     const int expected = static_cast<int>(scan.vibrations.size()) + 1;
-    const int32_t k = row.Int("the number of a vibration");
+    const int32_t k = row.Int([] { return std::string("the number of a vibration"); });
     if (k != expected)
       row.Fail("expected vibration " + std::to_string(expected) + " in [FR-NORM-COORD], found " +
                "vibration " + std::to_string(k));
@@ -169,21 +176,20 @@ void readModeLine(TextInput& in, Scan& scan, const std::string& s) {
     in.FailOnLastLine("expected \"vibration 1\" at the start of [FR-NORM-COORD], found " +
                       QuoteForMessage(TrimBlanks(s)));
   Vibration& v = scan.vibrations.back();
-  Row row(in, s);
-  for (std::size_t k = 0; k < t.size(); ++k)
-    v.d.push_back(static_cast<float>(row.RealOf([&] {
+  while (!row.Done())
+    v.d.push_back(static_cast<float>(row.Real([&] {
       return "displacement " + std::to_string(v.d.size() + 1) + " of vibration " +
              std::to_string(scan.vibrations.size());
     })));
 }
 
-void readIntLine(TextInput& in, Scan& scan, const std::string& s) {
-  Row row(in, s);
+void readIntLine(TextInput& in, Scan& scan, std::string_view s) {
+  Cursor row(in, s);
   IntRow r;
   r.line = in.LastLine();
-  const std::string which = "row " + std::to_string(scan.ints.size() + 1) + " of [INT]";
-  r.ir = row.Real("the IR intensity of " + which);
-  if (Tokens(s).size() >= 2) r.raman = row.Real("the Raman activity of " + which);
+  auto which = [&] { return "row " + std::to_string(scan.ints.size() + 1) + " of [INT]"; };
+  r.ir = row.Real([&] { return "the IR intensity of " + which(); });
+  if (!row.Done()) r.raman = row.Real([&] { return "the Raman activity of " + which(); });
   scan.ints.push_back(r);
 }
 
@@ -252,8 +258,6 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
   for (int k = 1; k <= count; ++k) {
     const auto j = static_cast<std::size_t>(kept[static_cast<std::size_t>(k - 1)]);
     m.Freq[k] = static_cast<float>(scan.freq[j]);
-    const std::vector<float>& d = scan.vibrations[j].d;
-    for (int r = 1; r <= 3 * n; ++r) m.CartDisp[r][k] = d[static_cast<std::size_t>(r - 1)];
     if (scan.intLine != 0) {
       const IntRow& row = scan.ints[j];
       // Kept modes have a frequency well away from zero, so the conversion cannot fail here.
@@ -262,6 +266,18 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
           gaussian_old::DipoleStrengthOfIr(at, row.ir, m.Freq[k], 0.00001L, static_cast<int>(k));
       orca_molden::StoreDipoleStrength(m, k, dip, 0, 0, 0);
       if (row.raman) m.RamanActivity[k] = static_cast<float>(*row.raman);
+    }
+  }
+  // The file holds the modes one after the other and CartDisp holds them side by side: a few
+  // modes at a time keep both sides of the copy within the cache.
+  constexpr int kTile = 16;
+  for (int k0 = 1; k0 <= count; k0 += kTile) {
+    const int k1 = std::min(count, k0 + kTile - 1);
+    for (int r = 1; r <= 3 * n; ++r) {
+      float* to = m.CartDisp[r];
+      for (int k = k0; k <= k1; ++k)
+        to[k] = scan.vibrations[static_cast<std::size_t>(kept[static_cast<std::size_t>(k - 1)])]
+                    .d[static_cast<std::size_t>(r - 1)];
     }
   }
   if (count < modes)
@@ -280,7 +296,7 @@ void ReadMolden(TextInput& in, LoadContext& ctx) {
   Scan scan;
   Section current = Section::Other;
   while (!in.AtEnd()) {
-    const std::string s = in.ReadLine();
+    const std::string_view s = in.ReadLineView();
     if (const auto name = sectionName(s)) {
       current = sectionOf(*name);
       if (current != Section::Other) {

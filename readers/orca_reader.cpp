@@ -79,7 +79,7 @@ struct Analysis {
   int line = 0;  // of its "VIBRATIONAL FREQUENCIES" title; 0 when none was read
   Geometry geo;
   std::vector<double> freq;
-  std::vector<float> modes;  // [column j][coordinate r], 3N by 3N
+  std::vector<float> modes;  // [coordinate r][column j], 3N by 3N, as printed
   int modesLine = 0;         // of its "NORMAL MODES" title; 0 when none was read
   std::vector<IrRow> ir;
   std::vector<RamanRow> raman;
@@ -138,14 +138,16 @@ void readGeometry(TextInput& in, Geometry& g) {
 
 // Reads the 3N rows. The line after them is read to make sure the list ends there; it is
 // returned for the caller to look at, as any other line.
-std::optional<std::string> readFrequencies(TextInput& in, Analysis& an) {
+std::optional<std::string_view> readFrequencies(TextInput& in, Analysis& an) {
   const int n3 = an.coords();
   const std::string section =
       "the \"VIBRATIONAL FREQUENCIES\" section of line " + std::to_string(an.line);
   an.freq.assign(static_cast<std::size_t>(n3), 0.0);
   int j = 0;
   while (j < n3) {
-    const std::string s = nextLine(in, section + ", at row " + std::to_string(j));
+    if (in.AtEnd())
+      in.Fail("the file ends inside " + section + ", before row " + std::to_string(j));
+    const std::string_view s = in.ReadLineView();
     const auto r = rowNumber(s);
     if (!r) {
       if (j == 0) continue;  // the scaling-factor, point-group and irrep lines before the rows
@@ -154,17 +156,17 @@ std::optional<std::string> readFrequencies(TextInput& in, Analysis& an) {
                       std::to_string(an.geo.line) + " has " + std::to_string(an.geo.atoms.size()) +
                       " atoms, which need 3N = " + std::to_string(n3));
     }
-    Row row(in, s);
+    orca_molden::Cursor row(in, s);
+    row.Next();  // "j:"
     if (*r != j)
       row.Fail("expected row " + std::to_string(j) + " of " + section + ", found row " +
                std::to_string(*r));
-    row.TryInt();  // "j:" is not a number; only moves past it
     an.freq[static_cast<std::size_t>(j)] =
-        row.RealOf([&] { return "the frequency of row " + std::to_string(j); });
+        row.Real([&] { return "the frequency of row " + std::to_string(j); });
     ++j;
   }
   if (in.AtEnd()) return std::nullopt;
-  std::string s = in.ReadLine();
+  const std::string_view s = in.ReadLineView();
   if (const auto r = rowNumber(s))
     throw LoadError(in.Path() + ":" + std::to_string(in.LastLine()) + ": " + section +
                     " goes on past the 3N = " + std::to_string(n3) + " rows of the " +
@@ -219,27 +221,28 @@ void readNormalModes(TextInput& in, Analysis& an) {
                std::to_string(done) + " to " + std::to_string(done + width - 1);
       };
       if (in.AtEnd()) in.Fail("the file ends inside " + where());
-      std::string line = in.ReadLine();
-      std::vector<std::string_view> t = Tokens(line);
-      if (r == 0 && !t.empty() && !ParseInt(t[0])) {
+      std::string_view line = in.ReadLineView();
+      orca_molden::Cursor row(in, line);
+      std::string_view first = row.Next();
+      if (r == 0 && !first.empty() && !ParseInt(first)) {
         // the irrep row under the column numbers (ORCA 6 with symmetry)
         if (in.AtEnd()) in.Fail("the file ends inside " + where());
-        line = in.ReadLine();
-        t = Tokens(line);
+        line = in.ReadLineView();
+        row = orca_molden::Cursor(in, line);
+        first = row.Next();
       }
-      Row row(in, line);
-      const std::optional<int32_t> got = row.TryInt();
-      if (got != r)
+      if (ParseInt(first) != r)
         row.Fail("expected row " + std::to_string(r) + " of " + section + ", found " +
-                 (t.empty() ? std::string("a blank line") : QuoteForMessage(TrimBlanks(line))));
-      for (int c = 0; c < width; ++c) {
-        const double v = row.RealOf(
-            [&] { return "column " + std::to_string(done + c) + " of row " + std::to_string(r); });
-        an.modes[static_cast<std::size_t>(done + c) * n3 + r] = static_cast<float>(v);
-      }
-      if (row.TryReal())
+                 (first.empty() ? std::string("a blank line") : QuoteForMessage(TrimBlanks(line))));
+      float* out = an.modes.data() + static_cast<std::size_t>(r) * n3 + done;
+      for (int c = 0; c < width; ++c, ++out)
+        *out = static_cast<float>(row.Real(
+            [&] { return "column " + std::to_string(done + c) + " of row " + std::to_string(r); }));
+      if (!row.Done()) {
+        row.Next();
         row.Fail("row " + std::to_string(r) + " of " + section + " holds more than the " +
                  std::to_string(width) + " values of its block");
+      }
     }
     done += width;
   }
@@ -403,8 +406,6 @@ void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
   for (int k = 1; k <= count; ++k) {
     const auto j = static_cast<std::size_t>(k - 1 + rigid);
     m.Freq[k] = static_cast<float>(an.freq[j]);
-    const float* col = an.modes.data() + j * static_cast<std::size_t>(n3);
-    for (int r = 1; r <= n3; ++r) m.CartDisp[r][k] = col[r - 1];
     if (!an.ir.empty() && an.ir[j].present)
       orca_molden::StoreDipoleStrength(m, k, an.ir[j].d, an.ir[j].t[0], an.ir[j].t[1],
                                        an.ir[j].t[2]);
@@ -412,6 +413,11 @@ void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
       m.RamanActivity[k] = an.raman[j].activity;
       m.DepolRatio[k] = an.raman[j].depol;
     }
+  }
+  for (int r = 1; r <= n3; ++r) {
+    const float* row = an.modes.data() + static_cast<std::size_t>(r - 1) * n3 + rigid;
+    float* to = m.CartDisp[r];
+    for (int k = 1; k <= count; ++k) to[k] = row[k - 1];
   }
   m.StrengthsFromFile = !an.ir.empty();
   SetModeRange(ctx, count, m.FirstMode, m.LastMode);
@@ -423,9 +429,9 @@ void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
 void ReadOrca(TextInput& in, LoadContext& ctx) {
   Geometry geo;
   Analysis an;
-  std::optional<std::string> carried;  // a line already read that still has to be looked at
+  std::optional<std::string_view> carried;  // a line already read that is still to be looked at
   while (carried || !in.AtEnd()) {
-    const std::string s = carried ? std::move(*carried) : in.ReadLine();
+    const std::string_view s = carried ? *carried : in.ReadLineView();
     carried.reset();
     const std::string_view t = TrimBlanks(s);
     if (t.empty() || t.size() > 33) continue;
