@@ -9,6 +9,7 @@
 
 #include "load/load_pipeline.h"
 #include "output/bmp_file.h"
+#include "output/gif_encoder.h"
 #include "output/gif_writer.h"
 #include "output/jpeg_file.h"
 #include "readers/format_detection.h"
@@ -17,6 +18,7 @@
 #include "render/qpainter_surface.h"
 #include "ui/about_box.h"
 #include "ui/alignment_dialog.h"
+#include "ui/animated_gif_dialog.h"
 #include "ui/band_spectrum_panel.h"
 #include "ui/colour_picker.h"
 #include "ui/error_box.h"
@@ -63,6 +65,8 @@ Viewer::Viewer(ViewerOptions options) : options_(std::move(options)) {
   colourPicker_ = std::make_unique<Tcform>(state_.settings, services_);
   optionsDialog_ =
       std::make_unique<Toform>(state_.settings, *colourPicker_, options_.configDir, services_);
+  animationDialog_ = std::make_unique<Tanimationform>(state_.model, state_.vt, state_.settings,
+                                                      state_.flags, services_);
   spectraChooser_ = std::make_unique<Tspectraform>(state_.spectra, services_);
   // The band spectrum window, opened from the spectrum window's menu; the main form owns it. A
   // click on a band picks that mode by number, as the main form's spinner would.
@@ -131,6 +135,19 @@ void Viewer::fillServices() {
     w->activateWindow();
   };
   s.StateChanged = [this] { StateChanged(); };
+  s.PlotPictureSize = [this] {
+    const QSize size = plotWindow_->PictureSize();
+    return std::pair<int, int>(size.width(), size.height());
+  };
+  s.SetPlotCaption = [this](const std::string& caption) {
+    plotWindow_->setWindowTitle(QString::fromStdString(caption));
+  };
+  s.ShowPlotFrame = [this](const QImage& frame) {
+    if (frame.isNull())
+      plotWindow_->EndFrames();
+    else
+      plotWindow_->ShowFrame(frame);
+  };
 }
 
 QWidget* Viewer::window(const std::string& windowClass) {
@@ -146,6 +163,7 @@ QWidget* Viewer::window(const std::string& windowClass) {
   if (windowClass == "Tspectraform") return spectraChooser_.get();
   if (windowClass == "TBandSpectrum" && mainForm_)
     return mainForm_->findChild<BandSpectrumPanel*>("TBandSpectrum");
+  if (windowClass == "Tanimationform") return animationDialog_.get();
   return nullptr;
 }
 
@@ -157,6 +175,7 @@ void Viewer::StateChanged() {
   if (spectraChooser_) spectraChooser_->SyncFromState();
   if (auto* band = static_cast<BandSpectrumPanel*>(window("TBandSpectrum")))
     if (band->isVisible()) band->Refresh();
+  if (animationDialog_) animationDialog_->SyncFromState();
   if (worker_) worker_->SetMode(state_.model.SelectedMode);
 }
 
@@ -236,7 +255,7 @@ void Viewer::SavePictureTo(const std::string& kind, const std::string& path) {
   else if (kind == "jpg")
     SaveJpeg(path, picture);
   else if (kind == "gif")
-    SaveGif(path, picture, gifDelay_);
+    SaveGif(path, picture, ParseGifDelay(animationDialog_->State().Edit2));
   else
     throw std::logic_error("no picture format " + kind);
 }

@@ -18,6 +18,7 @@ class QWidget;
 namespace nmv {
 
 class TAboutBox;
+class Tanimationform;
 class TForm2;
 class TForm4;
 class TForm5;
@@ -52,6 +53,7 @@ class Viewer : public QObject {
   Toform& optionsDialog() { return *optionsDialog_; }
   Tcform& colourPicker() { return *colourPicker_; }
   Tspectrum& spectrumWindow() { return *spectrumWindow_; }
+  Tanimationform& animationDialog() { return *animationDialog_; }
   // A secondary window by its class name; nullptr for a name the viewer does not have.
   QWidget* window(const std::string& windowClass);
 
@@ -102,11 +104,11 @@ class Viewer : public QObject {
   std::unique_ptr<Tspectrum> spectrumWindow_;
   std::unique_ptr<Tcform> colourPicker_;
   std::unique_ptr<Toform> optionsDialog_;
+  std::unique_ptr<Tanimationform> animationDialog_;
   std::unique_ptr<Tspectraform> spectraChooser_;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<VibrationWorker> worker_;
   quint64 generation_ = 0;
-  int gifDelay_ = 20;
 };
 
 }  // namespace nmv

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSpinBox>
+#include <QUrl>
 #include <filesystem>
 
 #include "load/settings_files.h"
@@ -35,7 +38,8 @@ TEST_F(ViewerTest, StartUpCreatesEveryWindowAndReadsTheSettings) {
   EXPECT_EQ(state().form.InitialDir, "/some/folder");
 
   form().show();
-  for (const char* w : {"TForm4", "TForm5", "Toform", "Tcform"}) {
+  for (const char* w : {"TForm4", "TForm5", "TForm6", "TAboutBox", "Tspecform", "Tspectrum",
+                        "Tcform", "Toform", "Tanimationform", "Tspectraform"}) {
     ASSERT_NE(viewer->window(w), nullptr) << w;
     EXPECT_FALSE(viewer->window(w)->isVisible()) << w;
   }
@@ -116,6 +120,30 @@ TEST_F(ViewerTest, CommandLineLoadRecognisesTheFormatAndAnswersTheWaveVector) {
   WriteFile(unknown, "nothing a reader knows\n");
   EXPECT_THROW(viewer->LoadFromCommandLine(unknown, std::nullopt, ""), std::exception);
   EXPECT_EQ(state().form.CheckedFormat, InputFormatId::CastepPhonon);
+}
+
+TEST_F(ViewerTest, AFileDroppedOnTheMainFormOrThePlotWindowLoads) {
+  form().show();
+  plot().show();
+  for (QWidget* target : {static_cast<QWidget*>(&form()), static_cast<QWidget*>(&plot())}) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(
+        QString::fromStdString(target == &form() ? ExampleFile() : DataFile("kvat/cof.inp")))});
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the window's event handler: outside a real drag the application's event
+    // filter drops drop events.
+    static_cast<QObject*>(target)->event(&drop);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(state().model.AtomCount, target == &form() ? 5 : 2);
+  }
+}
+
+TEST_F(ViewerTest, EveryLoadReadsTheSpectrumTableAgain) {
+  LoadThroughMenu(ExampleFile());
+  EXPECT_EQ(state().SpectrumRowCount, 9);
+  LoadThroughMenu(DataFile("kvat/cof.inp"));
+  EXPECT_EQ(state().SpectrumRowCount, state().model.ModeCount);
+  EXPECT_NE(state().SpectrumRowCount, 9);
 }
 
 // Every corpus file through File > Load: the format recognised from the content is checked in
