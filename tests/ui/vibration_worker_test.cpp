@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
+#include <QStringList>
 #include <algorithm>
 
 #include "render/mode_picture.h"
@@ -77,11 +77,15 @@ TEST_F(VibrationTest, WorkerReportsAFrameItCannotDraw) {
   s.settings.UserDefinedPlotting = true;
   s.settings.ZClipHigh = "high";
   VibrationWorker worker(std::move(s), 3);
-  QSignalSpy failed(&worker, &VibrationWorker::failed);
+  // Queued like the viewer's own connection (a signal spy would record on the worker thread).
+  QStringList failed;
+  QObject::connect(
+      &worker, &VibrationWorker::failed, &worker,
+      [&](quint64, const QString& message) { failed << message; }, Qt::QueuedConnection);
   worker.Start();
-  ASSERT_TRUE(WaitFor([&] { return failed.count() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return failed.size() == 1; }));
   worker.Wait();
-  EXPECT_NE(failed.at(0).at(1).toString().indexOf("Z-Clip High"), -1);
+  EXPECT_NE(failed.front().indexOf("Z-Clip High"), -1);
 }
 
 TEST_F(VibrationTest, ViewerRunsOneWorkerFollowsTheModeAndShowsTheStillPictureAfterEscape) {
