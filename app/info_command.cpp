@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/batch_load.h"
 #include "model/number_text.h"
@@ -56,12 +57,23 @@ nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
   return j;
 }
 
+// A strength in 16 characters; an unknown one (an overflowed field of the file) as "NaN", the
+// text file.tab writes for it.
+std::string strengthText(float v) {
+  char buf[32];
+  if (IsUnknownValue(v))
+    std::snprintf(buf, sizeof buf, "%16s", "NaN");
+  else
+    std::snprintf(buf, sizeof buf, "%16.6E", static_cast<double>(v));
+  return buf;
+}
+
 void printSummary(const MoleculeModel& m, const std::string& format) {
   std::printf("format: %s\natoms:  %d\nmodes:  %d\n\n", format.c_str(), m.AtomCount, m.ModeCount);
   std::printf("%6s %14s %16s %16s\n", "mode", "freq/cm-1", "dip.strength", "rot.strength");
   for (int k = 1; k <= m.ModeCount; ++k)
-    std::printf("%6d %14.2f %16.6E %16.6E\n", k, static_cast<double>(m.Freq[k]),
-                static_cast<double>(m.DipStrength[k]), static_cast<double>(m.RotStrength[k]));
+    std::printf("%6d %14.2f %s %s\n", k, static_cast<double>(m.Freq[k]),
+                strengthText(m.DipStrength[k]).c_str(), strengthText(m.RotStrength[k]).c_str());
 }
 
 }  // namespace

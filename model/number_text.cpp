@@ -65,6 +65,26 @@ std::optional<double> ParseReal(std::string_view t) {
     if (expDigits == 0) return std::nullopt;
   }
   if (i != n) return std::nullopt;
+  // Plain decimals of up to 15 digits without an exponent (nearly every number of a listing):
+  // the digits as an integer divided by a power of ten. Both are exact doubles, so the one
+  // division rounds correctly, as from_chars would.
+  if (digits <= 15 && (t.find_first_of("eE", mantissaStart) == std::string_view::npos)) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    int64_t mantissa = 0;
+    int fraction = 0;
+    bool afterPoint = false;
+    for (std::size_t k = mantissaStart; k < n; ++k) {
+      if (t[k] == '.') {
+        afterPoint = true;
+        continue;
+      }
+      mantissa = mantissa * 10 + (t[k] - '0');
+      fraction += afterPoint;
+    }
+    const double v = static_cast<double>(mantissa) / kPow10[fraction];
+    return t[0] == '-' ? -v : v;
+  }
   // from_chars takes no leading '+' and wants a digit before a bare '.'.
   std::string_view body = t.substr(mantissaStart);
   const bool neg = mantissaStart > 0 && t[0] == '-';

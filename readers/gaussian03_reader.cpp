@@ -35,9 +35,13 @@
 // through the scratch file tem.scr.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/elements.h"
@@ -92,6 +96,27 @@ bool isOrientationMarker(std::string_view s) {
 bool isFrequencyMarker(std::string_view s) {
   return cut(s, 2, 24) == "Harmonic frequencies (cm";
 }
+
+// An allocator that leaves new elements uninitialised (a large scratch buffer that is filled
+// whole); value-initialisation would clear it first.
+template <class T>
+struct NoInit : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = NoInit<U>;
+  };
+  NoInit() = default;
+  template <class U>
+  NoInit(const NoInit<U>&) {}
+  template <class U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 // Both spellings of the header, after one or two blanks: Gaussian 03 prints " Atom AN",
 // Gaussian 09 and 16 "  Atom  AN", Gaussian 09 E.01 also "  Atom AN".
@@ -268,8 +293,10 @@ void rowValues(const TextInput& in, LoadContext& ctx, std::string_view label, st
   }
 }
 
+// Displacements go to `byMode` ([mode - 1][coordinate - 1], contiguous): writing them straight
+// into CartDisp's columns would touch a new page per coordinate.
 void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orientation& o, int p,
-                   int q, RowsSeen& seen) {
+                   int q, RowsSeen& seen, std::vector<float, NoInit<float>>& byMode) {
   MoleculeModel& m = ctx.model;
   bool sawFrequencies = false;
   std::vector<BlockRow> rows;  // the rows of the block that some selection string agrees with
@@ -360,6 +387,7 @@ void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orie
                       modesText(p, q));
 
   const int n = m.AtomCount;
+  const std::size_t coords = 3 * static_cast<std::size_t>(n);
   const int want = 2 + 3 * (q - p + 1);
   for (int i = 1; i <= n; ++i) {
     auto where = [&] {
@@ -373,11 +401,47 @@ void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orie
                       what);
     };
     // Gaussian prints each atom on one line; a short line would shift every later atom.
+    auto store = [&](int t, double value) {
+      const int k = p + (t - 2) / 3;
+      const int c = 1 + (t - 2) % 3;
+      byMode[static_cast<std::size_t>(k - 1) * coords +
+             static_cast<std::size_t>(3 * (i - 1) + c - 1)] = static_cast<float>(value);
+    };
+    const char* const d = text.data();
+    const std::size_t size = text.size();
     std::size_t at = 0;
     for (int t = 0; t < want; ++t) {
-      while (at < text.size() && isBlank(text[at])) ++at;
+      while (at < size && isBlank(d[at])) ++at;
       const std::size_t start = at;
-      while (at < text.size() && !isBlank(text[at])) ++at;
+      if (t >= 2) {
+        // The usual "-0.12" in one pass over its characters; anything else takes the general way.
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = at < size && d[at] == '-';
+        std::size_t j = negative ? at + 1 : at;
+        int64_t mantissa = 0;
+        int digits = 0, fraction = 0;
+        bool point = false;
+        for (; j < size; ++j) {
+          const char c = d[j];
+          if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + (c - '0');
+            ++digits;
+            fraction += point;
+          } else if (c == '.' && !point) {
+            point = true;
+          } else {
+            break;
+          }
+        }
+        if (digits > 0 && digits <= 15 && (j == size || isBlank(d[j]))) {
+          const double value = static_cast<double>(mantissa) / kPow10[fraction];
+          store(t, negative ? -value : value);
+          at = j;
+          continue;
+        }
+      }
+      while (at < size && !isBlank(d[at])) ++at;
       const std::string_view tok = text.substr(start, at - start);
       if (tok.empty()) {
         if (in.AtEnd()) in.Fail("the file ends inside " + where());
@@ -398,9 +462,7 @@ void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orie
       }
       const auto v = ParseReal(tok);
       if (!v) failAt(start, "expected a number, found " + QuoteForMessage(tok));
-      const int k = p + (t - 2) / 3;
-      const int c = 1 + (t - 2) % 3;
-      m.CartDisp[3 * (i - 1) + c][k] = static_cast<float>(*v);
+      store(t, *v);
     }
   }
 }
@@ -443,10 +505,24 @@ void readGaussian(TextInput& in, LoadContext& ctx, const Variant& v) {
     for (int s = 1; s <= 9; ++s) m.SpectraCols[k][s] = 0.0f;
 
   RowsSeen seen;
+  const std::size_t coords = 3 * static_cast<std::size_t>(n);
+  // Every element is written before it is read: each block's lines carry all their numbers.
+  std::vector<float, NoInit<float>> byMode(static_cast<std::size_t>(m.LastMode) * coords);
   for (int p = 1; p <= m.LastMode; p += 3) {
     const int q = std::min(p + 2, m.LastMode);
-    readModeBlock(in, ctx, v, o, p, q, seen);
+    readModeBlock(in, ctx, v, o, p, q, seen, byMode);
   }
+  // Into CartDisp[coordinate][mode] in tiles that stay in the cache.
+  constexpr int kTile = 32;
+  const int rows = static_cast<int>(coords);
+  for (int k0 = 1; k0 <= m.LastMode; k0 += kTile)
+    for (int r0 = 1; r0 <= rows; r0 += kTile)
+      for (int r = r0; r < std::min(r0 + kTile, rows + 1); ++r) {
+        float* row = m.CartDisp[r];
+        for (int k = k0; k < std::min(k0 + kTile, m.LastMode + 1); ++k)
+          row[k] =
+              byMode[static_cast<std::size_t>(k - 1) * coords + static_cast<std::size_t>(r - 1)];
+      }
   m.ModeCount = m.LastMode - m.FirstMode + 1;
   if (seen.ir && !seen.dip) {
     static const long double sqrt2Pi = std::sqrt(2.0L * std::numbers::pi_v<long double>);

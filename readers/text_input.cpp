@@ -20,6 +20,7 @@ namespace nmv {
 namespace {
 
 constexpr std::size_t kReleaseChunk = std::size_t{8} << 20;
+constexpr off_t kPopulateLimit = off_t{32} << 20;
 
 bool isBlank(char c) {
   return static_cast<unsigned char>(c) <= 32;
@@ -80,7 +81,11 @@ TextInput::TextInput(const std::string& path, PendingError& slot, CheckMode mode
     return;
   }
   if (S_ISREG(st.st_mode) && st.st_size > 0) {
-    void* m = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    // A file of ordinary size is mapped whole at once (one call instead of a page fault every few
+    // pages); a large one page by page, so that the pages behind the read position can go back.
+    const bool populate = st.st_size <= kPopulateLimit;
+    void* m = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
+                     MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd, 0);
     if (m != MAP_FAILED) {
       map_ = m;
       mapSize_ = static_cast<std::size_t>(st.st_size);
@@ -277,13 +282,20 @@ std::string_view TextInput::ReadLineView() {
 }
 
 std::size_t TextInput::lineEnd(std::size_t p) const {
-  if (p >= size_) return p;
-  const char* from = data_ + p;
-  const void* lf = std::memchr(from, '\n', size_ - p);
-  const std::size_t end =
-      lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data_) : size_;
-  const void* eof = std::memchr(from, 26, end - p);
-  return eof ? static_cast<std::size_t>(static_cast<const char*>(eof) - data_) : end;
+  // Eight bytes at a time: a word holds a line end or a Ctrl-Z when one of its bytes is 10 or 26
+  // (the classic test for a zero byte after an XOR). Lines are too short for a library search.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const char* d = data_;
+  const std::size_t n = size_;
+  while (p + 8 <= n) {
+    uint64_t w;
+    std::memcpy(&w, d + p, 8);
+    const uint64_t lf = w ^ (kOnes * 10), eof = w ^ (kOnes * 26);
+    if (((lf - kOnes) & ~lf & kHigh) | ((eof - kOnes) & ~eof & kHigh)) break;
+    p += 8;
+  }
+  while (p < n && d[p] != '\n' && d[p] != 26) ++p;
+  return p;
 }
 
 void TextInput::SkipLine() {

@@ -3,6 +3,9 @@
 //
 //   nmv_make_example example OUT      CHFClBr: harmonic modes, fixed-partial-charge dipoles
 //   nmv_make_example synthetic N M OUT  N atoms, M modes of arbitrary (but well-formed) data
+//   nmv_make_example gaussian09 N OUT   a Gaussian 09 frequency log of N atoms (3N-6 modes) in
+//                                       Gaussian's own layout, for the reader benchmarks (300
+//                                       atoms give about 7 MB)
 //
 // Example model: bond stretches and angle bends, H = sum k b b^T with b the gradient of each
 // internal coordinate; modes from the mass-weighted Hessian (nu = 1302.83 sqrt(lambda) cm-1 for
@@ -250,6 +253,96 @@ int synthetic(std::size_t n, std::size_t m, const std::string& out) {
   return 0;
 }
 
+// The layout of a Gaussian 09 freq run: banner, route, standard orientation, the frequency
+// section in blocks of three modes with the usual rows and one displacement line per atom.
+int gaussian09(std::size_t n, const std::string& out) {
+  if (n < 3) {
+    std::fprintf(stderr, "gaussian09: at least 3 atoms\n");
+    return 2;
+  }
+  std::FILE* f = std::fopen(out.c_str(), "wb");
+  if (!f) {
+    std::perror(out.c_str());
+    return 1;
+  }
+  std::mt19937 rng(4711);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  const int zs[3] = {6, 1, 8};
+  std::vector<int> z(n);
+  std::vector<Vec> pos(n);
+  const int side = static_cast<int>(std::ceil(std::cbrt(static_cast<double>(n))));
+  for (std::size_t i = 0; i < n; ++i) {
+    z[i] = zs[i % 3];
+    pos[i] = {1.4 * (i % side) + 0.1 * u(rng), 1.4 * ((i / side) % side) + 0.1 * u(rng),
+              1.4 * (i / (side * side)) + 0.1 * u(rng)};
+  }
+  std::fprintf(f,
+               " Entering Gaussian System, Link 0=g09\n"
+               " Copyright (c) 1988,1990,1992,1993,1995,1998,2003,2009,2013,\n"
+               "            Gaussian, Inc.  All Rights Reserved.\n"
+               " This is part of the Gaussian(R) 09 program.  It is based on\n"
+               " ******************************************\n"
+               " Gaussian 09:  ES64L-G09RevD.01 24-Apr-2013\n"
+               " ******************************************\n"
+               " ----------------------\n"
+               " #P B3LYP/6-31G(d) freq\n"
+               " ----------------------\n"
+               " Symbolic Z-matrix:\n"
+               " Charge =  0 Multiplicity = 1\n");
+  const char* symbols[9] = {"", "H", "", "", "", "", "C", "", "O"};
+  for (std::size_t i = 0; i < n; ++i)
+    std::fprintf(f, " %-2s %20.8f %13.8f %13.8f\n", symbols[z[i]], pos[i][0], pos[i][1], pos[i][2]);
+  std::fprintf(f, " \n");
+  const char* rule = " ---------------------------------------------------------------------\n";
+  std::fprintf(f, "                         Standard orientation:                         \n%s",
+               rule);
+  std::fprintf(f,
+               " Center     Atomic      Atomic             Coordinates (Angstroms)\n"
+               " Number     Number       Type             X           Y           Z\n%s",
+               rule);
+  for (std::size_t i = 0; i < n; ++i)
+    std::fprintf(f, " %6zu %10d %11d %15.6f %11.6f %11.6f\n", i + 1, z[i], 0, pos[i][0], pos[i][1],
+                 pos[i][2]);
+  std::fprintf(f, "%s", rule);
+  std::fprintf(f,
+               " SCF Done:  E(RB3LYP) =  -1234.56789012     A.U. after   12 cycles\n"
+               " Harmonic frequencies (cm**-1), IR intensities (KM/Mole), Raman scattering\n"
+               " activities (A**4/AMU), depolarization ratios for plane and unpolarized\n"
+               " incident light, reduced masses (AMU), force constants (mDyne/A),\n"
+               " and normal coordinates:\n");
+  const std::size_t m = 3 * n - 6;
+  for (std::size_t p = 0; p < m; p += 3) {
+    const std::size_t q = std::min(p + 3, m);
+    std::fprintf(f, "   ");
+    for (std::size_t k = p; k < q; ++k) std::fprintf(f, k == p ? "%20zu" : "%23zu", k + 1);
+    std::fprintf(f, "\n   ");
+    for (std::size_t k = p; k < q; ++k) std::fprintf(f, k == p ? "%20s" : "%23s", "A");
+    auto row = [&](const char* label, auto value) {
+      std::fprintf(f, "\n %s", label);
+      for (std::size_t k = p; k < q; ++k) std::fprintf(f, k == p ? "%12.4f" : "%23.4f", value(k));
+    };
+    row("Frequencies --", [&](std::size_t k) { return 20.0 + 3980.0 * k / (m - 1); });
+    row("Red. masses --", [&](std::size_t) { return 1.0 + 5.0 * (u(rng) + 1); });
+    row("Frc consts  --", [&](std::size_t) { return 0.5 + 3.0 * (u(rng) + 1); });
+    row("IR Inten    --", [&](std::size_t) { return 40.0 * (u(rng) + 1); });
+    std::fprintf(f, "\n  Atom  AN");
+    for (std::size_t k = p; k < q; ++k)
+      std::fprintf(f, k == p ? "      X      Y      Z" : "        X      Y      Z");
+    std::fprintf(f, "\n");
+    for (std::size_t i = 0; i < n; ++i) {
+      std::fprintf(f, "%6zu%4d", i + 1, z[i]);
+      for (std::size_t k = p; k < q; ++k)
+        std::fprintf(f, "  %7.2f%7.2f%7.2f", 0.4 * u(rng), 0.4 * u(rng), 0.4 * u(rng));
+      std::fprintf(f, "\n");
+    }
+  }
+  std::fprintf(f,
+               " \n -------------------\n - Thermochemistry -\n -------------------\n"
+               " Normal termination of Gaussian 09 at Sun Dec 13 00:00:00 2026.\n");
+  std::fclose(f);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -258,6 +351,10 @@ int main(int argc, char** argv) {
   if (cmd == "synthetic" && argc == 5)
     return synthetic(std::strtoul(argv[2], nullptr, 10), std::strtoul(argv[3], nullptr, 10),
                      argv[4]);
-  std::fprintf(stderr, "usage: nmv_make_example example OUT | synthetic ATOMS MODES OUT\n");
+  if (cmd == "gaussian09" && argc == 4)
+    return gaussian09(std::strtoul(argv[2], nullptr, 10), argv[3]);
+  std::fprintf(stderr,
+               "usage: nmv_make_example example OUT | synthetic ATOMS MODES OUT | gaussian09 "
+               "ATOMS OUT\n");
   return 2;
 }

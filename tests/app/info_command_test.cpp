@@ -77,3 +77,34 @@ TEST(InfoCommand, ExitStatusSaysWhatWentWrong) {
 
 }  // namespace
 }  // namespace nmv
+
+namespace nmv {
+namespace {
+
+TEST(InfoCommand, UnknownValuesAreNullInJsonAndNaNInTheTable) {
+  // Mode 3's IR intensity is a field of asterisks in the file: a warning, then no number.
+  const std::string file = test::SourceDir() + "/tests/data/gaussian09/ir_overflow.log";
+  test::TempDir dir;
+  std::string out;
+  ASSERT_EQ(test::RunCommand("cd '" + dir.path() +
+                                 "' && '" NMV_BINARY "' info --json --format gaussian09 '" + file +
+                                 "' 2>/dev/null",
+                             &out),
+            0)
+      << out;
+  const auto j = nlohmann::json::parse(out);
+  ASSERT_EQ(j["modes"].size(), 3u);
+  EXPECT_TRUE(j["modes"][2]["ir_intensity"].is_null()) << j["modes"][2];
+  EXPECT_TRUE(j["modes"][2]["dip_strength"].is_null());
+  EXPECT_TRUE(j["modes"][2]["spectra_cols"][8].is_null());
+  EXPECT_NEAR(j["modes"][0]["ir_intensity"].get<double>(), 80.5, 1e-9);
+  EXPECT_GT(j["modes"][0]["dip_strength"].get<double>(), 0.0);
+
+  ASSERT_EQ(runInfo(dir, "--format gaussian09 '" + file + "'", &out), 0) << out;
+  EXPECT_NE(out.find("warning: "), std::string::npos) << out;
+  EXPECT_NE(out.find("mode 3, row \"IR Inten    --\""), std::string::npos) << out;
+  EXPECT_NE(out.find("     3        4200.75              NaN"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace nmv

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
 namespace nmv {
 namespace {
 
@@ -46,6 +51,41 @@ TEST(FormatFixed, RoundsToTheDecimalsAsTheFormsShow) {
   EXPECT_EQ(FormatFixed(12345678901.0, 2), "1.234567890E+0010");
   EXPECT_EQ(ParseLenient("abc"), 0.0);
   EXPECT_EQ(ParseLenient(" 2.5 "), 2.5);
+}
+
+}  // namespace
+}  // namespace nmv
+
+namespace nmv {
+namespace {
+
+TEST(ParseReal, ShortDecimalsRoundAsStrtodDoes) {
+  // Short decimals take a quicker path than the rest; both must give the correctly rounded
+  // double, sign of zero included.
+  std::uint64_t seed = 88172645463325252ull;
+  auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(next() % 15);
+    std::string s = (next() & 1) ? "-" : "";
+    const int point = static_cast<int>(next() % static_cast<std::uint64_t>(digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point && d > 0) s += '.';
+      s += static_cast<char>('0' + next() % 10);
+    }
+    const auto v = ParseReal(s);
+    ASSERT_TRUE(v.has_value()) << s;
+    const double want = std::strtod(s.c_str(), nullptr);
+    ASSERT_EQ(*v, want) << s;
+    ASSERT_EQ(std::signbit(*v), std::signbit(want)) << s;
+  }
+  EXPECT_EQ(ParseReal("+12.5"), 12.5);
+  EXPECT_EQ(ParseReal(".5"), 0.5);
+  EXPECT_EQ(ParseReal("5."), 5.0);
 }
 
 }  // namespace
