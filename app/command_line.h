@@ -21,6 +21,15 @@ struct BatchCommand {
 // Prints "nmv NAME: why" and the command's help on stderr; returns 2, the status of bad usage.
 int UsageError(const CLI::App& command, const std::string& why);
 
+// Registers one command on the parser (AddInfoCommand ...).
+using CommandFactory = BatchCommand (*)(CLI::App&);
+
+// Parses `nmv ARGS...` with the commands the factories register and runs the one named. Exit
+// status 0 ok, 1 error, 2 bad usage. The program nmv carries only `info` (no GUI libraries);
+// nmv-gui carries them all.
+int RunCommandsOf(const std::vector<std::string>& args,
+                  const std::vector<CommandFactory>& factories);
+
 // True for the words that name a batch command, and for the top-level help options.
 bool IsBatchCommand(const std::string& word);
 
