@@ -53,6 +53,10 @@ start() {
   sleep 0.5
   xdotool mousemove --window "$main" 48 $((HEIGHT - 20)) click 1
   sleep 2
+  # Xvfb has no window manager to maximise the plot window: size it to the screen by hand.
+  plot=$(window "press <m>|Press <esc>")
+  xdotool windowsize "$plot" 1600 1000
+  sleep 1
 }
 
 stop() {
