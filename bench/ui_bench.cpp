@@ -76,7 +76,7 @@ void BM_Vibration1000Atoms(benchmark::State& state) {
     clock.start();
     const auto conn = QObject::connect(
         worker, &VibrationWorker::frameReady, &plot,
-        [&](quint64, const QImage&) { shown.push_back(clock.nsecsElapsed()); },
+        [&] { shown.push_back(clock.nsecsElapsed()); },
         Qt::QueuedConnection);
     while (clock.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 5);
     const int drawn = worker->framesDrawn();

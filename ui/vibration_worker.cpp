@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <exception>
+#include <utility>
 
 #include "render/qpainter_surface.h"
 #include "render/vibration_frames.h"
@@ -36,8 +37,14 @@ void VibrationWorker::Wait() {
   if (thread_.joinable()) thread_.join();
 }
 
-void VibrationWorker::FrameShown() {
-  if (inFlight_.load() > 0) inFlight_.fetch_sub(1);
+QImage VibrationWorker::TakeFrame() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::exchange(mailbox_, QImage());
+}
+
+QString VibrationWorker::FailureMessage() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failure_;
 }
 
 void VibrationWorker::run() {
@@ -58,9 +65,15 @@ void VibrationWorker::run() {
       DrawVibrationFrame(frame, s_.model, s_.vt, s_.settings,
                          VibrationPhase(FrameCounter, s_.displacementScale));
       framesDrawn_.fetch_add(1);
-      if (inFlight_.load() < 2) {
-        inFlight_.fetch_add(1);
-        emit frameReady(generation_, frame.Snapshot());
+      QImage copy = frame.Snapshot();
+      {
+        // Sent under the lock the receiver takes to empty the mailbox: Qt's event queue
+        // hands the notification over with its own locks, invisible to the race checker, and
+        // this way the receiver is ordered after the whole sending as the checker sees it.
+        std::lock_guard<std::mutex> lock(mutex_);
+        const bool wasEmpty = mailbox_.isNull();
+        mailbox_ = std::move(copy);  // an untaken older frame is dropped
+        if (wasEmpty) emit frameReady();
       }
       due += delay;
       const auto now = clock::now();
@@ -72,7 +85,9 @@ void VibrationWorker::run() {
       if (FrameCounter == kVibrationFrameCount - 1) FrameCounter = -1;
     }
   } catch (const std::exception& e) {
-    emit failed(generation_, QString::fromUtf8(e.what()));
+    std::lock_guard<std::mutex> lock(mutex_);
+    failure_ = QString::fromUtf8(e.what());
+    emit failed();
   }
 }
 

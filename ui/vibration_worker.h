@@ -1,5 +1,5 @@
 // The vibration of one mode on a worker thread: frames drawn off-screen from a snapshot and
-// handed to the window by queued signal.
+// announced to the window by queued signal.
 #pragma once
 
 #include <QImage>
@@ -28,9 +28,16 @@ struct VibrationSnapshot {
 };
 
 // One vibration. Start() runs the thread; it draws frame after frame (16 phases per cycle, one
-// frame every 0.04 s at most) and emits each finished frame by value. RequestStop() ends the
-// loop after the current frame; Wait() returns when the thread has ended. The destructor stops
-// and waits, so nothing the thread uses is freed under it.
+// frame every 0.04 s at most) and leaves each finished frame in a one-frame mailbox that the
+// window empties with TakeFrame(). RequestStop() ends the loop after the current frame; Wait()
+// returns when the thread has ended. The destructor stops and waits, so nothing the thread uses
+// is freed under it.
+//
+// The signals carry no data: what they announce is handed over under the worker's mutex. Data
+// in a queued signal's arguments would cross the threads inside Qt's event queue, which the
+// race checker cannot see into, and a busy window would be sent a queue of frames it no longer
+// wants; the mailbox keeps only the newest. The signals are sent with that mutex held, so
+// connect them queued only, and let the receiver call TakeFrame() or FailureMessage().
 class VibrationWorker : public QObject {
   Q_OBJECT
 
@@ -45,19 +52,21 @@ class VibrationWorker : public QObject {
   void Wait();
   // The mode the next frame shows (the keys + and - while vibrating).
   void SetMode(int mode) { mode_.store(mode); }
-  // The window took a frame; the worker keeps at most two frames on their way, so a busy
-  // window is never flooded (frames beyond are dropped, not queued).
-  void FrameShown();
+  // The newest frame not yet taken, or a null image.
+  QImage TakeFrame();
+  // Why the thread ended, after failed().
+  QString FailureMessage();
 
   quint64 generation() const { return generation_; }
   // Frames drawn so far (frames dropped because the window was busy included).
   int framesDrawn() const { return framesDrawn_.load(); }
 
  signals:
-  void frameReady(quint64 generation, QImage frame);
+  // A frame waits in the mailbox (sent when it was empty, so at most one is on its way).
+  void frameReady();
   // A frame could not be drawn (for instance a Z-clip text that is not a number); the thread
   // has ended.
-  void failed(quint64 generation, QString message);
+  void failed();
 
  private:
   void run();
@@ -67,10 +76,11 @@ class VibrationWorker : public QObject {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<int> mode_{0};
-  std::atomic<int> inFlight_{0};
   std::atomic<int> framesDrawn_{0};
-  std::mutex mutex_;
+  std::mutex mutex_;  // guards stop waits, the mailbox and the failure message
   std::condition_variable wake_;
+  QImage mailbox_;
+  QString failure_;
 };
 
 }  // namespace nmv

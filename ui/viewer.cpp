@@ -286,11 +286,14 @@ void Viewer::StartVibration() {
   VibrationSnapshot snapshot{state_.model,    state_.vt,
                              state_.settings, state_.flags.DisplacementScale,
                              size.width(),    size.height()};
-  worker_ = std::make_unique<VibrationWorker>(std::move(snapshot), ++generation_);
-  connect(worker_.get(), &VibrationWorker::frameReady, this, &Viewer::onFrame,
-          Qt::QueuedConnection);
-  connect(worker_.get(), &VibrationWorker::failed, this, &Viewer::onWorkerFailed,
-          Qt::QueuedConnection);
+  const quint64 generation = ++generation_;
+  worker_ = std::make_unique<VibrationWorker>(std::move(snapshot), generation);
+  connect(
+      worker_.get(), &VibrationWorker::frameReady, this,
+      [this, generation] { onFrame(generation); }, Qt::QueuedConnection);
+  connect(
+      worker_.get(), &VibrationWorker::failed, this,
+      [this, generation] { onWorkerFailed(generation); }, Qt::QueuedConnection);
   state_.VibrationRunning = true;
   state_.drag.DragActive = false;
   worker_->Start();
@@ -314,14 +317,15 @@ void Viewer::StopVibration() {
   StateChanged();
 }
 
-void Viewer::onFrame(quint64 generation, const QImage& frame) {
+void Viewer::onFrame(quint64 generation) {
   if (!worker_ || worker_->generation() != generation) return;  // a stopped worker's last frame
-  worker_->FrameShown();
-  plotWindow_->ShowFrame(frame);
+  const QImage frame = worker_->TakeFrame();
+  if (!frame.isNull()) plotWindow_->ShowFrame(frame);
 }
 
-void Viewer::onWorkerFailed(quint64 generation, const QString& message) {
+void Viewer::onWorkerFailed(quint64 generation) {
   if (!worker_ || worker_->generation() != generation) return;
+  const QString message = worker_->FailureMessage();
   haltWorker();
   ShowErrorBox(plotWindow_.get(), message);
   Guarded(plotWindow_.get(), [this] { plotWindow_->Refresh(); });

@@ -88,8 +88,8 @@ class Viewer : public QObject {
  private:
   void fillServices();
   void haltWorker();
-  void onFrame(quint64 generation, const QImage& frame);
-  void onWorkerFailed(quint64 generation, const QString& message);
+  void onFrame(quint64 generation);
+  void onWorkerFailed(quint64 generation);
   std::string outputPath(const std::string& name) const;
 
   ViewerOptions options_;

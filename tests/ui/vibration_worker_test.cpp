@@ -32,10 +32,9 @@ TEST_F(VibrationTest, WorkerHandsWholeFramesOverAndStopsAfterTheCurrentOne) {
   VibrationWorker worker(Snapshot(), 7);
   QObject::connect(
       &worker, &VibrationWorker::frameReady, &worker,
-      [&](quint64 generation, const QImage& frame) {
-        EXPECT_EQ(generation, 7u);
-        frames.push_back(frame);
-        worker.FrameShown();
+      [&] {
+        const QImage frame = worker.TakeFrame();
+        if (!frame.isNull()) frames.push_back(frame);
       },
       Qt::QueuedConnection);
   worker.Start();
@@ -80,8 +79,8 @@ TEST_F(VibrationTest, WorkerReportsAFrameItCannotDraw) {
   // Queued like the viewer's own connection (a signal spy would record on the worker thread).
   QStringList failed;
   QObject::connect(
-      &worker, &VibrationWorker::failed, &worker,
-      [&](quint64, const QString& message) { failed << message; }, Qt::QueuedConnection);
+      &worker, &VibrationWorker::failed, &worker, [&] { failed << worker.FailureMessage(); },
+      Qt::QueuedConnection);
   worker.Start();
   ASSERT_TRUE(WaitFor([&] { return failed.size() == 1; }));
   worker.Wait();
