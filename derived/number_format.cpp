@@ -1,6 +1,7 @@
 // Number formats of the written text files.
 #include "derived/number_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,9 +46,12 @@ std::string ExpW(double value, int w) {
     return s;
   }
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*E", digits, std::fabs(value));
-  std::string s(buf);
-  const auto e = s.find('E');
+  // to_chars prints what printf's "%.*e" prints, without the locale and several times faster.
+  const auto end =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, digits)
+          .ptr;
+  std::string s(buf, end);
+  const auto e = s.find('e');
   const int exponent = std::atoi(s.c_str() + e + 1);
   char tail[16];
   std::snprintf(tail, sizeof tail, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/zeroed_block.h"
+
 namespace nmv {
 
 // A growable one-based array: `resize(n)` allocates n+1 elements so that [1..n] are valid.
@@ -26,9 +28,10 @@ struct vector {
 };
 
 // Two-dimensional growable table [row][column], both from 1, stored row-major in one block.
-// `resize` keeps the elements that existed before and zeroes the new ones. The block comes from
-// calloc: a large table is then zero pages that cost nothing until written (a force-constant
-// matrix that a format never fills stays free), and no separate clearing pass runs.
+// `resize` keeps the elements that existed before and zeroes the new ones. The block is zeroed
+// memory from AllocateZeroed: a large table is then zero pages that cost nothing until written
+// (a force-constant matrix that a format never fills stays free), and no separate clearing pass
+// runs.
 template <class T>
 class Table2 {
   static_assert(std::is_trivially_copyable_v<T>, "Table2 holds plain numbers");
@@ -79,7 +82,8 @@ class Table2 {
 
  private:
   struct Free {
-    void operator()(T* p) const { std::free(p); }
+    std::size_t bytes = 0;
+    void operator()(T* p) const { FreeZeroed(p, bytes); }
   };
   using Block = std::unique_ptr<T, Free>;
 
@@ -88,9 +92,11 @@ class Table2 {
   }
   static Block allocate(std::size_t count) {
     if (count == 0) return Block();
-    T* p = static_cast<T*>(std::calloc(count, sizeof(T)));
+    if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    const std::size_t bytes = count * sizeof(T);
+    T* p = static_cast<T*>(AllocateZeroed(bytes));
     if (!p) throw std::bad_alloc();
-    return Block(p);
+    return Block(p, Free{bytes});
   }
 
   int rows_ = 0;

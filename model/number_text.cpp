@@ -125,7 +125,9 @@ std::string FormatDecimal(double value, int decimals) {
   }
   // 18 significant digits, then halves rounded away from zero on the decimal digits.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17e", std::fabs(value));
+  // to_chars prints what printf's "%.17e" prints, without the locale and several times faster.
+  *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 17)
+       .ptr = '\0';
   std::string digits;
   const char* p = buf;
   for (; *p && *p != 'e'; ++p)

@@ -97,27 +97,6 @@ bool isFrequencyMarker(std::string_view s) {
   return cut(s, 2, 24) == "Harmonic frequencies (cm";
 }
 
-// An allocator that leaves new elements uninitialised (a large scratch buffer that is filled
-// whole); value-initialisation would clear it first.
-template <class T>
-struct NoInit : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = NoInit<U>;
-  };
-  NoInit() = default;
-  template <class U>
-  NoInit(const NoInit<U>&) {}
-  template <class U>
-  void construct(U* p) {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-
 // Both spellings of the header, after one or two blanks: Gaussian 03 prints " Atom AN",
 // Gaussian 09 and 16 "  Atom  AN", Gaussian 09 E.01 also "  Atom AN".
 bool isDisplacementHeader(std::string_view label) {
@@ -293,10 +272,104 @@ void rowValues(const TextInput& in, LoadContext& ctx, std::string_view label, st
   }
 }
 
-// Displacements go to `byMode` ([mode - 1][coordinate - 1], contiguous): writing them straight
-// into CartDisp's columns would touch a new page per coordinate.
+// The usual "-0.12" of a displacement line, read in one pass over its characters: a sign, at
+// most 15 digits with one decimal point between them, then a blank or the end of the line.
+// Anything else is left to the general parser (false).
+inline bool parsePlainDecimal(const char* d, std::size_t size, std::size_t& at, float& out) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t j = at;
+  const bool negative = j < size && d[j] == '-';
+  j += negative;
+  uint64_t mantissa = 0;
+  const std::size_t intStart = j;
+  while (j < size && static_cast<unsigned char>(d[j] - '0') < 10)
+    mantissa = mantissa * 10 + static_cast<unsigned>(d[j++] - '0');
+  std::size_t digits = j - intStart, fraction = 0;
+  if (j < size && d[j] == '.') {
+    const std::size_t fracStart = ++j;
+    while (j < size && static_cast<unsigned char>(d[j] - '0') < 10)
+      mantissa = mantissa * 10 + static_cast<unsigned>(d[j++] - '0');
+    fraction = j - fracStart;
+    digits += fraction;
+  }
+  if (digits == 0 || digits > 15 || (j < size && !isBlank(d[j]))) return false;
+  const double value = static_cast<double>(mantissa) / kPow10[fraction];
+  out = static_cast<float>(negative ? -value : value);
+  at = j;
+  return true;
+}
+
+// The atom lines after a displacement header: "atom AN x y z [x y z [x y z]]", one line per atom
+// (a short line would shift every later atom), straight into CartDisp. Its rows are a few
+// kilobytes each and a block of three modes walks them once in order, which costs less than a
+// scratch table and a transpose.
+void readDisplacementLines(TextInput& in, MoleculeModel& m, const Orientation& o, int p, int q) {
+  const int n = m.AtomCount;
+  const int want = 2 + 3 * (q - p + 1);
+  for (int i = 1; i <= n; ++i) {
+    auto where = [&] {
+      return "the displacement line of atom " + std::to_string(i) + " for " + modesText(p, q);
+    };
+    if (in.AtEnd()) in.Fail("the file ends before " + where());
+    const int line = in.Line();
+    const std::string_view text = in.ReadLineView();
+    const char* const d = text.data();
+    const std::size_t size = text.size();
+    std::size_t at = 0;
+    auto failAt = [&](std::size_t column, const std::string& what) {
+      throw LoadError(in.Path() + ":" + std::to_string(line) + ":" + std::to_string(column + 1) +
+                      ": " + what);
+    };
+    // The token at `at` (blanks before it skipped); a missing one ends the load.
+    auto next = [&](std::size_t& start) -> std::string_view {
+      start = at;
+      while (at < size && !isBlank(d[at])) ++at;
+      if (at == start) {
+        if (in.AtEnd()) in.Fail("the file ends inside " + where());
+        throw LoadError(in.Path() + ":" + std::to_string(line) + ": " + where() +
+                        " holds fewer than " + std::to_string(want) + " numbers");
+      }
+      return text.substr(start, at - start);
+    };
+    for (int t = 0; t < 2; ++t) {
+      while (at < size && isBlank(d[at])) ++at;
+      std::size_t start;
+      const std::string_view tok = next(start);
+      std::optional<int32_t> v;
+      // The usual short unsigned integer without the general parser.
+      if (tok.size() <= 4 &&
+          std::all_of(tok.begin(), tok.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        int32_t x = 0;
+        for (const char c : tok) x = x * 10 + (c - '0');
+        v = x;
+      } else {
+        v = ParseInt(tok);
+      }
+      if (!v) failAt(start, "expected an integer, found " + QuoteForMessage(tok));
+      if (t == 0 && *v != i)
+        failAt(start, "expected " + where() + ", found atom number " + std::to_string(*v));
+      if (t == 1 && *v != o.number[i])
+        failAt(start, "atom " + std::to_string(i) + " has atomic number " +
+                          std::to_string(o.number[i]) + " in the orientation block of line " +
+                          std::to_string(o.line) + " but " + std::to_string(*v) + " in " + where());
+    }
+    float* const rows[3] = {m.CartDisp[3 * i - 2], m.CartDisp[3 * i - 1], m.CartDisp[3 * i]};
+    for (int k = p; k <= q; ++k)
+      for (int c = 0; c < 3; ++c) {
+        while (at < size && isBlank(d[at])) ++at;
+        if (parsePlainDecimal(d, size, at, rows[c][k])) continue;
+        std::size_t start;
+        const std::string_view tok = next(start);
+        const auto v = ParseReal(tok);
+        if (!v) failAt(start, "expected a number, found " + QuoteForMessage(tok));
+        rows[c][k] = static_cast<float>(*v);
+      }
+  }
+}
+
 void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orientation& o, int p,
-                   int q, RowsSeen& seen, std::vector<float, NoInit<float>>& byMode) {
+                   int q, RowsSeen& seen) {
   MoleculeModel& m = ctx.model;
   bool sawFrequencies = false;
   std::vector<BlockRow> rows;  // the rows of the block that some selection string agrees with
@@ -386,85 +459,7 @@ void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orie
     in.FailOnLastLine("no \"Frequencies --\" row before the displacement header of " +
                       modesText(p, q));
 
-  const int n = m.AtomCount;
-  const std::size_t coords = 3 * static_cast<std::size_t>(n);
-  const int want = 2 + 3 * (q - p + 1);
-  for (int i = 1; i <= n; ++i) {
-    auto where = [&] {
-      return "the displacement line of atom " + std::to_string(i) + " for " + modesText(p, q);
-    };
-    if (in.AtEnd()) in.Fail("the file ends before " + where());
-    const int line = in.Line();
-    const std::string_view text = in.ReadLineView();
-    auto failAt = [&](std::size_t at, const std::string& what) {
-      throw LoadError(in.Path() + ":" + std::to_string(line) + ":" + std::to_string(at + 1) + ": " +
-                      what);
-    };
-    // Gaussian prints each atom on one line; a short line would shift every later atom.
-    auto store = [&](int t, double value) {
-      const int k = p + (t - 2) / 3;
-      const int c = 1 + (t - 2) % 3;
-      byMode[static_cast<std::size_t>(k - 1) * coords +
-             static_cast<std::size_t>(3 * (i - 1) + c - 1)] = static_cast<float>(value);
-    };
-    const char* const d = text.data();
-    const std::size_t size = text.size();
-    std::size_t at = 0;
-    for (int t = 0; t < want; ++t) {
-      while (at < size && isBlank(d[at])) ++at;
-      const std::size_t start = at;
-      if (t >= 2) {
-        // The usual "-0.12" in one pass over its characters; anything else takes the general way.
-        static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        const bool negative = at < size && d[at] == '-';
-        std::size_t j = negative ? at + 1 : at;
-        int64_t mantissa = 0;
-        int digits = 0, fraction = 0;
-        bool point = false;
-        for (; j < size; ++j) {
-          const char c = d[j];
-          if (c >= '0' && c <= '9') {
-            mantissa = mantissa * 10 + (c - '0');
-            ++digits;
-            fraction += point;
-          } else if (c == '.' && !point) {
-            point = true;
-          } else {
-            break;
-          }
-        }
-        if (digits > 0 && digits <= 15 && (j == size || isBlank(d[j]))) {
-          const double value = static_cast<double>(mantissa) / kPow10[fraction];
-          store(t, negative ? -value : value);
-          at = j;
-          continue;
-        }
-      }
-      while (at < size && !isBlank(d[at])) ++at;
-      const std::string_view tok = text.substr(start, at - start);
-      if (tok.empty()) {
-        if (in.AtEnd()) in.Fail("the file ends inside " + where());
-        throw LoadError(in.Path() + ":" + std::to_string(line) + ": " + where() +
-                        " holds fewer than " + std::to_string(want) + " numbers");
-      }
-      if (t < 2) {
-        const auto v = ParseInt(tok);
-        if (!v) failAt(start, "expected an integer, found " + QuoteForMessage(tok));
-        if (t == 0 && *v != i)
-          failAt(start, "expected " + where() + ", found atom number " + std::to_string(*v));
-        if (t == 1 && *v != o.number[i])
-          failAt(start, "atom " + std::to_string(i) + " has atomic number " +
-                            std::to_string(o.number[i]) + " in the orientation block of line " +
-                            std::to_string(o.line) + " but " + std::to_string(*v) + " in " +
-                            where());
-        continue;
-      }
-      const auto v = ParseReal(tok);
-      if (!v) failAt(start, "expected a number, found " + QuoteForMessage(tok));
-      store(t, *v);
-    }
-  }
+  readDisplacementLines(in, m, o, p, q);
 }
 
 void readGaussian(TextInput& in, LoadContext& ctx, const Variant& v) {
@@ -505,24 +500,10 @@ void readGaussian(TextInput& in, LoadContext& ctx, const Variant& v) {
     for (int s = 1; s <= 9; ++s) m.SpectraCols[k][s] = 0.0f;
 
   RowsSeen seen;
-  const std::size_t coords = 3 * static_cast<std::size_t>(n);
-  // Every element is written before it is read: each block's lines carry all their numbers.
-  std::vector<float, NoInit<float>> byMode(static_cast<std::size_t>(m.LastMode) * coords);
   for (int p = 1; p <= m.LastMode; p += 3) {
     const int q = std::min(p + 2, m.LastMode);
-    readModeBlock(in, ctx, v, o, p, q, seen, byMode);
+    readModeBlock(in, ctx, v, o, p, q, seen);
   }
-  // Into CartDisp[coordinate][mode] in tiles that stay in the cache.
-  constexpr int kTile = 32;
-  const int rows = static_cast<int>(coords);
-  for (int k0 = 1; k0 <= m.LastMode; k0 += kTile)
-    for (int r0 = 1; r0 <= rows; r0 += kTile)
-      for (int r = r0; r < std::min(r0 + kTile, rows + 1); ++r) {
-        float* row = m.CartDisp[r];
-        for (int k = k0; k < std::min(k0 + kTile, m.LastMode + 1); ++k)
-          row[k] =
-              byMode[static_cast<std::size_t>(k - 1) * coords + static_cast<std::size_t>(r - 1)];
-      }
   m.ModeCount = m.LastMode - m.FirstMode + 1;
   if (seen.ir && !seen.dip) {
     static const long double sqrt2Pi = std::sqrt(2.0L * std::numbers::pi_v<long double>);

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/errors.h"
 #include "model/number_text.h"
 
@@ -282,11 +286,22 @@ std::string_view TextInput::ReadLineView() {
 }
 
 std::size_t TextInput::lineEnd(std::size_t p) const {
-  // Eight bytes at a time: a word holds a line end or a Ctrl-Z when one of its bytes is 10 or 26
-  // (the classic test for a zero byte after an XOR). Lines are too short for a library search.
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  // Sixteen bytes at a time for a line end or a Ctrl-Z. Lines are too short for a library
+  // search, which would be called once for each of the two bytes.
   const char* d = data_;
   const std::size_t n = size_;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), eof = _mm_set1_epi8(26);
+  while (p + 16 <= n) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p));
+    const int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, lf), _mm_cmpeq_epi8(w, eof)));
+    if (hit) return p + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hit)));
+    p += 16;
+  }
+#else
+  // Eight bytes at a time: a word holds a line end or a Ctrl-Z when one of its bytes is 10 or 26
+  // (the classic test for a zero byte after an XOR).
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
   while (p + 8 <= n) {
     uint64_t w;
     std::memcpy(&w, d + p, 8);
@@ -294,6 +309,7 @@ std::size_t TextInput::lineEnd(std::size_t p) const {
     if (((lf - kOnes) & ~lf & kHigh) | ((eof - kOnes) & ~eof & kHigh)) break;
     p += 8;
   }
+#endif
   while (p < n && d[p] != '\n' && d[p] != 26) ++p;
   return p;
 }

@@ -36,6 +36,25 @@ TEST(AllocateModel, SizesEveryArrayOneLongerAndKeepsOldValuesWhenGrowing) {
   EXPECT_EQ(m.CoordCount, 9);
 }
 
+// Tables of several megabytes take another allocator (zeroed huge-page mappings): they must
+// behave as the small ones when grown, shrunk and copied.
+TEST(AllocateModel, LargeTablesAreZeroedAndKeepTheirValuesWhenGrownShrunkOrCopied) {
+  MoleculeModel m;
+  AllocateModel(m, 400, 1194);  // CartDisp 1201 x 1195 floats, about 5.7 MB
+  EXPECT_EQ(m.CartDisp[1][1], 0.0f);
+  EXPECT_EQ(m.CartDisp[1200][1194], 0.0f);
+  m.CartDisp[1200][1194] = 3.0f;
+  m.CartDisp[17][5] = -1.0f;
+  const MoleculeModel copy = m;
+  AllocateModel(m, 500, 1494);
+  EXPECT_EQ(m.CartDisp[1200][1194], 3.0f);
+  EXPECT_EQ(m.CartDisp[1500][1494], 0.0f);
+  AllocateModel(m, 10, 24);
+  EXPECT_EQ(m.CartDisp[17][5], -1.0f);
+  EXPECT_EQ(copy.CartDisp[1200][1194], 3.0f);
+  EXPECT_EQ(copy.CartDisp[1199][1194], 0.0f);
+}
+
 TEST(AllocateModel, RefusesAbsurdSizesBeforeAllocating) {
   struct Case {
     int64_t atoms, modes;
