@@ -57,7 +57,8 @@ std::optional<double> ParseReal(std::string_view t) {
     while (i < n && isDigit(t[i])) ++i, ++digits;
   }
   if (digits == 0) return std::nullopt;
-  if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+  const bool exponent = i < n && (t[i] == 'E' || t[i] == 'e');
+  if (exponent) {
     ++i;
     if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
     std::size_t expDigits = 0;
@@ -68,7 +69,7 @@ std::optional<double> ParseReal(std::string_view t) {
   // Plain decimals of up to 15 digits without an exponent (nearly every number of a listing):
   // the digits as an integer divided by a power of ten. Both are exact doubles, so the one
   // division rounds correctly, as from_chars would.
-  if (digits <= 15 && (t.find_first_of("eE", mantissaStart) == std::string_view::npos)) {
+  if (digits <= 15 && !exponent) {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     int64_t mantissa = 0;

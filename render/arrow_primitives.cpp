@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "render/view_transform.h"
 
@@ -107,16 +108,11 @@ void FillEllipse(DrawingSurface& surface, int32_t fillColour, int32_t outlineCol
 
   surface.SetPenColour(outlineColour);
   const double step = std::max(2 / (a + b), 2 * std::numbers::pi / kMaxOutlineSteps);
-  bool first = true;
-  for (double t = 0; t <= 2 * std::numbers::pi; t += step) {
-    const Point p = round(cx + a * std::cos(t) * ux + b * std::sin(t) * uy,
-                          cy + a * std::cos(t) * uy - b * std::sin(t) * ux);
-    if (first)
-      surface.MoveTo(p.x, p.y);
-    else
-      surface.LineTo(p.x, p.y);
-    first = false;
-  }
+  std::vector<Point> outline;
+  for (double t = 0; t <= 2 * std::numbers::pi; t += step)
+    outline.push_back(round(cx + a * std::cos(t) * ux + b * std::sin(t) * uy,
+                            cy + a * std::cos(t) * uy - b * std::sin(t) * ux));
+  surface.Polyline(outline);
 }
 
 void DrawDiskArrow(DrawingSurface& surface, int x1, int x2, int y1, int y2, int z1, int z2,

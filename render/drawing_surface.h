@@ -39,6 +39,9 @@ class DrawingSurface {
   // Draws from the pen position to (x, y) with the current pen; the end point is not painted.
   virtual void LineTo(int x, int y) = 0;
   virtual void SetPixel(int x, int y, int32_t colour) = 0;
+  // MoveTo the first point, then LineTo each of the others: surfaces that can draw the whole
+  // line in one go (joined, not capped at every corner) do so.
+  virtual void Polyline(const std::vector<Point>& points);
   // Outlined with the pen, filled with the brush (unless the brush style is clear).
   virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
   virtual void Polygon(const std::vector<Point>& points) = 0;

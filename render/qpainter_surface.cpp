@@ -119,6 +119,17 @@ struct QPainterSurface::State {
 QPainterSurface::QPainterSurface() : s_(std::make_unique<State>()) {}
 
 QPainterSurface::QPainterSurface(QPaintDevice& device) : QPainterSurface() {
+  // An RGB32 image in device pixels takes single pixels straight into its memory (thousands per
+  // plastic arrow), not through the painter.
+  if (device.devType() == QInternal::Image) {
+    auto& image = static_cast<QImage&>(device);
+    if (!image.isNull() && image.format() == QImage::Format_RGB32 &&
+        image.devicePixelRatio() == 1.0) {
+      uint32_t* bits = reinterpret_cast<uint32_t*>(image.bits());
+      Begin(device, bits, static_cast<int>(image.bytesPerLine() / 4));
+      return;
+    }
+  }
   Begin(device, nullptr, 0);
 }
 
@@ -155,6 +166,19 @@ void QPainterSurface::LineTo(int x, int y) {
   const QPoint to(x, y);
   if (s_->active()) s_->painter.drawLine(s_->pos, to);
   s_->pos = to;
+}
+
+void QPainterSurface::Polyline(const std::vector<Point>& points) {
+  if (points.empty()) return;
+  // One stroke for the whole line: a wide pen's round caps at every corner of many short lines
+  // cost far more than the round joins of one.
+  if (s_->active() && points.size() > 1) {
+    QPolygon line(static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i)
+      line.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+    s_->painter.drawPolyline(line);
+  }
+  s_->pos = QPoint(points.back().x, points.back().y);
 }
 
 void QPainterSurface::SetPixel(int x, int y, int32_t colour) {

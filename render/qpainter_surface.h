@@ -31,6 +31,7 @@ class QPainterSurface : public DrawingSurface {
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void SetPixel(int x, int y, int32_t colour) override;
+  void Polyline(const std::vector<Point>& points) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void Polygon(const std::vector<Point>& points) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
