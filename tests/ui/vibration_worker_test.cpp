@@ -38,7 +38,9 @@ TEST_F(VibrationTest, WorkerHandsWholeFramesOverAndStopsAfterTheCurrentOne) {
       },
       Qt::QueuedConnection);
   worker.Start();
-  ASSERT_TRUE(WaitFor([&] { return frames.size() >= 17; }));
+  // 17 frames take 0.7 s at 25 per second; a loaded machine or a race-checking build may be
+  // far slower, and the test is about what arrives, not when.
+  ASSERT_TRUE(WaitFor([&] { return frames.size() >= 17; }, 30000));
   worker.RequestStop();
   worker.Wait();
   const int drawn = worker.framesDrawn();
