@@ -166,6 +166,9 @@ void Tanimationform::save() {
         // The bar and the plot window repaint; the disabled dialog takes no input meanwhile.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (FrameWritten) FrameWritten(written);
+      },
+      [&](const std::string& text) {
+        if (services_.SetMainCaption) services_.SetMainCaption(text);
       });
 }
 

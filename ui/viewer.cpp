@@ -142,6 +142,7 @@ void Viewer::fillServices() {
   s.SetPlotCaption = [this](const std::string& caption) {
     plotWindow_->setWindowTitle(QString::fromStdString(caption));
   };
+  s.SetMainCaption = [this](const std::string& caption) { SetMainCaption(caption); };
   s.ShowPlotFrame = [this](const QImage& frame) {
     if (frame.isNull())
       plotWindow_->EndFrames();
@@ -255,9 +256,15 @@ void Viewer::SavePictureTo(const std::string& kind, const std::string& path) {
   else if (kind == "jpg")
     SaveJpeg(path, picture);
   else if (kind == "gif")
-    SaveGif(path, picture, ParseGifDelay(animationDialog_->State().Edit2));
+    SaveGif(path, picture, ParseGifDelay(animationDialog_->State().Edit2),
+            [this](const std::string& text) { SetMainCaption(text); });
   else
     throw std::logic_error("no picture format " + kind);
+}
+
+void Viewer::SetMainCaption(const std::string& caption) {
+  state_.form.Caption = caption;
+  mainForm_->setWindowTitle(QString::fromStdString(caption));
 }
 
 QPrinter& Viewer::printer() {

@@ -79,6 +79,8 @@ class Viewer : public QObject {
 
   // Every window shows the state's values again.
   void StateChanged();
+  // The main form's caption (kept in the form state).
+  void SetMainCaption(const std::string& caption);
   // The main form has closed: stop everything and end the event loop.
   void Shutdown();
 

@@ -50,6 +50,9 @@ struct ViewerServices {
   std::function<std::pair<int, int>()> PlotPictureSize;
   std::function<void(const std::string&)> SetPlotCaption;
   std::function<void(const QImage&)> ShowPlotFrame;
+  // The main form's caption: the GIF encoder's progress texts ("Encoding 42%") go there and
+  // stay after the save.
+  std::function<void(const std::string&)> SetMainCaption;
 };
 
 }  // namespace nmv

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "render/qpainter_surface.h"
@@ -75,7 +76,7 @@ struct AnimatedGifDialog : ::testing::Test {
   TForm2State form;
   ViewerServices services;
   std::vector<QString> messages;
-  std::vector<std::string> captions;
+  std::vector<std::string> captions, mainCaptions;
   int framesShown = 0, framesEnded = 0, stops = 0;
 
   void SetUp() override {
@@ -89,6 +90,7 @@ struct AnimatedGifDialog : ::testing::Test {
       DrawModePicture(window, PictureTarget::Window, model, vt, form, settings, flags);
     };
     services.SetPlotCaption = [this](const std::string& c) { captions.push_back(c); };
+    services.SetMainCaption = [this](const std::string& c) { mainCaptions.push_back(c); };
     services.ShowPlotFrame = [this](const QImage& f) {
       f.isNull() ? ++framesEnded : ++framesShown;
     };
@@ -131,6 +133,13 @@ TEST_F(AnimatedGifDialog, SaveWritesSixteenLoopingFramesAtThePlotWindowSize) {
   ASSERT_EQ(captions.size(), 1u);
   EXPECT_EQ(captions[0].substr(0, 13), "Mode 1 (1595.");
   EXPECT_EQ(captions[0].substr(captions[0].size() - 6), " cm-1)");
+  // The encoder's progress in the main form's caption, frame by frame; the last text stays.
+  EXPECT_EQ(std::count(mainCaptions.begin(), mainCaptions.end(),
+                       "checking number of different colors ..."),
+            16);
+  EXPECT_EQ(std::count(mainCaptions.begin(), mainCaptions.end(), "Encoding 100%"), 16);
+  ASSERT_FALSE(mainCaptions.empty());
+  EXPECT_EQ(mainCaptions.back(), "Encoding 100%");
 
   const GifFacts gif = readGif(path);
   ASSERT_TRUE(gif.valid);

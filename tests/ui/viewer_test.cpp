@@ -85,6 +85,8 @@ TEST_F(ViewerTest, EveryExportOfTheFileMenu) {
   };
   EXPECT_EQ(le32(18), 640);
   EXPECT_EQ(le32(22), 480);
+  // The GIF encoder's last progress text stays in the main form's caption.
+  EXPECT_EQ(form().windowTitle(), "Encoding 100%");
 
   // An unwritable path: a clear message and nothing written.
   nextSave = out.path() + "/missing/folder/p.jpg";
