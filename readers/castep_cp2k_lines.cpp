@@ -5,16 +5,11 @@
 
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "readers/blanks.h"
 
 namespace nmv::castep_cp2k {
 
-namespace {
-
-bool isBlank(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string Copy(const std::string& s, int start, int count) {
   if (start < 1 || count <= 0 || static_cast<std::size_t>(start) > s.size()) return {};
@@ -28,7 +23,7 @@ std::string WideField(const std::string& s, int start, int count) {
   std::size_t e = std::min(s.size(), b + static_cast<std::size_t>(count));
   while (b > 0 && isDigit(s[b]) && isDigit(s[b - 1])) --b;
   if (b > 0 && isDigit(s[b]) && (s[b - 1] == '-' || s[b - 1] == '+')) --b;
-  while (e < s.size() && !isBlank(s[e - 1]) && !isBlank(s[e])) ++e;
+  while (e < s.size() && !IsBlank(s[e - 1]) && !IsBlank(s[e])) ++e;
   return s.substr(b, e - b);
 }
 
@@ -36,10 +31,10 @@ RecordLine::RecordLine(const TextInput& in, std::string text, int from)
     : path_(in.Path()), line_(in.LastLine()), text_(std::move(text)) {
   std::size_t p = from > 1 ? static_cast<std::size_t>(from) - 1 : 0;
   while (p < text_.size()) {
-    while (p < text_.size() && isBlank(text_[p])) ++p;
+    while (p < text_.size() && IsBlank(text_[p])) ++p;
     if (p >= text_.size()) break;
     const std::size_t b = p;
-    while (p < text_.size() && !isBlank(text_[p])) ++p;
+    while (p < text_.size() && !IsBlank(text_[p])) ++p;
     tokens_.push_back({b, p});
   }
 }

@@ -47,6 +47,7 @@
 #include "model/elements.h"
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "readers/blanks.h"
 #include "readers/model_helpers.h"
 #include "readers/readers.h"
 #include "readers/scratch_file.h"
@@ -70,22 +71,6 @@ std::string_view cut(std::string_view s, int start, int count) {
   const auto from = static_cast<std::size_t>(start - 1);
   if (from >= s.size()) return {};
   return s.substr(from, static_cast<std::size_t>(count));
-}
-
-bool isBlank(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
-
-std::vector<std::string_view> splitBlanks(std::string_view s) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && isBlank(s[i])) ++i;
-    const std::size_t start = i;
-    while (i < s.size() && !isBlank(s[i])) ++i;
-    if (i > start) out.push_back(s.substr(start, i - start));
-  }
-  return out;
 }
 
 bool isOrientationMarker(std::string_view s) {
@@ -117,7 +102,7 @@ std::string_view wholeLabel(std::string_view label) {
 }
 
 std::string_view trimRight(std::string_view s) {
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -180,7 +165,7 @@ void readOrientation(TextInput& in, LoadContext& ctx, int markerLine, Orientatio
   for (;;) {
     if (in.AtEnd()) in.Fail("the file ends inside " + block + ", before its closing rule");
     const std::string s = in.ReadLine();
-    const std::vector<std::string_view> t = splitBlanks(s);
+    const std::vector<std::string_view> t = SplitBlanks(s);
     if (t.size() == 1 && t[0].find_first_not_of('-') == std::string_view::npos) break;
     if (t.size() < 6 || !ParseInt(t[0])) {
       if (in.AtEnd()) in.Fail("the file ends inside " + block + ", in the middle of an atom line");
@@ -246,9 +231,9 @@ void rowValues(const TextInput& in, LoadContext& ctx, std::string_view label, st
   };
   std::size_t i = 0;
   for (int k = p; k <= q; ++k) {
-    while (i < rest.size() && isBlank(rest[i])) ++i;
+    while (i < rest.size() && IsBlank(rest[i])) ++i;
     const std::size_t start = i;
-    while (i < rest.size() && !isBlank(rest[i])) ++i;
+    while (i < rest.size() && !IsBlank(rest[i])) ++i;
     const std::string_view tok = rest.substr(start, i - start);
     const std::string row = QuoteForMessage(TrimBlanks(label));
     if (tok.empty()) {
@@ -293,7 +278,7 @@ inline bool parsePlainDecimal(const char* d, std::size_t size, std::size_t& at, 
     fraction = j - fracStart;
     digits += fraction;
   }
-  if (digits == 0 || digits > 15 || (j < size && !isBlank(d[j]))) return false;
+  if (digits == 0 || digits > 15 || (j < size && !IsBlank(d[j]))) return false;
   const double value = static_cast<double>(mantissa) / kPow10[fraction];
   out = static_cast<float>(negative ? -value : value);
   at = j;
@@ -324,7 +309,7 @@ void readDisplacementLines(TextInput& in, MoleculeModel& m, const Orientation& o
     // The token at `at` (blanks before it skipped); a missing one ends the load.
     auto next = [&](std::size_t& start) -> std::string_view {
       start = at;
-      while (at < size && !isBlank(d[at])) ++at;
+      while (at < size && !IsBlank(d[at])) ++at;
       if (at == start) {
         if (in.AtEnd()) in.Fail("the file ends inside " + where());
         throw LoadError(in.Path() + ":" + std::to_string(line) + ": " + where() +
@@ -333,7 +318,7 @@ void readDisplacementLines(TextInput& in, MoleculeModel& m, const Orientation& o
       return text.substr(start, at - start);
     };
     for (int t = 0; t < 2; ++t) {
-      while (at < size && isBlank(d[at])) ++at;
+      while (at < size && IsBlank(d[at])) ++at;
       std::size_t start;
       const std::string_view tok = next(start);
       std::optional<int32_t> v;
@@ -357,7 +342,7 @@ void readDisplacementLines(TextInput& in, MoleculeModel& m, const Orientation& o
     float* const rows[3] = {m.CartDisp[3 * i - 2], m.CartDisp[3 * i - 1], m.CartDisp[3 * i]};
     for (int k = p; k <= q; ++k)
       for (int c = 0; c < 3; ++c) {
-        while (at < size && isBlank(d[at])) ++at;
+        while (at < size && IsBlank(d[at])) ++at;
         if (parsePlainDecimal(d, size, at, rows[c][k])) continue;
         std::size_t start;
         const std::string_view tok = next(start);

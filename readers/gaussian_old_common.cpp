@@ -8,16 +8,13 @@
 #include "model/elements.h"
 #include "model/errors.h"
 #include "model/molecule_model.h"
+#include "readers/blanks.h"
 #include "readers/model_helpers.h"
 #include "readers/scratch_file.h"
 
 namespace nmv::gaussian_old {
 
 namespace {
-
-bool isBlank(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
 
 // A rule line of Gaussian's tables: hyphens after optional blanks.
 bool isRule(std::string_view line) {
@@ -53,9 +50,9 @@ Row::Row(const TextInput& in, std::string line, int fromColumn)
 }
 
 std::string_view Row::next() {
-  while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+  while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
   const std::size_t start = pos_;
-  while (pos_ < text_.size() && !isBlank(text_[pos_])) ++pos_;
+  while (pos_ < text_.size() && !IsBlank(text_[pos_])) ++pos_;
   column_ = static_cast<int>(start) + 1;
   return std::string_view(text_).substr(start, pos_ - start);
 }

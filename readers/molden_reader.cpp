@@ -32,6 +32,7 @@
 #include "model/elements.h"
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "readers/blanks.h"
 #include "readers/gaussian_old_common.h"
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
@@ -43,7 +44,6 @@ namespace {
 
 using gaussian_old::Row;
 using orca_molden::Cursor;
-using orca_molden::Tokens;
 
 constexpr double kBohrToAngstrom = 0.529177210903;
 // Frequencies below this print as 0.00 in any listing: translations and rotations.
@@ -126,7 +126,7 @@ bool isVibrationWord(std::string_view w) {
 }
 
 void readAtom(TextInput& in, Scan& scan, std::string_view s) {
-  const std::vector<std::string_view> t = Tokens(s);
+  const std::vector<std::string_view> t = SplitBlanks(s);
   const std::string atom = "atom " + std::to_string(scan.atoms.size() + 1) + " of [FR-COORD]";
   if (t.size() != 4)
     in.FailOnLastLine("expected an atom line \"label x y z\" (" + atom + "), found " +

@@ -29,6 +29,7 @@
 #include "model/elements.h"
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "readers/blanks.h"
 #include "readers/model_helpers.h"
 #include "readers/readers.h"
 
@@ -46,22 +47,6 @@ constexpr std::string_view kStops[] = {
     "CALCULATION ABANDONED",
     "ERROR DETECTED",
 };
-
-bool isBlank(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
-
-std::vector<std::string_view> tokensOf(std::string_view s) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && isBlank(s[i])) ++i;
-    const std::size_t start = i;
-    while (i < s.size() && !isBlank(s[i])) ++i;
-    if (i > start) out.push_back(s.substr(start, i - start));
-  }
-  return out;
-}
 
 bool allReal(const std::vector<std::string_view>& t, std::size_t from) {
   for (std::size_t k = from; k < t.size(); ++k)
@@ -118,7 +103,7 @@ Stop readOrientation(TextInput& in, Job& job) {
   while (!in.AtEnd()) {
     const int line = in.Line();
     const std::string_view s = in.ReadLineView();
-    const std::vector<std::string_view> t = tokensOf(s);
+    const std::vector<std::string_view> t = SplitBlanks(s);
     if (t.empty()) {
       if (started) return {};
       continue;
@@ -155,7 +140,7 @@ Stop readDipoleTable(TextInput& in, Job& job) {
   while (!in.AtEnd()) {
     const int line = in.Line();
     const std::string_view s = in.ReadLineView();
-    const std::vector<std::string_view> t = tokensOf(s);
+    const std::vector<std::string_view> t = SplitBlanks(s);
     if (t.empty()) continue;
     const std::string_view label = t[0];
     auto values = [&](const char* what) {
@@ -206,7 +191,7 @@ Stop readNormalCoordinates(TextInput& in, Job& job) {
     while (!in.AtEnd()) {
       line = in.Line();
       s = in.ReadLineView();
-      t = tokensOf(s);
+      t = SplitBlanks(s);
       if (!t.empty()) break;
     }
     if (t.size() < 3 || t[0] != "Root" || t[1] != "No.") {
@@ -220,7 +205,7 @@ Stop readNormalCoordinates(TextInput& in, Job& job) {
       if (in.AtEnd())
         failLine(in, line, "the file ends inside the normal-coordinate block of this line");
       const std::string_view f = in.ReadLineView();
-      const std::vector<std::string_view> ft = tokensOf(f);
+      const std::vector<std::string_view> ft = SplitBlanks(f);
       if (ft.size() == cols && allReal(ft, 0)) {
         for (std::string_view v : ft) job.freq.push_back(*ParseReal(v));
         break;
@@ -235,7 +220,7 @@ Stop readNormalCoordinates(TextInput& in, Job& job) {
                      std::to_string(first + 1) + ".." + std::to_string(first + cols));
       const int rowLine = in.Line();
       const std::string_view row = in.ReadLineView();
-      const std::vector<std::string_view> rt = tokensOf(row);
+      const std::vector<std::string_view> rt = SplitBlanks(row);
       if (rt.empty()) continue;
       const auto index = ParseInt(rt[0]);
       if (!index || *index != static_cast<int>(r) + 1 || rt.size() != cols + 1 || !allReal(rt, 1))

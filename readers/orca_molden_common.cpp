@@ -10,10 +10,6 @@ namespace nmv::orca_molden {
 
 namespace {
 
-bool isBlank(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
-
 char upper(char c) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
@@ -31,18 +27,6 @@ std::optional<int> AtomicNumberOfSymbol(std::string_view symbol) {
     if (same) return z;
   }
   return std::nullopt;
-}
-
-std::vector<std::string_view> Tokens(std::string_view line) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && isBlank(line[i])) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !isBlank(line[i])) ++i;
-    if (i > start) out.push_back(line.substr(start, i - start));
-  }
-  return out;
 }
 
 void StoreDipoleStrength(MoleculeModel& m, int k, float d, double tx, double ty, double tz) {

@@ -19,9 +19,6 @@ namespace nmv::orca_molden {
 // "Du" for the dummy atom); nothing for any other text.
 std::optional<int> AtomicNumberOfSymbol(std::string_view symbol);
 
-// The blank-separated tokens of `line` (blank: characters 0..32).
-std::vector<std::string_view> Tokens(std::string_view line);
-
 // The blank-separated tokens of the line `in` returned last, taken left to right without copying
 // the line. Errors read "FILE:LINE:COLUMN: ..." at the token taken last.
 class Cursor {

@@ -40,6 +40,7 @@
 #include "model/elements.h"
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "readers/blanks.h"
 #include "readers/gaussian_old_common.h"
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
@@ -50,7 +51,6 @@ namespace nmv {
 namespace {
 
 using gaussian_old::Row;
-using orca_molden::Tokens;
 
 struct Atom {
   int z = 0;
@@ -115,7 +115,7 @@ void readGeometry(TextInput& in, Geometry& g) {
     if (in.AtEnd()) break;  // a file cut right after its last atom line still has its atoms
     const std::string s = in.ReadLine();
     if (isBlankLine(s)) break;
-    const std::vector<std::string_view> t = Tokens(s);
+    const std::vector<std::string_view> t = SplitBlanks(s);
     const std::string atom = "atom " + std::to_string(g.atoms.size() + 1);
     if (t.size() != 4)
       in.FailOnLastLine("expected an atom line \"symbol x y z\" (" + atom + ") in " + section +
@@ -195,7 +195,7 @@ void readNormalModes(TextInput& in, Analysis& an) {
     std::vector<std::string_view> cols;
     for (;;) {
       s = nextLine(in, section + ", before the block of column " + std::to_string(done));
-      cols = Tokens(s);
+      cols = SplitBlanks(s);
       if (allIntegers(cols)) break;
       if (done > 0 && !cols.empty())
         in.FailOnLastLine("expected the column numbers of the block of column " +
@@ -275,13 +275,13 @@ void readIr(TextInput& in, Analysis& an) {
   std::string header;
   for (;;) {
     header = nextLine(in, section + ", before its header");
-    const std::vector<std::string_view> t = Tokens(header);
+    const std::vector<std::string_view> t = SplitBlanks(header);
     if (!t.empty() && t[0] == "Mode") break;
     if (!t.empty() && t[0].find_first_not_of('-') != std::string_view::npos)
       in.FailOnLastLine("expected the header of " + section + " (\"Mode freq ...\"), found " +
                         QuoteForMessage(TrimBlanks(header)));
   }
-  const std::vector<std::string_view> h = Tokens(header);
+  const std::vector<std::string_view> h = SplitBlanks(header);
   const bool intColumn = std::find(h.begin(), h.end(), "Int") != h.end();
   const int numbers = intColumn ? 7 : 5;      // freq [eps Int] T**2 TX TY TZ
   const int intensityAt = intColumn ? 2 : 1;  // 0-based among the numbers

@@ -19,15 +19,12 @@
 
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "readers/blanks.h"
 #include "readers/pending_error.h"
 
 namespace nmv {
 
 namespace {
-
-bool isBlank(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
 
 struct Token {
   std::string_view text;
@@ -35,14 +32,14 @@ struct Token {
 };
 
 // Blank-separated tokens of `rest`, which starts at file column `firstColumn`.
-std::vector<Token> tokensOf(std::string_view rest, int firstColumn) {
+std::vector<Token> SplitBlanks(std::string_view rest, int firstColumn) {
   std::vector<Token> out;
   std::size_t i = 0;
   while (i < rest.size()) {
-    while (i < rest.size() && isBlank(rest[i])) ++i;
+    while (i < rest.size() && IsBlank(rest[i])) ++i;
     if (i == rest.size()) break;
     const std::size_t start = i;
-    while (i < rest.size() && !isBlank(rest[i])) {
+    while (i < rest.size() && !IsBlank(rest[i])) {
       ++i;
       // A sign right after a digit or point starts the next number: the nine-column rows of
       // Gaussian 03 and 09 tables put a negative value straight after the frequency.
@@ -62,7 +59,7 @@ class RowReader {
         line_(line),
         row_(row),
         endColumn_(2 + static_cast<int>(rest.size())),
-        tokens_(tokensOf(rest, 2)) {}
+        tokens_(SplitBlanks(rest, 2)) {}
 
   void rowNumber() const {
     if (tokens_.empty()) fail(endColumn_, "expected the row number, found the end of the line");

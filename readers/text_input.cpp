@@ -18,6 +18,7 @@
 
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "readers/blanks.h"
 
 namespace nmv {
 
@@ -25,10 +26,6 @@ namespace {
 
 constexpr std::size_t kReleaseChunk = std::size_t{8} << 20;
 constexpr off_t kPopulateLimit = off_t{32} << 20;
-
-bool isBlank(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
 
 }  // namespace
 
@@ -196,7 +193,7 @@ bool TextInput::AtEndSkippingBlanks() {
 }
 
 void TextInput::skipBlanks() {
-  while (!endAt(pos_) && isBlank(data_[pos_])) {
+  while (!endAt(pos_) && IsBlank(data_[pos_])) {
     if (data_[pos_] == '\n') newLineAt(pos_);
     ++pos_;
   }
@@ -204,7 +201,7 @@ void TextInput::skipBlanks() {
 
 std::string_view TextInput::token(std::size_t limit) {
   const std::size_t start = pos_;
-  while (!endAt(pos_) && !isBlank(data_[pos_]) && pos_ - start < limit) ++pos_;
+  while (!endAt(pos_) && !IsBlank(data_[pos_]) && pos_ - start < limit) ++pos_;
   return {data_ + start, pos_ - start};
 }
 
