@@ -11,62 +11,63 @@
 
 namespace {
 
-// The file is made once by the project's generator next to the benchmark binary.
-const std::string& bigFile() {
-  static const std::string path = [] {
-    const std::string p =
-        (std::filesystem::temp_directory_path() / "nmv_bench_500x1500f.inp").string();
-    if (!std::filesystem::exists(p)) {
-      const std::string cmd =
-          std::string("'") + NMV_MAKE_EXAMPLE + "' synthetic 500 1500 '" + p + "'";
-      if (std::system(cmd.c_str()) != 0) std::abort();
-    }
-    return p;
-  }();
-  return path;
+namespace fs = std::filesystem;
+
+// A file the project's generator writes once into the temp folder: `nmv_make_example ARGS PATH`.
+std::string generated(const std::string& name, const std::string& args) {
+  const std::string p = (fs::temp_directory_path() / name).string();
+  if (!fs::exists(p)) {
+    const std::string cmd = std::string("'") + NMV_MAKE_EXAMPLE + "' " + args + " '" + p + "'";
+    if (std::system(cmd.c_str()) != 0) std::abort();
+  }
+  return p;
 }
 
-void BM_LoadLargeSMatrix(benchmark::State& state) {
-  const std::string& path = bigFile();
-  const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
-  const std::string out = (std::filesystem::temp_directory_path() / "nmv_bench_out").string();
-  std::filesystem::create_directories(out);
-  nmv::TspectraformState spectra;
-  nmv::CollectingDialog user;
-  nmv::LoadOptions options;
-  options.outputDir = out;
-  for (auto _ : state) {
-    nmv::MoleculeModel model;
-    nmv::TForm2State form;
-    const auto r = nmv::LoadAndReport(path, model, form, spectra, user, options);
-    if (!r.loaded) state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(model.CartDisp[1][1]);
-    state.counters["model_MB"] = static_cast<double>(model.Bytes()) / (1 << 20);
-  }
-  state.SetBytesProcessed(state.iterations() * bytes);
+const std::string& bigFile() {
+  static const std::string path = generated("nmv_bench_500x1500f.inp", "synthetic 500 1500");
+  return path;
 }
-BENCHMARK(BM_LoadLargeSMatrix)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A Gaussian 09 frequency log of 300 atoms and 894 modes (about 7 MB) in Gaussian's layout.
 const std::string& gaussianLog() {
-  static const std::string path = [] {
-    const std::string p =
-        (std::filesystem::temp_directory_path() / "nmv_bench_g09_300.log").string();
-    if (!std::filesystem::exists(p)) {
-      const std::string cmd = std::string("'") + NMV_MAKE_EXAMPLE + "' gaussian09 300 '" + p + "'";
-      if (std::system(cmd.c_str()) != 0) std::abort();
-    }
-    return p;
-  }();
+  static const std::string path = generated("nmv_bench_g09_300.log", "gaussian09 300");
   return path;
 }
+
+// Where the side files of the loads go.
+std::string outputDir() {
+  const std::string out = (fs::temp_directory_path() / "nmv_bench_out").string();
+  fs::create_directories(out);
+  return out;
+}
+
+// The whole load as File > Load and nmv info do it: reader, bonds, the side files.
+void loadLoop(benchmark::State& state, const std::string& path, nmv::InputFormatId format) {
+  nmv::TspectraformState spectra;
+  nmv::CollectingDialog user;
+  nmv::LoadOptions options;
+  options.outputDir = outputDir();
+  for (auto _ : state) {
+    nmv::MoleculeModel model;
+    nmv::TForm2State form;
+    form.CheckedFormat = format;
+    if (!nmv::LoadAndReport(path, model, form, spectra, user, options).loaded)
+      state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(model.CartDisp[1][1]);
+    state.counters["model_MB"] = static_cast<double>(model.Bytes()) / (1 << 20);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
+}
+
+void BM_LoadLargeSMatrix(benchmark::State& state) {
+  loadLoop(state, bigFile(), nmv::InputFormatId::Kvat);
+}
+BENCHMARK(BM_LoadLargeSMatrix)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The reader alone: the scan of the text into the model.
 void BM_ReadGaussian09Log(benchmark::State& state) {
   const std::string& path = gaussianLog();
-  const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
-  const std::string out = (std::filesystem::temp_directory_path() / "nmv_bench_out").string();
-  std::filesystem::create_directories(out);
+  const std::string out = outputDir();
   nmv::TspectraformState spectra;
   nmv::CollectingDialog user;
   for (auto _ : state) {
@@ -77,29 +78,12 @@ void BM_ReadGaussian09Log(benchmark::State& state) {
     nmv::ReadGaussian09(in, ctx);
     benchmark::DoNotOptimize(model.CartDisp[1][1]);
   }
-  state.SetBytesProcessed(state.iterations() * bytes);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
 }
 BENCHMARK(BM_ReadGaussian09Log)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The whole load as File > Load and nmv info do it: reader, bonds, the side files.
 void BM_LoadGaussian09Log(benchmark::State& state) {
-  const std::string& path = gaussianLog();
-  const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
-  const std::string out = (std::filesystem::temp_directory_path() / "nmv_bench_out").string();
-  std::filesystem::create_directories(out);
-  nmv::TspectraformState spectra;
-  nmv::CollectingDialog user;
-  nmv::LoadOptions options;
-  options.outputDir = out;
-  for (auto _ : state) {
-    nmv::MoleculeModel model;
-    nmv::TForm2State form;
-    form.CheckedFormat = nmv::InputFormatId::Gaussian09;
-    if (!nmv::LoadAndReport(path, model, form, spectra, user, options).loaded)
-      state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(model.CartDisp[1][1]);
-  }
-  state.SetBytesProcessed(state.iterations() * bytes);
+  loadLoop(state, gaussianLog(), nmv::InputFormatId::Gaussian09);
 }
 BENCHMARK(BM_LoadGaussian09Log)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
