@@ -9,7 +9,8 @@
 namespace nmv {
 
 std::string FormatRight(double value, int width, int decimals) {
-  std::string s = FormatDecimal(value, decimals);
+  // A value the file left unknown (an overflowed field) is said so, not printed as "nan".
+  std::string s = std::isnan(value) ? std::string("unknown") : FormatDecimal(value, decimals);
   if (static_cast<int>(s.size()) < width)
     s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
   return s;

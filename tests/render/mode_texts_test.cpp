@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/render/test_molecules.h"
 
 namespace nmv {
@@ -50,6 +52,12 @@ TEST(ModeTexts, NumbersAndCaptions) {
   EXPECT_EQ(t.rotatory, "R =   -0.25000 1E-8 D^2");
   EXPECT_EQ(ModePictureCaption(m, 1), "Mode 1 (1595.3 cm-1); press <m> to see menu.");
   EXPECT_EQ(VibrationCaption(m, 2), "Mode 2 (3657.5 cm-1);  <esc> to quit ");
+
+  // Strengths that the file left unknown (overflowed fields).
+  m.DipStrength[1] = std::numeric_limits<float>::quiet_NaN();
+  m.RotStrengthRead[1] = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(MakeModeTexts(m, 1, false).dipole, "D =    unknown D^2");
+  EXPECT_EQ(MakeModeTexts(m, 1, true).rotatory, "R =    unknown 1E-8 D^2");
 }
 
 }  // namespace
