@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,6 @@ using test::LineOf;
 using test::Loaded;
 using test::LoadInto;
 using test::LoadText;
-using test::NumbersAfter;
 using test::ReadCoord;
 using test::ReadFile;
 using test::Refusal;
@@ -36,78 +34,9 @@ float dipoleStrength(double ir, float freq) {
                             std::fabs(static_cast<long double>(freq) + 0.00001L));
 }
 
-// The rows of a three-column listing, read here independently of the reader.
-struct Listing {
-  std::vector<double> freq, ir, raman, depol, dip, rot;
-  std::vector<std::vector<double>> disp;      // [mode][coordinate 0..3N-1]
-  std::vector<std::vector<double>> geometry;  // last orientation block: Z x y z
-};
-
-Listing parseListing(const std::string& text) {
-  Listing l;
-  const std::vector<std::string> lines = SplitLines(text);
-  bool inFrequencies = false;
-  std::size_t blockStart = 0;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const std::string& line = lines[n];
-    if (!inFrequencies && line.find(" orientation:") != std::string::npos) {
-      l.geometry.clear();
-      for (std::size_t k = n + 5; k < lines.size() && lines[k].find("---") == std::string::npos;
-           ++k) {
-        std::istringstream s(lines[k]);
-        double centre, z, type, x, y, zz;
-        s >> centre >> z >> type >> x >> y >> zz;
-        l.geometry.push_back({z, x, y, zz});
-      }
-    }
-    if (line.rfind(" Harmonic frequencies", 0) == 0) inFrequencies = true;
-    if (!inFrequencies) continue;
-    auto add = [&](std::vector<double>& to) {
-      for (double v : NumbersAfter(line, 16)) to.push_back(v);
-    };
-    if (line.rfind(" Frequencies --", 0) == 0) {
-      blockStart = l.freq.size();
-      add(l.freq);
-    }
-    if (line.rfind(" IR Inten", 0) == 0) add(l.ir);
-    if (line.rfind(" Raman Activ", 0) == 0) add(l.raman);
-    if (line.rfind(" Depolar", 0) == 0) add(l.depol);
-    if (line.rfind(" Dip. str.", 0) == 0) add(l.dip);
-    if (line.rfind(" Rot. str.", 0) == 0) add(l.rot);
-    if (line.rfind(" Atom AN", 0) == 0) {
-      const std::size_t count = l.freq.size() - blockStart;
-      l.disp.resize(l.freq.size());
-      for (std::size_t i = 0; i < l.geometry.size(); ++i) {
-        const std::vector<double> v = NumbersAfter(lines[n + 1 + i], 0);
-        for (std::size_t k = 0; k < count; ++k)
-          for (std::size_t c = 0; c < 3; ++c) l.disp[blockStart + k].push_back(v[2 + 3 * k + c]);
-      }
-    }
-  }
-  return l;
-}
-
-void expectListing(const MoleculeModel& m, const Listing& l) {
-  ASSERT_EQ(m.AtomCount, static_cast<int>(l.geometry.size()));
-  ASSERT_EQ(m.ModeCount, static_cast<int>(l.freq.size()));
-  for (int i = 1; i <= m.AtomCount; ++i)
-    for (int a = 1; a <= 3; ++a)
-      EXPECT_NEAR(ReadCoord(m, i, a), l.geometry[i - 1][a], 2e-6) << "atom " << i << " axis " << a;
-  for (int k = 1; k <= m.ModeCount; ++k) {
-    EXPECT_EQ(m.Freq[k], static_cast<float>(l.freq[k - 1])) << "mode " << k;
-    EXPECT_EQ(m.RamanActivity[k], static_cast<float>(l.raman[k - 1])) << "mode " << k;
-    EXPECT_EQ(m.DepolRatio[k], static_cast<float>(l.depol[k - 1])) << "mode " << k;
-    const float ir = l.dip.empty() ? dipoleStrength(static_cast<float>(l.ir[k - 1]), m.Freq[k])
-                                   : static_cast<float>(l.dip[k - 1]);
-    EXPECT_EQ(m.IrIntensity[k], ir) << "mode " << k;
-    if (!l.rot.empty()) {
-      EXPECT_EQ(m.RotStrengthRead[k], static_cast<float>(l.rot[k - 1]));
-    }
-    ASSERT_EQ(l.disp[k - 1].size(), static_cast<std::size_t>(m.CoordCount));
-    for (int r = 1; r <= m.CoordCount; ++r)
-      ASSERT_EQ(m.CartDisp[r][k], static_cast<float>(l.disp[k - 1][r - 1]))
-          << "mode " << k << " coordinate " << r;
-  }
+// A printed IR intensity as the reader stores it: the dipole strength of its float value.
+float irAsStored(double ir, float freq) {
+  return dipoleStrength(static_cast<float>(ir), freq);
 }
 
 TEST(Gaussian98Reader, LoadsAVcdRunWithItsStrengthRows) {
@@ -139,7 +68,8 @@ TEST(Gaussian98Reader, LoadsAVcdRunWithItsStrengthRows) {
   EXPECT_EQ(m.RotStrengthRead[3], -23.4566f);
   EXPECT_EQ(m.CartDisp[7][1], -0.64f);   // atom 3, x, mode 1
   EXPECT_EQ(m.CartDisp[12][6], -0.63f);  // atom 4, z, mode 6
-  expectListing(m, parseListing(ReadFile(DataFile("gaussian98/h2o2_vcd.out"))));
+  test::ExpectThreeColumnListing(
+      m, test::ParseThreeColumnListing(ReadFile(DataFile("gaussian98/h2o2_vcd.out"))), irAsStored);
 
   EXPECT_EQ(l.table,
             "Normal mode * dipole strength * rotatory strength\r\n"
@@ -173,7 +103,9 @@ TEST(Gaussian98Reader, LinearMoleculeFromAZMatrixOrientationGetsThreeNMinusFiveM
   EXPECT_NEAR(m.IrIntensity[1], 30.9362 / 2.50662827 / 640.5107, 1e-6);
   EXPECT_EQ(m.IrIntensity[3], 0.0f);
   EXPECT_EQ(m.CartDisp[9][4], -0.33f);
-  expectListing(m, parseListing(ReadFile(DataFile("gaussian98/co2_linear.out"))));
+  test::ExpectThreeColumnListing(
+      m, test::ParseThreeColumnListing(ReadFile(DataFile("gaussian98/co2_linear.out"))),
+      irAsStored);
 }
 
 TEST(Gaussian98Reader, StrengthFieldsAreCutFromFixedColumns) {
@@ -283,9 +215,9 @@ TEST(Gaussian98Reader, ReadsTheXtbOutputOfTheCorpus) {
   EXPECT_EQ(m.Freq[54], 3131.4272f);
   EXPECT_EQ(m.IrIntensity[53], dipoleStrength(102.6222f, 3131.4182f));
   EXPECT_EQ(m.CartDisp[3 * 13 + 2][52], 0.45f);  // atom 14, y
-  const Listing listing = parseListing(ReadFile(path));
+  const test::ThreeColumnListing listing = test::ParseThreeColumnListing(ReadFile(path));
   ASSERT_EQ(listing.freq.size(), 54u);
-  expectListing(m, listing);
+  test::ExpectThreeColumnListing(m, listing, irAsStored);
 }
 
 // Every cut of the file from its first orientation block to the end of the data it needs is

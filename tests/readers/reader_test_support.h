@@ -271,6 +271,85 @@ inline std::string RefusalOfText(const std::string& text, InputFormatId format) 
   return Refusal(WriteWorkInput(text), format);
 }
 
+// ---- The three-column listings of Gaussian 98 and the short Gaussian 94 form -----------------
+
+// The rows of a three-column listing, read here independently of the readers.
+struct ThreeColumnListing {
+  std::vector<double> freq, ir, raman, depol, dip, rot;
+  std::vector<std::vector<double>> disp;      // [mode][coordinate 0..3N-1]
+  std::vector<std::vector<double>> geometry;  // last orientation block: Z x y z
+};
+
+inline ThreeColumnListing ParseThreeColumnListing(const std::string& text) {
+  ThreeColumnListing l;
+  const std::vector<std::string> lines = SplitLines(text);
+  bool inFrequencies = false;
+  std::size_t blockStart = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    if (!inFrequencies && line.find(" orientation:") != std::string::npos) {
+      l.geometry.clear();
+      // "centre Z [type] x y z": the atomic number second, the coordinates last.
+      for (std::size_t k = n + 5; k < lines.size() && lines[k].find("---") == std::string::npos;
+           ++k) {
+        const std::vector<double> v = NumbersAfter(lines[k], 0);
+        const std::size_t c = v.size();
+        l.geometry.push_back({v[1], v[c - 3], v[c - 2], v[c - 1]});
+      }
+    }
+    if (line.rfind(" Harmonic frequencies", 0) == 0) inFrequencies = true;
+    if (!inFrequencies) continue;
+    auto add = [&](std::vector<double>& to) {
+      for (double v : NumbersAfter(line, 16)) to.push_back(v);
+    };
+    if (line.rfind(" Frequencies --", 0) == 0) {
+      blockStart = l.freq.size();
+      add(l.freq);
+    }
+    if (line.rfind(" IR Inten", 0) == 0) add(l.ir);
+    if (line.rfind(" Raman Activ", 0) == 0) add(l.raman);
+    if (line.rfind(" Depolar", 0) == 0) add(l.depol);
+    if (line.rfind(" Dip. str.", 0) == 0) add(l.dip);
+    if (line.rfind(" Rot. str.", 0) == 0) add(l.rot);
+    if (line.rfind(" Atom AN", 0) == 0) {
+      const std::size_t count = l.freq.size() - blockStart;
+      l.disp.resize(l.freq.size());
+      for (std::size_t i = 0; i < l.geometry.size(); ++i) {
+        const std::vector<double> v = NumbersAfter(lines[n + 1 + i], 0);
+        for (std::size_t k = 0; k < count; ++k)
+          for (std::size_t c = 0; c < 3; ++c) l.disp[blockStart + k].push_back(v[2 + 3 * k + c]);
+      }
+    }
+  }
+  return l;
+}
+
+// Checks the model against the whole listing; `irAsStored` is what the reader makes of a printed
+// IR intensity at a frequency (a printed dipole-strength row is stored as it stands).
+inline void ExpectThreeColumnListing(const MoleculeModel& m, const ThreeColumnListing& l,
+                                     float (*irAsStored)(double ir, float freq)) {
+  ASSERT_EQ(m.AtomCount, static_cast<int>(l.geometry.size()));
+  ASSERT_EQ(m.ModeCount, static_cast<int>(l.freq.size()));
+  for (int i = 1; i <= m.AtomCount; ++i)
+    for (int a = 1; a <= 3; ++a)
+      EXPECT_NEAR(ReadCoord(m, i, a), l.geometry[i - 1][a], 2e-6) << "atom " << i << " axis " << a;
+  for (int k = 1; k <= m.ModeCount; ++k) {
+    EXPECT_EQ(m.Freq[k], static_cast<float>(l.freq[k - 1])) << "mode " << k;
+    EXPECT_EQ(m.RamanActivity[k], static_cast<float>(l.raman[k - 1])) << "mode " << k;
+    EXPECT_EQ(m.DepolRatio[k], static_cast<float>(l.depol[k - 1])) << "mode " << k;
+    const float ir =
+        l.dip.empty() ? irAsStored(l.ir[k - 1], m.Freq[k]) : static_cast<float>(l.dip[k - 1]);
+    EXPECT_EQ(m.IrIntensity[k], ir) << "mode " << k;
+    if (!l.rot.empty()) {
+      EXPECT_EQ(m.RotStrengthRead[k], static_cast<float>(l.rot[k - 1])) << "mode " << k;
+    }
+    ASSERT_EQ(l.disp[k - 1].size(), static_cast<std::size_t>(m.CoordCount));
+    for (int r = 1; r <= m.CoordCount; ++r)
+      ASSERT_EQ(m.CartDisp[r][k], static_cast<float>(l.disp[k - 1][r - 1]))
+          << "mode " << k << " coordinate " << r;
+  }
+}
+
 // ---- The five-column listings of Gaussian 90 and 94 -------------------------------------------
 
 // The rows of a five-column listing, read here independently of the readers.

@@ -17,7 +17,6 @@ using test::JoinLines;
 using test::Loaded;
 using test::LoadInto;
 using test::LoadText;
-using test::NumbersAfter;
 using test::ReadCoord;
 using test::ReadFile;
 using test::Refusal;
@@ -32,71 +31,6 @@ float dipoleStrength(double ir, float freq) {
   const long double root = std::sqrt(2.0L * std::numbers::pi_v<long double>);
   return static_cast<float>(static_cast<long double>(ir) / root /
                             std::fabs(static_cast<long double>(freq)));
-}
-
-// The rows of a short listing, read here independently of the reader.
-struct Listing {
-  std::vector<double> freq, ir, raman, depol;
-  std::vector<std::vector<double>> disp;      // [mode][coordinate 0..3N-1]
-  std::vector<std::vector<double>> geometry;  // last orientation block: Z x y z
-};
-
-Listing parseListing(const std::string& text) {
-  Listing l;
-  const std::vector<std::string> lines = SplitLines(text);
-  bool inFrequencies = false;
-  std::size_t blockStart = 0;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const std::string& line = lines[n];
-    if (!inFrequencies && line.find(" orientation:") != std::string::npos) {
-      l.geometry.clear();
-      for (std::size_t k = n + 5; k < lines.size() && lines[k].find("---") == std::string::npos;
-           ++k) {
-        const std::vector<double> v = NumbersAfter(lines[k], 0);
-        l.geometry.push_back({v[1], v[2], v[3], v[4]});
-      }
-    }
-    if (line.rfind(" Harmonic frequencies", 0) == 0) inFrequencies = true;
-    if (!inFrequencies) continue;
-    auto add = [&](std::vector<double>& to) {
-      for (double v : NumbersAfter(line, 16)) to.push_back(v);
-    };
-    if (line.rfind(" Frequencies --", 0) == 0) {
-      blockStart = l.freq.size();
-      add(l.freq);
-    }
-    if (line.rfind(" IR Inten", 0) == 0) add(l.ir);
-    if (line.rfind(" Raman Activ", 0) == 0) add(l.raman);
-    if (line.rfind(" Depolar", 0) == 0) add(l.depol);
-    if (line.rfind(" Atom AN", 0) == 0) {
-      const std::size_t count = l.freq.size() - blockStart;
-      l.disp.resize(l.freq.size());
-      for (std::size_t i = 0; i < l.geometry.size(); ++i) {
-        const std::vector<double> v = NumbersAfter(lines[n + 1 + i], 0);
-        for (std::size_t k = 0; k < count; ++k)
-          for (std::size_t c = 0; c < 3; ++c) l.disp[blockStart + k].push_back(v[2 + 3 * k + c]);
-      }
-    }
-  }
-  return l;
-}
-
-void expectListing(const MoleculeModel& m, const Listing& l) {
-  ASSERT_EQ(m.AtomCount, static_cast<int>(l.geometry.size()));
-  ASSERT_EQ(m.ModeCount, static_cast<int>(l.freq.size()));
-  for (int i = 1; i <= m.AtomCount; ++i)
-    for (int a = 1; a <= 3; ++a)
-      EXPECT_NEAR(ReadCoord(m, i, a), l.geometry[i - 1][a], 2e-6) << "atom " << i << " axis " << a;
-  for (int k = 1; k <= m.ModeCount; ++k) {
-    EXPECT_EQ(m.Freq[k], static_cast<float>(l.freq[k - 1])) << "mode " << k;
-    EXPECT_EQ(m.IrIntensity[k], dipoleStrength(l.ir[k - 1], m.Freq[k])) << "mode " << k;
-    EXPECT_EQ(m.RamanActivity[k], static_cast<float>(l.raman[k - 1])) << "mode " << k;
-    EXPECT_EQ(m.DepolRatio[k], static_cast<float>(l.depol[k - 1])) << "mode " << k;
-    ASSERT_EQ(l.disp[k - 1].size(), static_cast<std::size_t>(m.CoordCount));
-    for (int r = 1; r <= m.CoordCount; ++r)
-      ASSERT_EQ(m.CartDisp[r][k], static_cast<float>(l.disp[k - 1][r - 1]))
-          << "mode " << k << " coordinate " << r;
-  }
 }
 
 TEST(ShortG94Reader, LoadsTwoBlocksOfThreeModes) {
@@ -123,7 +57,9 @@ TEST(ShortG94Reader, LoadsTwoBlocksOfThreeModes) {
   EXPECT_NEAR(m.IrIntensity[3], 50.4624 / 2.50662827463 / 1548.4195, 1e-9);
   EXPECT_EQ(m.RamanActivity[5], 110.6841f);
   EXPECT_EQ(m.CartDisp[4][2], -0.25f);  // atom 2, x, mode 2
-  expectListing(m, parseListing(ReadFile(DataFile("short_g94/formaldehyde.out"))));
+  test::ExpectThreeColumnListing(
+      m, test::ParseThreeColumnListing(ReadFile(DataFile("short_g94/formaldehyde.out"))),
+      dipoleStrength);
   // Neither dipoles nor rotatory strengths: the table shows zeros beside the Raman activity.
   EXPECT_NE(l.table.find("   5  3288.899     0.0000E+0000     0.000E+0000  1.107E+0002\r\n"),
             std::string::npos)
@@ -135,7 +71,9 @@ TEST(ShortG94Reader, ThreeAtomsGiveOneBlock) {
   LoadInto(l, DataFile("short_g94/water.out"), kFormat);
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_EQ(l.model.ModeCount, 3);
-  expectListing(l.model, parseListing(ReadFile(DataFile("short_g94/water.out"))));
+  test::ExpectThreeColumnListing(
+      l.model, test::ParseThreeColumnListing(ReadFile(DataFile("short_g94/water.out"))),
+      dipoleStrength);
 }
 
 TEST(ShortG94Reader, DisplacementRowsStartAtTheFirstLineWithTwoBlanks) {
