@@ -33,7 +33,10 @@ QString QtFileFilter(const std::string& classic) {
 
 std::optional<QString> RunOpenDialog(QWidget* parent, const std::string& classicFilter,
                                      const std::string& dir) {
-  const QString filter = QtFileFilter(classicFilter);
+  // Outputs are often named otherwise than the format's own filter expects (an ORCA run kept as
+  // "*.log", CP2K's Molden files "*.mol"): every file stays one choice of the list away.
+  QString filter = QtFileFilter(classicFilter);
+  if (!filter.contains(QLatin1String("All files"))) filter += QLatin1String(";;All files (*)");
   const QString d = QString::fromStdString(dir);
   if (TestDialogHooks().OpenFile) return TestDialogHooks().OpenFile(filter, d);
   const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), d, filter);

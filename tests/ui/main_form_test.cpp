@@ -26,7 +26,7 @@ TEST_F(MainForm, LoadThroughTheMenuFillsTheFormAndWritesTheFiles) {
   LoadThroughMenu(ExampleFile());
   ASSERT_TRUE(errors.empty()) << errors.front();
   ASSERT_EQ(filters.size(), 1u);
-  EXPECT_EQ(filters[0], "S-matrix (*f.inp)");
+  EXPECT_EQ(filters[0], "S-matrix (*f.inp);;All files (*)");
   EXPECT_EQ(state().model.AtomCount, 5);
   EXPECT_EQ(state().model.ModeCount, 9);
   EXPECT_TRUE(child<QPushButton>("Button4")->isVisibleTo(&form()));
