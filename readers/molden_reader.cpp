@@ -43,6 +43,7 @@ namespace nmv {
 namespace {
 
 using gaussian_old::Row;
+using orca_molden::Atom;
 using orca_molden::Cursor;
 
 constexpr double kBohrToAngstrom = 0.529177210903;
@@ -50,11 +51,6 @@ constexpr double kBohrToAngstrom = 0.529177210903;
 constexpr double kZeroFrequency = 0.005;
 
 enum class Section { Other, Coords, Freq, Modes, Int };
-
-struct Atom {
-  int z = 0;
-  double xyz[3] = {0, 0, 0};
-};
 
 struct Vibration {
   int line = 0;
@@ -245,13 +241,7 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
 
   AllocateModel(m, n, 3 * static_cast<int64_t>(n));
   m.AtomCount = n;
-  for (int i = 1; i <= n; ++i) {
-    const Atom& a = scan.atoms[static_cast<std::size_t>(i - 1)];
-    m.AtomType[i] = a.z;
-    m.AtomSymbol[i] = ElementSymbols[a.z];
-    m.AtomCharge[i] = 0.0f;
-    for (int c = 1; c <= 3; ++c) m.Coords[i][c] = static_cast<float>(a.xyz[c - 1]);
-  }
+  orca_molden::StoreAtoms(m, scan.atoms);
   ShowAtomCount(ctx.form, n);
   CheckLinear(ctx);
 

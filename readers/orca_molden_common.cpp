@@ -29,6 +29,17 @@ std::optional<int> AtomicNumberOfSymbol(std::string_view symbol) {
   return std::nullopt;
 }
 
+void StoreAtoms(MoleculeModel& m, const std::vector<Atom>& atoms) {
+  for (std::size_t i = 1; i <= atoms.size(); ++i) {
+    const Atom& a = atoms[i - 1];
+    const int r = static_cast<int>(i);
+    m.AtomType[r] = a.z;
+    m.AtomSymbol[r] = ElementSymbols[a.z];
+    m.AtomCharge[r] = 0.0f;
+    for (int c = 1; c <= 3; ++c) m.Coords[r][c] = static_cast<float>(a.xyz[c - 1]);
+  }
+}
+
 void StoreDipoleStrength(MoleculeModel& m, int k, float d, double tx, double ty, double tz) {
   m.DipStrength[k] = d;
   m.IrIntensity[k] = d;

@@ -1,5 +1,5 @@
-// Pieces shared by the ORCA and Molden readers: element symbols, blank-separated tokens, and the
-// dipole strength (and a transition dipole of that strength) made from an IR intensity.
+// Pieces shared by the ORCA and Molden readers: element symbols, atoms, blank-separated tokens,
+// and the dipole strength (and a transition dipole of that strength) made from an IR intensity.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,15 @@ namespace nmv::orca_molden {
 // The atomic number of an element symbol of the element table (0..89), any case ("c", "CL",
 // "Du" for the dummy atom); nothing for any other text.
 std::optional<int> AtomicNumberOfSymbol(std::string_view symbol);
+
+// An atom as both formats give it: atomic number and position in Angstrom.
+struct Atom {
+  int z = 0;
+  double xyz[3] = {0, 0, 0};
+};
+
+// Atoms 1..n of the (allocated) model from `atoms`: type, element symbol, no charge, position.
+void StoreAtoms(MoleculeModel& m, const std::vector<Atom>& atoms);
 
 // The blank-separated tokens of the line `in` returned last, taken left to right without copying
 // the line. Errors read "FILE:LINE:COLUMN: ..." at the token taken last.

@@ -51,11 +51,7 @@ namespace nmv {
 namespace {
 
 using gaussian_old::Row;
-
-struct Atom {
-  int z = 0;
-  double xyz[3] = {0, 0, 0};
-};
+using orca_molden::Atom;
 
 struct Geometry {
   int line = 0;  // of its title; 0 when none was read
@@ -393,13 +389,7 @@ void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
 
   AllocateModel(m, n, n3);
   m.AtomCount = n;
-  for (int i = 1; i <= n; ++i) {
-    const Atom& a = an.geo.atoms[static_cast<std::size_t>(i - 1)];
-    m.AtomType[i] = a.z;
-    m.AtomSymbol[i] = ElementSymbols[a.z];
-    m.AtomCharge[i] = 0.0f;
-    for (int c = 1; c <= 3; ++c) m.Coords[i][c] = static_cast<float>(a.xyz[c - 1]);
-  }
+  orca_molden::StoreAtoms(m, an.geo.atoms);
   ShowAtomCount(ctx.form, n);
   CheckLinear(ctx);
 

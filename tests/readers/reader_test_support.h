@@ -271,6 +271,20 @@ inline std::string RefusalOfText(const std::string& text, InputFormatId format) 
   return Refusal(WriteWorkInput(text), format);
 }
 
+// The rows "Z x y z" of the Gaussian orientation block whose title is lines[title]: rows
+// "centre Z [type] x y z" from the fifth line after the title up to the dashes.
+inline std::vector<std::vector<double>> OrientationRows(const std::vector<std::string>& lines,
+                                                        std::size_t title) {
+  std::vector<std::vector<double>> rows;
+  for (std::size_t k = title + 5; k < lines.size() && lines[k].find("---") == std::string::npos;
+       ++k) {
+    const std::vector<double> v = NumbersAfter(lines[k], 0);
+    const std::size_t c = v.size();
+    rows.push_back({v[1], v[c - 3], v[c - 2], v[c - 1]});
+  }
+  return rows;
+}
+
 // ---- The three-column listings of Gaussian 98 and the short Gaussian 94 form -----------------
 
 // The rows of a three-column listing, read here independently of the readers.
@@ -288,14 +302,7 @@ inline ThreeColumnListing ParseThreeColumnListing(const std::string& text) {
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::string& line = lines[n];
     if (!inFrequencies && line.find(" orientation:") != std::string::npos) {
-      l.geometry.clear();
-      // "centre Z [type] x y z": the atomic number second, the coordinates last.
-      for (std::size_t k = n + 5; k < lines.size() && lines[k].find("---") == std::string::npos;
-           ++k) {
-        const std::vector<double> v = NumbersAfter(lines[k], 0);
-        const std::size_t c = v.size();
-        l.geometry.push_back({v[1], v[c - 3], v[c - 2], v[c - 1]});
-      }
+      l.geometry = OrientationRows(lines, n);
     }
     if (line.rfind(" Harmonic frequencies", 0) == 0) inFrequencies = true;
     if (!inFrequencies) continue;
@@ -368,13 +375,8 @@ inline FiveColumnListing ParseFiveColumnListing(const std::string& text) {
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::string& line = lines[n];
     if (!inFrequencies && line.find(" orientation:") != std::string::npos) {
-      l.geometry.clear();
-      l.charges.assign(0, 0.0);
-      for (std::size_t k = n + 5; k < lines.size() && lines[k].find("---") == std::string::npos;
-           ++k) {
-        const std::vector<double> v = NumbersAfter(lines[k], 0);
-        l.geometry.push_back({v[1], v[2], v[3], v[4]});
-      }
+      l.geometry = OrientationRows(lines, n);
+      l.charges.clear();
     }
     if (!inFrequencies && line.rfind(" Total atomic charges", 0) == 0) {
       l.charges.clear();
