@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,6 +32,8 @@ std::string ownFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The user's locale, as nmv-gui has it: numbers are read and written without it.
+  std::setlocale(LC_ALL, "");
   std::vector<std::string> rest(argv + 1, argv + argc);
   if (!rest.empty() && rest[0] == "info") return nmv::RunCommandsOf(rest, {&nmv::AddInfoCommand});
 

@@ -60,20 +60,19 @@ nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
 // A strength in 16 characters; an unknown one (an overflowed field of the file) as "NaN", the
 // text file.tab writes for it.
 std::string strengthText(float v) {
-  char buf[32];
-  if (IsUnknownValue(v))
-    std::snprintf(buf, sizeof buf, "%16s", "NaN");
-  else
-    std::snprintf(buf, sizeof buf, "%16.6E", static_cast<double>(v));
-  return buf;
+  return PadLeft(IsUnknownValue(v) ? "NaN" : ExponentText(static_cast<double>(v), 6), 16);
 }
 
 void printSummary(const MoleculeModel& m, const std::string& format) {
-  std::printf("format: %s\natoms:  %d\nmodes:  %d\n\n", format.c_str(), m.AtomCount, m.ModeCount);
-  std::printf("%6s %14s %16s %16s\n", "mode", "freq/cm-1", "dip.strength", "rot.strength");
+  std::string out = "format: " + format + "\natoms:  " + std::to_string(m.AtomCount) +
+                    "\nmodes:  " + std::to_string(m.ModeCount) + "\n\n";
+  out += PadLeft("mode", 6) + " " + PadLeft("freq/cm-1", 14) + " " + PadLeft("dip.strength", 16) +
+         " " + PadLeft("rot.strength", 16) + "\n";
   for (int k = 1; k <= m.ModeCount; ++k)
-    std::printf("%6d %14.2f %s %s\n", k, static_cast<double>(m.Freq[k]),
-                strengthText(m.DipStrength[k]).c_str(), strengthText(m.RotStrength[k]).c_str());
+    out += PadLeft(std::to_string(k), 6) + " " +
+           PadLeft(FixedText(static_cast<double>(m.Freq[k]), 2), 14) + " " +
+           strengthText(m.DipStrength[k]) + " " + strengthText(m.RotStrength[k]) + "\n";
+  std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // nmv: the viewer and its batch commands.
 #include <QString>
 #include <QtGlobal>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -22,6 +23,9 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The user's locale, as Qt sets it anyway: numbers are read and written without it, so the
+  // files are the same in every locale.
+  std::setlocale(LC_ALL, "");
   qInstallMessageHandler(quietQtMessages);
   std::vector<std::string> rest(argv + 1, argv + argc);
   if (!rest.empty() && nmv::IsBatchCommand(rest[0])) return nmv::RunBatchCommand(rest);

@@ -3,17 +3,16 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "model/number_text.h"
 
 namespace nmv {
 
 std::string IntW(long long value, int w) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%*lld", w, value);
-  return buf;
+  return PadLeft(std::to_string(value), w);
 }
 
 namespace {
@@ -21,9 +20,7 @@ namespace {
 // An unknown value (NaN) is written as "NaN", the text spreadsheets, NumPy, pandas, R and
 // gnuplot read as a missing number.
 std::string missingW(int w) {
-  std::string s = "NaN";
-  if (static_cast<int>(s.size()) < w) s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
-  return s;
+  return PadLeft("NaN", w);
 }
 
 }  // namespace
@@ -33,18 +30,13 @@ std::string FixedW(double value, int w, int d) {
   // Written numbers keep the sign of a small negative value that rounds to zero ("-0.000").
   std::string s = FormatDecimal(value, d);
   if (value < 0 && s[0] != '-') s.insert(0, "-");
-  if (static_cast<int>(s.size()) < w) s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
-  return s;
+  return PadLeft(std::move(s), w);
 }
 
 std::string ExpW(double value, int w) {
   const int digits = w - 9 < 0 ? 0 : w - 9;
   if (std::isnan(value)) return missingW(w);
-  if (!std::isfinite(value)) {
-    std::string s = value < 0 ? "-INF" : "INF";
-    while (static_cast<int>(s.size()) < w) s.insert(s.begin(), ' ');
-    return s;
-  }
+  if (!std::isfinite(value)) return PadLeft(value < 0 ? "-INF" : "INF", w);
   char buf[64];
   // to_chars prints what printf's "%.*e" prints, without the locale and several times faster.
   const auto end =
@@ -53,9 +45,10 @@ std::string ExpW(double value, int w) {
   std::string s(buf, end);
   const auto e = s.find('e');
   const int exponent = std::atoi(s.c_str() + e + 1);
-  char tail[16];
-  std::snprintf(tail, sizeof tail, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  return std::string(std::signbit(value) && value != 0 ? "-" : " ") + s.substr(0, e) + tail;
+  std::string expDigits = std::to_string(std::abs(exponent));
+  if (expDigits.size() < 4) expDigits.insert(0, 4 - expDigits.size(), '0');
+  return std::string(std::signbit(value) && value != 0 ? "-" : " ") + s.substr(0, e) + "E" +
+         (exponent < 0 ? '-' : '+') + expDigits;
 }
 
 }  // namespace nmv

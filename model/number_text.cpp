@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -118,12 +117,44 @@ std::optional<int32_t> ParseIntTrimmed(std::string_view text) {
   return ParseInt(TrimBlanks(text));
 }
 
+namespace {
+
+// to_chars with a precision prints exactly what printf prints for it in the "C" locale.
+std::string printed(double value, std::chars_format format, int precision) {
+  if (precision < 0) precision = 6;  // printf reads a negative precision as none given
+  // Enough for the 309 integer digits of the largest double, the sign, the point and the digits.
+  std::string s(static_cast<std::size_t>(precision) + 330, '\0');
+  const auto r = std::to_chars(s.data(), s.data() + s.size(), value, format, precision);
+  s.resize(static_cast<std::size_t>(r.ptr - s.data()));
+  return s;
+}
+
+}  // namespace
+
+std::string FixedText(double value, int decimals) {
+  return printed(value, std::chars_format::fixed, decimals);
+}
+
+std::string ExponentText(double value, int decimals) {
+  std::string s = printed(value, std::chars_format::scientific, decimals);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string GeneralText(double value, int significant) {
+  return printed(value, std::chars_format::general, significant);
+}
+
+std::string PadLeft(std::string text, int width) {
+  if (static_cast<int>(text.size()) < width)
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
 std::string FormatDecimal(double value, int decimals) {
-  if (!std::isfinite(value) || decimals < 0 || decimals > 30) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
-    return buf;
-  }
+  if (!std::isfinite(value) || decimals < 0 || decimals > 30)
+    return FixedText(value, decimals < 0 ? 0 : decimals);
   // 18 significant digits, then halves rounded away from zero on the decimal digits.
   char buf[64];
   // to_chars prints what printf's "%.17e" prints, without the locale and several times faster.
@@ -162,11 +193,9 @@ std::string FormatDecimal(double value, int decimals) {
 }
 
 std::string FormatFixed(double value, int decimals) {
-  char buf[64];
   if (std::isfinite(value) && std::fabs(value) >= 1e10) {
     // More integer digits than the precision: exponent form with a four-digit exponent.
-    std::snprintf(buf, sizeof buf, "%.9E", value);
-    std::string s(buf);
+    const std::string s = ExponentText(value, 9);
     const auto e = s.find('E');
     std::string mant = s.substr(0, e);
     const char sign = s[e + 1];

@@ -31,4 +31,13 @@ std::string FormatDecimal(double value, int decimals);
 // with more than 10 integer digits switch to the exponent form.
 std::string FormatFixed(double value, int decimals);
 
+// What printf writes for "%.*f", "%.*E" and "%.*g" in the "C" locale, whatever the process's
+// locale is: the written files and figures keep "." as decimal separator for every user. NaN and
+// infinity read "nan", "inf" ("NAN", "INF" in the exponent form), with their sign.
+std::string FixedText(double value, int decimals);
+std::string ExponentText(double value, int decimals);
+std::string GeneralText(double value, int significant);
+// `text` right-aligned in `width` characters, as printf's "%*s": a longer text stays whole.
+std::string PadLeft(std::string text, int width);
+
 }  // namespace nmv

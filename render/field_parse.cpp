@@ -1,7 +1,6 @@
 // Strict field parses that stop a picture with the field's name and text; numbers for messages.
 #include "render/field_parse.h"
 
-#include <cstdio>
 #include <string>
 
 #include "model/number_text.h"
@@ -22,9 +21,7 @@ int32_t StrictInt(std::string_view text, std::string_view caption) {
 }
 
 std::string MessageNumber(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", value);
-  return buf;
+  return GeneralText(value, 6);
 }
 
 }  // namespace nmv

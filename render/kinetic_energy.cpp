@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "model/elements.h"
 #include "model/input_format.h"
+#include "model/number_text.h"
 #include "render/colours.h"
 
 namespace nmv {
@@ -33,9 +33,7 @@ int elementOfShortCode(int code) {
 
 // Right-aligned in three characters, widened when longer; no decimals.
 std::string width3(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%3.0f", v);
-  return buf;
+  return PadLeft(FixedText(v, 0), 3);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include <QPolygon>
 #include <QSvgGenerator>
 #include <algorithm>
-#include <clocale>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -396,8 +395,6 @@ void EnsureGuiApplication() {
   static char* argv[] = {name, nullptr};
   // Lives until the process ends: tearing it down during static destruction is unsafe.
   new QGuiApplication(argc, argv);
-  // Qt adopts the user's locale; the files and texts the program writes use "." whatever it is.
-  std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace nmv

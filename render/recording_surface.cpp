@@ -1,17 +1,20 @@
 // The recording surface: each call kept with the pen, brush and font in force.
 #include "render/recording_surface.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace nmv {
 
 namespace {
 
+// Six upper-case hexadecimal digits of the 24-bit colour.
 std::string hex(int32_t c) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%06X", static_cast<unsigned>(c) & 0xFFFFFFu);
-  return buf;
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const unsigned v = static_cast<unsigned>(c) & 0xFFFFFFu;
+  std::string s(6, '0');
+  for (int i = 0; i < 6; ++i) s[static_cast<std::size_t>(5 - i)] = kDigits[(v >> (4 * i)) & 0xFu];
+  return s;
 }
 
 std::string pen(const RecordedOp& op) {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "model/number_text.h"
 #include "render/colours.h"
 
 namespace nmv {
@@ -22,14 +22,9 @@ double niceStep(double span, int count) {
 
 std::string tickText(double v, double step) {
   if (std::fabs(v) < step * 1e-6) v = 0;
-  char buf[32];
-  if (std::fabs(v) >= 1e5 || (std::fabs(v) < 1e-3 && v != 0))
-    std::snprintf(buf, sizeof buf, "%.3g", v);
-  else {
-    const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  }
-  return buf;
+  if (std::fabs(v) >= 1e5 || (std::fabs(v) < 1e-3 && v != 0)) return GeneralText(v, 3);
+  const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+  return FixedText(v, decimals);
 }
 
 int round(double v) {

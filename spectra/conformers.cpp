@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
 
 #include "model/errors.h"
+#include "model/number_text.h"
 
 namespace nmv {
 
@@ -98,18 +98,17 @@ std::string ConformerTable(const std::vector<Conformer>& conformers) {
   for (const Conformer& c : conformers)
     if (c.energy) lowest = std::min(lowest, *c.energy);
   std::string out = "conformer  energy/hartree  dE/kcal mol-1  dE/kJ mol-1  weight/%  file\n";
-  char row[160];
   int i = 0;
   for (const Conformer& c : conformers) {
     ++i;
+    out += PadLeft(std::to_string(i), 9) + "  ";
     if (c.energy)
-      std::snprintf(row, sizeof row, "%9d  %14.6f  %13.3f  %11.3f  %8.2f  ", i, *c.energy,
-                    (*c.energy - lowest) * kKcalPerHartree, (*c.energy - lowest) * kKjPerHartree,
-                    100 * c.weight);
+      out += PadLeft(FixedText(*c.energy, 6), 14) + "  " +
+             PadLeft(FixedText((*c.energy - lowest) * kKcalPerHartree, 3), 13) + "  " +
+             PadLeft(FixedText((*c.energy - lowest) * kKjPerHartree, 3), 11) + "  ";
     else
-      std::snprintf(row, sizeof row, "%9d  %14s  %13s  %11s  %8.2f  ", i, "-", "-", "-",
-                    100 * c.weight);
-    out += row + c.path + "\n";
+      out += PadLeft("-", 14) + "  " + PadLeft("-", 13) + "  " + PadLeft("-", 11) + "  ";
+    out += PadLeft(FixedText(100 * c.weight, 2), 8) + "  " + c.path + "\n";
   }
   return out;
 }

@@ -15,13 +15,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <numeric>
 #include <sstream>
 #include <string_view>
 
 #include "model/errors.h"
+#include "model/number_text.h"
 
 namespace nmv {
 
@@ -39,9 +39,7 @@ std::string quoted(std::string_view s) {
 }
 
 std::string num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.10g", v);
-  return buf;
+  return GeneralText(v, 10);
 }
 
 std::vector<std::string_view> splitLines(std::string_view text) {
@@ -317,7 +315,7 @@ void convertAbscissa(ExperimentalSpectrum& e, const JcampHeader& h, const std::s
                     quoted(h.xUnits));
   for (double& x : e.x) {
     if (!(x > 0))
-      throw LoadError(name + ": a wavelength of " + std::to_string(x) +
+      throw LoadError(name + ": a wavelength of " + FixedText(x, 6) +
                       " cannot be turned into cm-1");
     x = k / x;
   }

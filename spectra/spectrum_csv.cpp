@@ -2,7 +2,8 @@
 #include "spectra/spectrum_csv.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "model/number_text.h"
 
 namespace nmv {
 
@@ -10,9 +11,7 @@ namespace {
 
 std::string number(double v, int digits = 9) {
   if (std::isnan(v)) return "";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-  return buf;
+  return GeneralText(v, digits);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QTimer>
-#include <clocale>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -70,8 +69,6 @@ int RunViewer(int argc, char** argv, const std::vector<std::string>& args) {
   }
 
   QApplication app(argc, argv);
-  // QApplication takes the user's locale for numbers; the fields and files keep their ".".
-  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("nmv"));
 
   Viewer viewer(ViewerOptions{DefaultConfigDir(), "."});

@@ -166,5 +166,87 @@ TEST(SpectrumCommand, ErrorsExitWithAMessageAndWriteNothing) {
   EXPECT_EQ(test::ReadFile(dir.file("keep.csv")), "old");
 }
 
+// The project's own fixtures in tests/data/spectra: two Gaussian 09 conformers of one molecule
+// with their SCF and free energies, and a measured IR spectrum of the first as a German
+// spreadsheet exports it (semicolons, decimal commas, a header, falling frequencies). The
+// measurement is the first conformer's IR curve at scale 0.965 and FWHM 16 cm-1 on a 5 cm-1
+// grid, divided by 100 and rounded to six decimals, so the fit must find 0.965 again.
+std::string spectraFixture(const std::string& name) {
+  return "'" + test::SourceDir() + "/tests/data/spectra/" + name + "'";
+}
+
+TEST(SpectrumCommand, FitsTheScaleFactorOfTheOwnMeasurement) {
+  test::TempDir dir;
+  std::string out;
+  const std::string calc = spectraFixture("conformer_a.log") + " --kind ir --fwhm 16 --step 5 ";
+  const std::string measured = "--experiment " + spectraFixture("conformer_a_ir_measured.csv");
+  ASSERT_EQ(run(dir, calc + "--fit-scale " + measured + " -o fit.csv", &out, false), 0) << out;
+  EXPECT_EQ(out, "scale factor: 0.96500\noverlap: 1.0000\n");
+  const auto csv = lines(test::ReadFile(dir.file("fit.csv")));
+  ASSERT_EQ(csv.size(), 370u);  // header, 361 grid points, blank, header, 6 sticks
+  EXPECT_EQ(csv[0], "frequency/cm-1,epsilon / L mol^-1 cm^-1,experiment");
+  // The grid covers the measurement, whose values stand as the file gives them.
+  EXPECT_EQ(csv[1].substr(0, 5), "1100,");
+  EXPECT_EQ(csv[1].substr(csv[1].rfind(',')), ",0.004089");
+  EXPECT_EQ(csv[361].substr(0, 5), "2900,");
+  EXPECT_EQ(csv[361].substr(csv[361].rfind(',')), ",0.010623");
+  EXPECT_EQ(csv[362], "");
+  // Mode 3 at 1531.125 cm-1 with D = 130.0129e-40 esu^2 cm^2, at the fitted scale.
+  EXPECT_NE(test::ReadFile(dir.file("fit.csv")).find("\n1,3,1477.536,130.0129,1\n"),
+            std::string::npos);
+
+  // An interval that excludes the truth stops at its end, with a poorer overlap.
+  ASSERT_EQ(run(dir, calc + "--fit-scale 0.98:1.02 " + measured + " -o fit.svg", &out, false), 0);
+  EXPECT_EQ(out.substr(0, 35), "scale factor: 0.98000\noverlap: 0.24") << out;
+  EXPECT_EQ(test::ReadFile(dir.file("fit.svg")).substr(0, 5), "<?xml");
+  // A scale given, not fitted, is the scale of the sticks.
+  ASSERT_EQ(run(dir, calc + "--scale 0.98 " + measured + " -o given.csv", &out, false), 0);
+  EXPECT_EQ(out.substr(0, 35), "scale factor: 0.98000\noverlap: 0.24") << out;
+}
+
+TEST(SpectrumCommand, WeighsTheOwnConformersByEnergyOrAsGiven) {
+  test::TempDir dir;
+  std::string out;
+  const std::string a = test::SourceDir() + "/tests/data/spectra/conformer_a.log";
+  const std::string b = test::SourceDir() + "/tests/data/spectra/conformer_b.log";
+  const std::string files = "'" + a + "' '" + b + "' --kind ir ";
+  // Free energies 0.0008 hartree apart: 70 % and 30 % at 298.15 K.
+  ASSERT_EQ(run(dir, files + "-o free.csv", &out, false), 0) << out;
+  EXPECT_EQ(out,
+            "temperature: 298.15 K\n"
+            "conformer  energy/hartree  dE/kcal mol-1  dE/kJ mol-1  weight/%  file\n"
+            "        1     -113.851000          0.000        0.000     70.00  " +
+                a +
+                "\n"
+                "        2     -113.850200          0.502        2.100     30.00  " +
+                b +
+                "\n"
+                "scale factor: 1.00000\n");
+  std::string csv = test::ReadFile(dir.file("free.csv"));
+  EXPECT_NE(csv.find("\n1,3,1531.125,130.0129,0.699998706\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\n2,3,1544.5,110.5,0.300001294\n"), std::string::npos) << csv;
+  // SCF energies 0.001 hartree apart, and a higher temperature evens the populations out.
+  ASSERT_EQ(run(dir, files + "--boltzmann scf -o scf.png", &out, false), 0) << out;
+  EXPECT_NE(out.find("        2     -113.859000          0.628        2.625     25.75  " + b),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(test::ReadFile(dir.file("scf.png")).substr(1, 3), "PNG");
+  ASSERT_EQ(run(dir, files + "--boltzmann scf --temperature 1000 -o hot.csv", &out, false), 0);
+  EXPECT_NE(out.find("temperature: 1000 K"), std::string::npos) << out;
+  EXPECT_NE(out.find("     2.625     42.17  " + b), std::string::npos) << out;
+  // Populations given leave the energies aside.
+  ASSERT_EQ(run(dir, files + "--weights 1,3 -o given.csv", &out, false), 0) << out;
+  EXPECT_NE(out.find("     25.00  " + a), std::string::npos) << out;
+  EXPECT_NE(out.find("     75.00  " + b), std::string::npos) << out;
+  csv = test::ReadFile(dir.file("given.csv"));
+  EXPECT_NE(csv.find("\n1,3,1531.125,130.0129,0.25\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\n2,3,1544.5,110.5,0.75\n"), std::string::npos) << csv;
+  // A file without the energy is named.
+  EXPECT_EQ(run(dir, "'" + a + "' '" + kExample + "' --kind ir -o none.csv", &out), 1);
+  EXPECT_NE(out.find("chfclbrf.inp; give the populations with --weights"), std::string::npos)
+      << out;
+  EXPECT_FALSE(std::ifstream(dir.file("none.csv")).good());
+}
+
 }  // namespace
 }  // namespace nmv

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace nmv {
 namespace {
@@ -86,6 +89,73 @@ TEST(ParseReal, ShortDecimalsRoundAsStrtodDoes) {
   EXPECT_EQ(ParseReal("+12.5"), 12.5);
   EXPECT_EQ(ParseReal(".5"), 0.5);
   EXPECT_EQ(ParseReal("5."), 5.0);
+}
+
+}  // namespace
+}  // namespace nmv
+
+namespace nmv {
+namespace {
+
+TEST(NumberText, WritesWhatPrintfWritesInTheCLocale) {
+  // The process runs in the "C" locale here, so printf is the reference.
+  std::vector<double> values = {0.0,   -0.0,        0.5,     1.5,    2.5,       -2.5,
+                                0.125, 1e300,       -1e-300, 5e-324, 123456789, 9.9996,
+                                999.5, 0.000123456, NAN,     -NAN,   INFINITY,  -INFINITY};
+  std::uint64_t seed = 2463534242ull;
+  auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int i = 0; i < 5000; ++i)
+    values.push_back(std::ldexp(static_cast<double>(next() % 2000001) - 1000000.0,
+                                static_cast<int>(next() % 120) - 80));
+  char want[512];
+  for (double v : values)
+    for (int p : {0, 1, 2, 3, 6, 9, 17}) {
+      std::snprintf(want, sizeof want, "%.*f", p, v);
+      ASSERT_EQ(FixedText(v, p), want) << p;
+      std::snprintf(want, sizeof want, "%.*E", p, v);
+      ASSERT_EQ(ExponentText(v, p), want) << p;
+      std::snprintf(want, sizeof want, "%.*g", p, v);
+      ASSERT_EQ(GeneralText(v, p), want) << p;
+    }
+  EXPECT_EQ(PadLeft("7", 3), "  7");
+  EXPECT_EQ(PadLeft("1234", 3), "1234") << "widened, not cut";
+}
+
+// Sets a comma-decimal locale for the process while it lives; `ok` is false when the system
+// does not have it.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    old_ = old ? old : "C";
+    ok = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  }
+  ~CommaLocale() { std::setlocale(LC_ALL, old_.c_str()); }
+  bool ok = false;
+
+ private:
+  std::string old_;
+};
+
+TEST(NumberText, KeepsThePointInACommaDecimalLocale) {
+  CommaLocale comma;
+  if (!comma.ok) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (see `locale -a`)";
+  char printed[32];
+  std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+  ASSERT_STREQ(printed, "1,5") << "the locale is in force";
+  EXPECT_EQ(FixedText(1.5, 1), "1.5");
+  EXPECT_EQ(ExponentText(-1234.5, 3), "-1.234E+03");
+  EXPECT_EQ(GeneralText(0.25, 6), "0.25");
+  EXPECT_EQ(FormatDecimal(987.625, 2), "987.63");
+  EXPECT_EQ(FormatDecimal(NAN, 2), "nan");
+  EXPECT_EQ(FormatFixed(12345678901.0, 2), "1.234567890E+0010");
+  EXPECT_EQ(ParseReal("1.5"), 1.5);
+  EXPECT_FALSE(ParseReal("1,5"));
 }
 
 }  // namespace

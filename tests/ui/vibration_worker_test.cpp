@@ -6,6 +6,10 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
 
 #include "render/mode_picture.h"
 #include "render/qpainter_surface.h"
@@ -64,13 +68,53 @@ TEST_F(VibrationTest, WorkerHandsWholeFramesOverAndStopsAfterTheCurrentOne) {
 }
 
 TEST_F(VibrationTest, WorkerDestroyedWhileRunningEndsCleanly) {
-  for (int i = 0; i < 5; ++i) {
-    VibrationWorker worker(Snapshot(), 1);
-    worker.Start();
-    QTest::qWait(i * 10);
+  // Destroyed at once (perhaps before its first frame), with its first notification still in
+  // the event queue, and after 1 to 3 frames taken as the window takes them. Each time the
+  // destructor must return with the thread ended, so nothing is announced after it, and the
+  // notifications queued for the gone worker must be dropped rather than delivered to it.
+  for (int framesTaken = -1; framesTaken <= 3; ++framesTaken) {
+    SCOPED_TRACE("frames taken before the end: " + std::to_string(framesTaken));
+    std::atomic<int> announced{0};  // counted on the worker thread as each frame is announced
+    std::atomic<bool> gone{false};
+    int delivered = 0;
+    int deliveredToGone = 0;
+    {
+      VibrationWorker worker(Snapshot(), 1);
+      QObject::connect(
+          &worker, &VibrationWorker::frameReady, &worker, [&] { announced.fetch_add(1); },
+          Qt::DirectConnection);
+      // Queued with the worker as receiver, as the viewer connects it.
+      QObject::connect(
+          &worker, &VibrationWorker::frameReady, &worker,
+          [&] {
+            if (gone.load()) {
+              ++deliveredToGone;
+              return;
+            }
+            ++delivered;
+            EXPECT_FALSE(worker.TakeFrame().isNull());
+          },
+          Qt::QueuedConnection);
+      worker.Start();
+      if (framesTaken == 0) {
+        // Without running the event loop, so the notification stays queued.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (announced.load() == 0 && std::chrono::steady_clock::now() < until)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(announced.load(), 1);
+      } else if (framesTaken > 0) {
+        ASSERT_TRUE(WaitFor([&] { return delivered >= framesTaken; }, 30000));
+      }
+    }
+    gone.store(true);
+    const int announcedAtEnd = announced.load();
+    QTest::qWait(200);  // five frame periods: a thread still running would announce more
+    EXPECT_EQ(announced.load(), announcedAtEnd);
+    EXPECT_EQ(deliveredToGone, 0);
+    if (framesTaken >= 0) {
+      EXPECT_GE(announcedAtEnd, std::max(framesTaken, 1));
+    }
   }
-  QApplication::processEvents();  // frames still queued for a gone worker go nowhere
-  SUCCEED();
 }
 
 TEST_F(VibrationTest, WorkerReportsAFrameItCannotDraw) {
