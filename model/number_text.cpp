@@ -122,10 +122,13 @@ namespace {
 // to_chars with a precision prints exactly what printf prints for it in the "C" locale.
 std::string printed(double value, std::chars_format format, int precision) {
   if (precision < 0) precision = 6;  // printf reads a negative precision as none given
+  char small[64];
+  const auto r = std::to_chars(small, small + sizeof small, value, format, precision);
+  if (r.ec == std::errc()) return std::string(small, r.ptr);
   // Enough for the 309 integer digits of the largest double, the sign, the point and the digits.
   std::string s(static_cast<std::size_t>(precision) + 330, '\0');
-  const auto r = std::to_chars(s.data(), s.data() + s.size(), value, format, precision);
-  s.resize(static_cast<std::size_t>(r.ptr - s.data()));
+  s.resize(static_cast<std::size_t>(
+      std::to_chars(s.data(), s.data() + s.size(), value, format, precision).ptr - s.data()));
   return s;
 }
 
