@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/number_text.h"
 #include "render/view_transform.h"
 
 namespace nmv {
@@ -11,7 +12,7 @@ namespace nmv {
 int RoundPixel(double v) {
   const double r = std::nearbyint(v);  // the default rounding mode rounds halves to even
   if (!(r >= std::numeric_limits<int>::min() && r <= std::numeric_limits<int>::max()))
-    throw std::range_error("pixel coordinate " + std::to_string(v) + " is out of range");
+    throw std::range_error("pixel coordinate " + FixedText(v, 6) + " is out of range");
   return static_cast<int>(r);
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/number_text.h"
 #include "render/colours.h"
 #include "render/field_parse.h"
 #include "render/mode_picture.h"
@@ -19,7 +20,7 @@ namespace {
 int truncPixel(double v) {
   const double t = std::trunc(v);
   if (!(t >= std::numeric_limits<int>::min() && t <= std::numeric_limits<int>::max()))
-    throw std::range_error("pixel coordinate " + std::to_string(v) + " is out of range");
+    throw std::range_error("pixel coordinate " + FixedText(v, 6) + " is out of range");
   return static_cast<int>(t);
 }
 
