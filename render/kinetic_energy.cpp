@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "model/elements.h"
-#include "model/input_format.h"
 #include "render/colours.h"
 
 namespace nmv {
@@ -41,7 +40,7 @@ std::string width3(double v) {
 }  // namespace
 
 double KineticMass(const MoleculeModel& model, int atom) {
-  const bool atomicNumbers = StoresAtomicNumbers(static_cast<InputFormatId>(model.InputFormat));
+  const bool atomicNumbers = model.AtomTypeIsAtomicNumber;
   if (!atomicNumbers) {
     for (const SymbolMass& s : kSymbolMasses)
       if (model.AtomSymbol[atom] == s.symbol) return s.mass;
