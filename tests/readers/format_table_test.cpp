@@ -109,8 +109,11 @@ TEST(FormatTable, SniffRanksPutTheNarrowBannersFirst) {
   EXPECT_LT(rank(InputFormatId::Mopac2016), rank(InputFormatId::Mopac));
   EXPECT_LT(rank(InputFormatId::Mopac), rank(InputFormatId::Cadpac4));
   EXPECT_LT(rank(InputFormatId::Cadpac4), rank(InputFormatId::Cadpac5));
-  for (const FormatInfo& f : kFormats)
-    if (f.id != InputFormatId::Kvat && f.sniff) EXPECT_LT(f.sniffRank, rank(InputFormatId::Kvat));
+  for (const FormatInfo& f : kFormats) {
+    if (f.id != InputFormatId::Kvat && f.sniff) {
+      EXPECT_LT(f.sniffRank, rank(InputFormatId::Kvat));
+    }
+  }
   // Rows that share a rank are the Gaussian versions, which one banner tells apart.
   const char* g16 = " This is part of the Gaussian(R) 16 program.\n";
   int matches = 0;
