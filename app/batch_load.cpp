@@ -7,6 +7,7 @@
 #include "load/load_pipeline.h"
 #include "model/errors.h"
 #include "readers/format_detection.h"
+#include "readers/format_table.h"
 
 namespace nmv {
 

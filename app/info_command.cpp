@@ -10,6 +10,7 @@
 
 #include "app/batch_load.h"
 #include "model/number_text.h"
+#include "readers/format_table.h"
 
 namespace nmv {
 

@@ -4,21 +4,48 @@
 #include <cmath>
 #include <utility>
 
+#include "derived/force_const_file.h"
 #include "derived/side_file_io.h"
 #include "derived/side_files.h"
+#include "derived/smatrix_file.h"
 #include "load/settings_files.h"
 #include "model/errors.h"
 #include "model/post_load.h"
+#include "readers/format_table.h"
 #include "readers/model_helpers.h"
-#include "readers/readers.h"
 
 namespace nmv {
 
 namespace {
 
-void writeSide(const std::string& path, const std::string& text,
-               std::vector<std::string>& warnings) {
-  if (auto err = WriteFileReplacing(path, text)) warnings.push_back(*err);
+struct PendingFile {
+  std::string path;
+  std::string text;
+};
+
+// "filef.inp" and "FILE.FC" as the reader asked, completing ForceConst in the model first.
+void addKvatProgramFiles(LoadContext& ctx, std::vector<PendingFile>& files) {
+  MoleculeModel& m = ctx.model;
+  const KvatProgramFiles& want = ctx.kvatFiles;
+  if (want.smatrix) files.push_back({OutputPath(ctx, "filef.inp"), SMatrixFileText(m)});
+  switch (want.forceConst) {
+    case KvatProgramFiles::ForceConst::None:
+      return;
+    case KvatProgramFiles::ForceConst::FromModes:
+      ForceConstFromModes(m);
+      files.push_back({OutputPath(ctx, "FILE.FC"), ForceConstFileText(m)});
+      return;
+    case KvatProgramFiles::ForceConst::FromHessian:
+      if (want.hessianAtoms.empty()) {
+        MassWeightForceConst(m, want.hessianDivisor);
+        files.push_back({OutputPath(ctx, "FILE.FC"), ForceConstFileText(m)});
+      } else {
+        MassWeightForceConst(m, want.hessianDivisor, want.hessianAtoms);
+        files.push_back({OutputPath(ctx, "FILE.FC"),
+                         ForceConstFileText(m, 3 * static_cast<int>(want.hessianAtoms.size()))});
+      }
+      return;
+  }
 }
 
 }  // namespace
@@ -55,41 +82,50 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
 
   LoadContext ctx{fresh, formCopy, spectra, user, {}, path, options.outputDir, {}};
   const InputFormatId format = formCopy.CheckedFormat;
+  const FormatInfo& row = FormatOf(format);
   fresh.InputFormat = static_cast<int>(format);
+  fresh.AtomTypeIsAtomicNumber = row.atomicNumbers;
   fresh.LoadOk = true;
   {
     TextInput in(path, ctx.pending, CheckMode::Checked);
-    ReaderOf(format)(in, ctx);
+    row.read(in, ctx);
     in.Close();
   }
 
   LoadOutcome outcome;
   if (fresh.AtomCount < 1 || !fresh.LoadOk) return outcome;
 
-  FindBonds(fresh,
-            StoresAtomicNumbers(format) ? RadiusTable::ByAtomicNumber : RadiusTable::ByShortType);
+  // Every file is made now and written only after the swap: the reader's first, from the model
+  // as read, then the side files, which see the coordinates before centring.
+  std::vector<PendingFile> files;
+  for (OutputFile& f : ctx.files) files.push_back({OutputPath(ctx, f.name), std::move(f.text)});
+  addKvatProgramFiles(ctx, files);
+
+  FindBonds(fresh, row.atomicNumbers ? RadiusTable::ByAtomicNumber : RadiusTable::ByShortType);
   CheckLoadedModel(fresh, path);
 
-  std::vector<std::string>& warnings = ctx.warnings;
-  writeSide(OutputPath(ctx, "file.x"), XFileText(fresh), warnings);
-  writeSide(SpectrumTablePath(options.outputDir, path, spectra),
-            SpectrumTableText(fresh, format, spectra), warnings);
+  files.push_back({OutputPath(ctx, "file.x"), XFileText(fresh)});
+  files.push_back({SpectrumTablePath(options.outputDir, path, spectra),
+                   SpectrumTableText(fresh, format, spectra)});
   ComputeGeomCentre(fresh);
   std::string sc, dapo;
   ScFilesText(fresh, sc, dapo);
-  writeSide(OutputPath(ctx, "file.sc"), sc, warnings);
-  writeSide(OutputPath(ctx, "dapo.txt"), dapo, warnings);
+  files.push_back({OutputPath(ctx, "file.sc"), std::move(sc)});
+  files.push_back({OutputPath(ctx, "dapo.txt"), std::move(dapo)});
   CentreMolecule(fresh);
 
   ShowAtomCount(formCopy, fresh.AtomCount);
   formCopy.Button4Visible = true;
   formCopy.FileName = path;
-  if (!options.configDir.empty())
-    if (auto err = WriteParFile(options.configDir, formCopy)) warnings.push_back(*err);
 
   model = std::move(fresh);
   form = std::move(formCopy);
   outcome.loaded = true;
+  std::vector<std::string>& warnings = ctx.warnings;
+  for (const PendingFile& f : files)
+    if (auto err = WriteFileReplacing(f.path, f.text)) warnings.push_back(*err);
+  if (!options.configDir.empty())
+    if (auto err = WriteParFile(options.configDir, form)) warnings.push_back(*err);
   outcome.warnings = std::move(warnings);
   return outcome;
 }

@@ -8,6 +8,7 @@
 #include "derived/side_file_io.h"
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "readers/format_table.h"
 #include "readers/text_input.h"
 
 namespace nmv {
@@ -56,35 +57,8 @@ void ReadParFile(const std::string& configDir, TForm2State& form) {
   in.SkipLine();
   in.Close();
   if (slash != std::string::npos) form.InitialDir = slash == 0 ? "/" : last.substr(0, slash);
-  switch (code) {
-    case 2:
-      form.CheckedFormat = InputFormatId::KvatOld;
-      break;
-    case 3:
-      form.CheckedFormat = InputFormatId::Cadpac4;
-      break;
-    case 4:
-      form.CheckedFormat = InputFormatId::Cadpac5;
-      break;
-    case 5:
-      form.CheckedFormat = InputFormatId::Gaussian90;
-      break;
-    case 6:
-      form.CheckedFormat = InputFormatId::Gaussian94;
-      break;
-    case 7:
-      form.CheckedFormat = InputFormatId::Gaussian98;
-      break;
-    case 8:
-      form.CheckedFormat = InputFormatId::ShortG94;
-      break;
-    case 9:
-      form.CheckedFormat = InputFormatId::Mopac;
-      break;
-    default:
-      form.CheckedFormat = InputFormatId::Kvat;
-      break;
-  }
+  // 0 (no code) and codes of no format read as KVAT, the form's default.
+  form.CheckedFormat = FormatByParCode(code).value_or(InputFormatId::Kvat);
 }
 
 std::optional<std::string> WriteParFile(const std::string& configDir, const TForm2State& form) {

@@ -1,10 +1,6 @@
-// The input formats: InputFormat values, menu entries, vimo.par codes and batch names.
+// The input formats' ids, the InputFormat values of the model. Everything else a format is
+// (menu entry, names, codes, reader, sniffer) is one row of readers/format_table.h.
 #pragma once
-
-#include <array>
-#include <optional>
-#include <string>
-#include <string_view>
 
 namespace nmv {
 
@@ -27,27 +23,5 @@ enum class InputFormatId : int {
   Orca = 16,
   Molden = 17,
 };
-
-struct FormatInfo {
-  InputFormatId id;
-  const char* menuName;   // the menu entry's component name, e.g. "KVAT1"
-  const char* caption;    // the menu caption, e.g. "KVAT"
-  const char* batchName;  // the name `nmv info --format` takes, e.g. "kvat"
-  int parCode;            // the code vimo.par stores (0 for the newer entries)
-};
-
-// The entries in the order of the "Input Format" menu.
-extern const std::array<FormatInfo, 16> kFormats;
-
-const FormatInfo& FormatOf(InputFormatId id);
-std::optional<InputFormatId> FormatByBatchName(std::string_view name);
-// "kvat, kvat-old, ..." for usage and error texts.
-std::string BatchFormatNames();
-
-// The open dialog's filter for the checked entry ("S-matrix (*f.inp)|*f.inp" ...).
-std::string OpenDialogFilter(InputFormatId checked);
-
-// True for the formats whose readers store atomic numbers in AtomType.
-bool StoresAtomicNumbers(InputFormatId id);
 
 }  // namespace nmv

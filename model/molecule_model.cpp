@@ -49,22 +49,34 @@ double PhysicalMemoryBytes() {
   return static_cast<double>(pages) * static_cast<double>(pageSize);
 }
 
-void AllocateModel(MoleculeModel& model, int64_t atoms, int64_t modes) {
+namespace {
+
+// Blocks up to this size are allocated without asking whether the input can fill them.
+constexpr double kLargeBlockBytes = 64.0 * 1024 * 1024;
+
+std::string cannotSize(const std::string& prefix, int64_t atoms, int64_t modes) {
+  return prefix + "cannot size the model for " + std::to_string(atoms) + " atoms and " +
+         std::to_string(modes) + " modes: ";
+}
+
+void checkRange(const std::string& prefix, int64_t atoms, int64_t modes) {
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   if (atoms < 0 || modes < 0)
-    throw LoadError("cannot size the model for " + std::to_string(atoms) + " atoms and " +
-                    std::to_string(modes) + " modes: counts must not be negative");
+    throw LoadError(cannotSize(prefix, atoms, modes) + "counts must not be negative");
   if (3 * atoms + 1 > kMax || modes + 1 > kMax)
-    throw LoadError("cannot size the model for " + std::to_string(atoms) + " atoms and " +
-                    std::to_string(modes) + " modes: the counts overflow 32-bit integers");
+    throw LoadError(cannotSize(prefix, atoms, modes) + "the counts overflow 32-bit integers");
+}
+
+void checkMemory(const std::string& prefix, int64_t atoms, int64_t modes) {
   const double need = ModelBytesFor(atoms, modes);
   const double physical = PhysicalMemoryBytes();
   if (physical > 0 && need > physical / 2)
-    throw LoadError("cannot size the model for " + std::to_string(atoms) + " atoms and " +
-                    std::to_string(modes) + " modes: it would take " +
+    throw LoadError(cannotSize(prefix, atoms, modes) + "it would take " +
                     std::to_string(static_cast<long long>(need / (1024 * 1024))) +
                     " MB, more than half of this machine's memory");
+}
 
+void resizeAll(MoleculeModel& model, int64_t atoms, int64_t modes) {
   const int32_t n1 = static_cast<int32_t>(atoms) + 1;
   const int32_t m1 = static_cast<int32_t>(modes) + 1;
   const int32_t c1 = static_cast<int32_t>(3 * atoms) + 1;
@@ -93,6 +105,37 @@ void AllocateModel(MoleculeModel& model, int64_t atoms, int64_t modes) {
   model.ForceConst.resize(c1, m1);
   model.SpectrumTable.resize(c1, 3);
   model.CoordCount = static_cast<int32_t>(3 * atoms);
+}
+
+}  // namespace
+
+void CheckInputHolds(const InputBudget& budget, double memoryBytes, double inputBytes,
+                     const std::string& what) {
+  if (memoryBytes <= kLargeBlockBytes || inputBytes <= budget.bytesLeft) return;
+  throw LoadError(budget.where + ": " + what + " cannot fit in the " +
+                  std::to_string(static_cast<long long>(budget.bytesLeft)) +
+                  " bytes left in the file (they need at least " +
+                  std::to_string(static_cast<long long>(inputBytes)) + ")");
+}
+
+void AllocateModel(MoleculeModel& model, int64_t atoms, int64_t modes) {
+  checkRange("", atoms, modes);
+  checkMemory("", atoms, modes);
+  resizeAll(model, atoms, modes);
+}
+
+void AllocateModel(MoleculeModel& model, int64_t atoms, int64_t modes, const InputBudget& budget) {
+  const std::string prefix = budget.where + ": ";
+  checkRange(prefix, atoms, modes);
+  const double a = static_cast<double>(atoms);
+  CheckInputHolds(
+      budget, ModelBytesFor(atoms, modes),
+      a * budget.bytesPerAtom + a * static_cast<double>(modes) * budget.bytesPerAtomMode,
+      budget.counts.empty()
+          ? std::to_string(atoms) + " atoms and " + std::to_string(modes) + " modes"
+          : budget.counts);
+  checkMemory(prefix, atoms, modes);
+  resizeAll(model, atoms, modes);
 }
 
 }  // namespace nmv

@@ -31,6 +31,9 @@ struct MoleculeModel {
   int32_t LastMode = 9999;
   int32_t SelectedMode = 0;
   int32_t InputFormat = 1;
+  // AtomType holds atomic numbers (KVAT, CASTEP, CP2K ...), not short type codes; the load
+  // pipeline sets it from the format of the load.
+  bool AtomTypeIsAtomicNumber = false;
   bool LoadOk = false;
   // Set by a reader that took DipStrength and RotStrength from the file (Gaussian rows of dipole
   // and rotational strengths or IR intensities): the post-load steps keep them instead of
@@ -83,6 +86,28 @@ struct MoleculeModel {
 // Throws LoadError for negative counts, for sizes that overflow int32, and for a model that
 // would take more than half of the machine's physical memory - before allocating anything.
 void AllocateModel(MoleculeModel& model, int64_t atoms, int64_t modes);
+
+// What the rest of an input file must still hold for the counts a reader took from it, so that
+// a few bytes of bad header cannot make a load claim gigabytes. Readers make one with
+// BudgetAt (readers/model_helpers.h).
+struct InputBudget {
+  std::string where;            // "FILE:LINE" of the count, the prefix of every sizing error
+  double bytesLeft = 0;         // bytes of the input after that line
+  double bytesPerAtom = 0;      // shortest text of one atom still to come (0: atoms were read)
+  double bytesPerAtomMode = 0;  // shortest text of one atom in one mode still to come
+  std::string counts;           // the counts as the file names them ("12 ions and 36 branches");
+                                // empty: "N atoms and M modes"
+};
+
+// Throws LoadError "WHERE: ..." when a block of `memoryBytes` above the large-block limit
+// (64 MB) would be filled from input that needs at least `inputBytes` but has fewer left.
+// Blocks below the limit pass, so that short files still get their readers' own messages.
+void CheckInputHolds(const InputBudget& budget, double memoryBytes, double inputBytes,
+                     const std::string& what);
+
+// AllocateModel for a reader: the same sizing, after CheckInputHolds for the atoms and modes
+// still to come; every sizing error starts with budget.where.
+void AllocateModel(MoleculeModel& model, int64_t atoms, int64_t modes, const InputBudget& budget);
 
 // Bytes AllocateModel would hold for N atoms and M modes (no overflow for any int64 input
 // within +-2^40).

@@ -23,6 +23,7 @@
 #include "model/number_text.h"
 #include "readers/cadpac_elements.h"
 #include "readers/cadpac_mopac_scan.h"
+#include "readers/model_helpers.h"
 #include "readers/readers.h"
 
 namespace nmv {
@@ -197,7 +198,7 @@ void ReadCadpac4(TextInput& in, LoadContext& ctx) {
   MoleculeModel& m = ctx.model;
   findRunType(in);
   const int atoms = countAtoms(in);
-  AllocateModel(m, atoms, 3 * static_cast<int64_t>(atoms));
+  AllocateModel(m, atoms, 3 * static_cast<int64_t>(atoms), CountedBudget(in));
   m.AtomCount = atoms;
   readGeometry(in, m);
 

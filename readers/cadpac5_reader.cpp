@@ -101,7 +101,7 @@ void readGeometry(TextInput& in, LoadContext& ctx, ScanState& st, GeometryLayout
   const int atoms = scratch.Finish();
   if (atoms == 0) return;
 
-  AllocateModel(m, atoms, 3 * static_cast<int64_t>(atoms));
+  AllocateModel(m, atoms, 3 * static_cast<int64_t>(atoms), CountedBudget(in));
   m.AtomCount = atoms;
   TextInput back = scratch.Reopen();
   for (int i = 1; i <= atoms; ++i) {

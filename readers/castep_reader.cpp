@@ -14,12 +14,10 @@
 // Numbers in fixed columns may be padded with blanks. Positions are u a + v b + w c: CASTEP gives
 // the eigenvectors in the frame of the cell vectors as printed, so the atoms are placed in the
 // same frame. The real parts of the eigenvectors become the displacements; the imaginary parts
-// are dropped. After reading, "filef.inp" is written and, when M = 3N, "FILE.FC" with the force
+// are dropped. A successful load leaves "filef.inp" and, when M = 3N, "FILE.FC" with the force
 // constants rebuilt from the modes; a file that cannot be written is a warning of the load.
 #include <string>
 
-#include "derived/force_const_file.h"
-#include "derived/smatrix_file.h"
 #include "model/elements.h"
 #include "model/errors.h"
 #include "model/number_text.h"
@@ -32,15 +30,12 @@ namespace nmv {
 using castep_cp2k::Copy;
 using castep_cp2k::NextLine;
 using castep_cp2k::RecordLine;
-using castep_cp2k::WarnIfUnwritten;
 using castep_cp2k::WideField;
 
 namespace {
 
-// A model this big is sized only when the rest of the file can hold its ion and eigenvector
-// lines, so that a few bytes of bad header cannot make the load claim gigabytes.
-constexpr double kLargeModelBytes = 64.0 * 1024 * 1024;
-// The shortest ion and eigenvector lines ("1 1 0 0 0 0 0 0" and its line end).
+// The shortest ion and eigenvector lines ("1 1 0 0 0 0 0 0" and its line end): the model is
+// sized only when the rest of the file can hold them.
 constexpr double kShortestRecord = 16;
 
 struct Header {
@@ -195,13 +190,10 @@ void ReadCastepPhonon(TextInput& in, LoadContext& ctx) {
   const int n = h.ions;
   const int modes = h.branches;
 
-  const double left = static_cast<double>(in.Size() - in.Position());
-  if (ModelBytesFor(n, modes) > kLargeModelBytes &&
-      left < (static_cast<double>(n) * modes + n) * kShortestRecord)
-    in.FailOnLastLine(std::to_string(n) + " ions and " + std::to_string(modes) +
-                      " branches cannot fit in the " +
-                      std::to_string(static_cast<long long>(left)) + " bytes left in the file");
-  AllocateModel(m, n, modes);
+  // The ion lines and the eigenvector lines of every mode are still to come.
+  InputBudget budget = BudgetAt(in, in.LastLine(), kShortestRecord, kShortestRecord);
+  budget.counts = std::to_string(n) + " ions and " + std::to_string(modes) + " branches";
+  AllocateModel(m, n, modes, budget);
   m.AtomCount = n;
   m.ModeCountAlt = modes;
   m.ModeCount = modes;
@@ -222,13 +214,8 @@ void ReadCastepPhonon(TextInput& in, LoadContext& ctx) {
   SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
   m.ModeCount = m.LastMode - m.FirstMode + 1;
 
-  const std::string smatrix = OutputPath(ctx, "filef.inp");
-  WarnIfUnwritten(ctx, smatrix, WriteSMatrixFile(m, smatrix));
-  if (3 * n == modes) {
-    ForceConstFromModes(m);
-    const std::string fc = OutputPath(ctx, "FILE.FC");
-    WarnIfUnwritten(ctx, fc, WriteForceConstFile(m, fc));
-  }
+  ctx.kvatFiles.smatrix = true;
+  if (3 * n == modes) ctx.kvatFiles.forceConst = KvatProgramFiles::ForceConst::FromModes;
 }
 
 }  // namespace nmv

@@ -14,8 +14,8 @@
 //   22-character label and the frequencies (cm-1); four lines; N rows of a 10-character label
 //   and dx dy dz per mode; one line. The first block whose frequency line holds no number ends
 //   the modes; the modes are those of the blocks read whole.
-// Numbers in fixed columns may be padded with blanks. "filef.inp" is written after the modes; a
-// file that cannot be written is a warning of the load.
+// Numbers in fixed columns may be padded with blanks. A successful load leaves "filef.inp" and,
+// with a Hessian, "FILE.FC"; a file that cannot be written is a warning of the load.
 // A mode-selective analysis (&MODE_SELECTIVE, or INVOLVED_ATOMS) covers some atoms only: its
 // Hessian has 3 rows per active atom (the first column block ends at a blank line, so its rows
 // give the order), and its mode blocks one row per active atom, labelled with the atom's number.
@@ -26,8 +26,6 @@
 #include <string_view>
 #include <vector>
 
-#include "derived/force_const_file.h"
-#include "derived/smatrix_file.h"
 #include "model/elements.h"
 #include "model/errors.h"
 #include "model/number_text.h"
@@ -40,7 +38,6 @@ namespace nmv {
 using castep_cp2k::Copy;
 using castep_cp2k::NextLine;
 using castep_cp2k::RecordLine;
-using castep_cp2k::WarnIfUnwritten;
 
 namespace {
 
@@ -48,9 +45,7 @@ const char* const kModesHeading =
     " VIB|                        NORMAL MODES - CARTESIAN DISPLACEMENTS";
 // Mass-weighted Hessian (hartree / (bohr^2 amu) as CP2K prints it) to mdyn/A.
 constexpr double kHessianDivisor = 548.58;
-// A model this big is sized only when the rest of the file can hold its atom table, so that a
-// few bytes of bad header cannot make the load claim gigabytes.
-constexpr double kLargeModelBytes = 64.0 * 1024 * 1024;
+// The shortest atom-table line: the model is sized only when the rest of the file can hold them.
 constexpr double kShortestAtomLine = 68;
 
 struct Scan {
@@ -68,14 +63,13 @@ void sizeModel(TextInput& in, LoadContext& ctx, Scan& scan, const std::string& l
   MoleculeModel& m = ctx.model;
   const int32_t n = in.FieldToInt(Copy(line, 61, 20), "the number of atoms");
   if (n < 1) in.FailOnLastLine("expected a positive number of atoms, found " + std::to_string(n));
-  const double left = static_cast<double>(in.Size() - in.Position());
-  if (ModelBytesFor(n, 3LL * n) > kLargeModelBytes && left < n * kShortestAtomLine)
-    in.FailOnLastLine(std::to_string(n) + " atoms cannot fit in the " +
-                      std::to_string(static_cast<long long>(left)) + " bytes left in the file");
   // A table read for another atom count no longer describes these atoms.
   if (n != scan.atoms) scan.atomTable = false;
   m.AtomCount = n;
-  AllocateModel(m, n, 3LL * n);
+  // The atom table is still to come; the modes may be printed for some atoms only.
+  InputBudget budget = BudgetAt(in, in.LastLine(), kShortestAtomLine, 0);
+  budget.counts = std::to_string(n) + " atoms";
+  AllocateModel(m, n, 3LL * n, budget);
   m.ModeCountAlt = 3 * n;
   m.ModeCount = 3 * n;
   m.FirstMode = 1;
@@ -107,8 +101,8 @@ void readAtomTable(TextInput& in, LoadContext& ctx, Scan& scan) {
 
 // Reads the Hessian block into ForceConst. The first column block ends at a blank line; its rows
 // give the order: 3N, or 3 per active atom of a mode-selective analysis. The full Hessian is
-// mass-weighted back and written to "FILE.FC" here; a partial one waits for the modes, which
-// name the active atoms. Returns the order.
+// asked for as "FILE.FC" (mass-weighted back by the load) here; a partial one waits for the
+// modes, which name the active atoms. Returns the order.
 int ReadCp2kHessian(TextInput& in, LoadContext& ctx, bool massesKnown) {
   MoleculeModel& m = ctx.model;
   const int full = m.CoordCount;
@@ -158,9 +152,8 @@ int ReadCp2kHessian(TextInput& in, LoadContext& ctx, bool massesKnown) {
               block);
   }
   if (order == full) {
-    MassWeightForceConst(m, kHessianDivisor);
-    const std::string fc = OutputPath(ctx, "FILE.FC");
-    WarnIfUnwritten(ctx, fc, WriteForceConstFile(m, fc));
+    ctx.kvatFiles.forceConst = KvatProgramFiles::ForceConst::FromHessian;
+    ctx.kvatFiles.hessianDivisor = kHessianDivisor;
   }
   return order;
 }
@@ -289,12 +282,11 @@ void ReadCp2k(TextInput& in, LoadContext& ctx) {
       throw LoadError(in.Path() + ": the Hessian has " + std::to_string(scan.hessianOrder) +
                       " rows but the mode blocks list " + std::to_string(active.size()) +
                       " atoms (3 rows each)");
-    MassWeightForceConst(m, kHessianDivisor, active);
-    const std::string fc = OutputPath(ctx, "FILE.FC");
-    WarnIfUnwritten(ctx, fc, WriteForceConstFile(m, scan.hessianOrder, fc));
+    ctx.kvatFiles.forceConst = KvatProgramFiles::ForceConst::FromHessian;
+    ctx.kvatFiles.hessianDivisor = kHessianDivisor;
+    ctx.kvatFiles.hessianAtoms = active;
   }
-  const std::string smatrix = OutputPath(ctx, "filef.inp");
-  WarnIfUnwritten(ctx, smatrix, WriteSMatrixFile(m, smatrix));
+  ctx.kvatFiles.smatrix = true;
 }
 
 }  // namespace nmv

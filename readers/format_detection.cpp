@@ -2,36 +2,40 @@
 // three integers. Only the first 256 kB are looked at; banners come first in every format.
 #include "readers/format_detection.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "readers/format_table.h"
 
 namespace nmv {
 
 namespace {
 
-bool has(const std::string& text, const char* marker) {
-  return text.find(marker) != std::string::npos;
+bool has(std::string_view text, std::string_view marker) {
+  return text.find(marker) != std::string_view::npos;
 }
 
-std::optional<InputFormatId> gaussianVersion(const std::string& head) {
+// The version the Gaussian banner names, or nothing.
+std::optional<InputFormatId> gaussianBanner(std::string_view head) {
   // "This is the Gaussian(R) 03 program." / "This is part of the Gaussian(R) 09 program."
-  for (const char* lead : {"This is the Gaussian", "This is part of the Gaussian"}) {
+  for (std::string_view lead : {"This is the Gaussian", "This is part of the Gaussian"}) {
     const std::size_t at = head.find(lead);
-    if (at == std::string::npos) continue;
+    if (at == std::string_view::npos) continue;
     const std::size_t eol = head.find('\n', at);
-    const std::string line =
-        head.substr(at, eol == std::string::npos ? std::string::npos : eol - at);
-    for (std::size_t i = std::strlen(lead); i + 1 < line.size(); ++i) {
+    const std::string_view line =
+        head.substr(at, eol == std::string_view::npos ? std::string_view::npos : eol - at);
+    for (std::size_t i = lead.size(); i + 1 < line.size(); ++i) {
       if (!std::isdigit(static_cast<unsigned char>(line[i])) ||
           !std::isdigit(static_cast<unsigned char>(line[i + 1])))
         continue;
-      const std::string v = line.substr(i, 2);
+      const std::string_view v = line.substr(i, 2);
       if (v == "03") return InputFormatId::Gaussian03;
       if (v == "09" || v == "16") return InputFormatId::Gaussian09;
       if (v == "98") return InputFormatId::Gaussian98;
@@ -44,11 +48,41 @@ std::optional<InputFormatId> gaussianVersion(const std::string& head) {
   return std::nullopt;
 }
 
-bool smatrixHeader(const std::string& head) {
-  std::istringstream lines(head);
-  std::string first;
-  if (!std::getline(lines, first)) return false;
-  std::istringstream tokens(first);
+// The sniffers in the order detection tries them: the table's rows sorted by rank.
+const std::vector<const FormatInfo*>& sniffOrder() {
+  static const std::vector<const FormatInfo*> order = [] {
+    std::vector<const FormatInfo*> rows;
+    for (const FormatInfo& f : kFormats)
+      if (f.sniff) rows.push_back(&f);
+    std::stable_sort(rows.begin(), rows.end(), [](const FormatInfo* a, const FormatInfo* b) {
+      return a->sniffRank < b->sniffRank;
+    });
+    return rows;
+  }();
+  return order;
+}
+
+}  // namespace
+
+bool SniffGaussian90(std::string_view head) {
+  return gaussianBanner(head) == InputFormatId::Gaussian90;
+}
+bool SniffGaussian94(std::string_view head) {
+  return gaussianBanner(head) == InputFormatId::Gaussian94;
+}
+bool SniffGaussian98(std::string_view head) {
+  return gaussianBanner(head) == InputFormatId::Gaussian98;
+}
+bool SniffGaussian03(std::string_view head) {
+  return gaussianBanner(head) == InputFormatId::Gaussian03;
+}
+bool SniffGaussian09(std::string_view head) {
+  return gaussianBanner(head) == InputFormatId::Gaussian09;
+}
+
+bool SniffKvat(std::string_view head) {
+  if (head.empty()) return false;
+  std::istringstream tokens(std::string(head.substr(0, head.find('\n'))));
   std::string t;
   int count = 0;
   while (tokens >> t) {
@@ -60,11 +94,11 @@ bool smatrixHeader(const std::string& head) {
 
 // A line "[Molden Format]" or "[FREQ]" (any case, maybe indented): a Molden vibration file,
 // also when a program's listing comes first.
-bool moldenSections(const std::string& head) {
+bool SniffMolden(std::string_view head) {
   std::size_t at = 0;
   while (at < head.size()) {
     std::size_t eol = head.find('\n', at);
-    if (eol == std::string::npos) eol = head.size();
+    if (eol == std::string_view::npos) eol = head.size();
     std::size_t first = at;
     while (first < eol && static_cast<unsigned char>(head[first]) <= 32) ++first;
     std::string line;
@@ -77,25 +111,40 @@ bool moldenSections(const std::string& head) {
   return false;
 }
 
-}  // namespace
+bool SniffOrca(std::string_view head) {
+  return has(head, "* O   R   C   A *");
+}
+
+bool SniffCastepPhonon(std::string_view head) {
+  return has(head, " BEGIN header") && has(head, "Number of ions");
+}
+
+bool SniffCp2k(std::string_view head) {
+  return has(head, " CP2K|") || has(head, " DBCSR|") || has(head, "PROGRAM STARTED AT");
+}
+
+// MOPAC 2007 and later name themselves "MOPAC2016" ... or "MOPAC v22.0.6" in the banner.
+bool SniffMopac2016(std::string_view head) {
+  return has(head, "MOPAC20") || has(head, "MOPAC v") ||
+         has(head, "NORMAL COORDINATE ANALYSIS (Total motion = 1 Angstrom)");
+}
+
+bool SniffMopac(std::string_view head) {
+  return has(head, "MOPAC") || has(head, "MNDO CALCULATION RESULTS") ||
+         has(head, "AM1 CALCULATION RESULTS") || has(head, "PM3 CALCULATION RESULTS");
+}
+
+bool SniffCadpac4(std::string_view head) {
+  return has(head, "0RUNTYP");
+}
+
+bool SniffCadpac5(std::string_view head) {
+  return has(head, "CADPAC") || has(head, "Cadpac");
+}
 
 std::optional<InputFormatId> DetectFormatOfText(const std::string& head) {
-  if (auto g = gaussianVersion(head)) return g;
-  if (moldenSections(head)) return InputFormatId::Molden;
-  if (has(head, "* O   R   C   A *")) return InputFormatId::Orca;
-  if (has(head, " BEGIN header") && has(head, "Number of ions")) return InputFormatId::CastepPhonon;
-  if (has(head, " CP2K|") || has(head, " DBCSR|") || has(head, "PROGRAM STARTED AT"))
-    return InputFormatId::Cp2kPhonon;
-  // MOPAC 2007 and later name themselves "MOPAC2016" ... or "MOPAC v22.0.6" in the banner.
-  if (has(head, "MOPAC20") || has(head, "MOPAC v") ||
-      has(head, "NORMAL COORDINATE ANALYSIS (Total motion = 1 Angstrom)"))
-    return InputFormatId::Mopac2016;
-  if (has(head, "MOPAC") || has(head, "MNDO CALCULATION RESULTS") ||
-      has(head, "AM1 CALCULATION RESULTS") || has(head, "PM3 CALCULATION RESULTS"))
-    return InputFormatId::Mopac;
-  if (has(head, "0RUNTYP")) return InputFormatId::Cadpac4;
-  if (has(head, "CADPAC") || has(head, "Cadpac")) return InputFormatId::Cadpac5;
-  if (smatrixHeader(head)) return InputFormatId::Kvat;
+  for (const FormatInfo* f : sniffOrder())
+    if (f->sniff(head)) return f->id;
   return std::nullopt;
 }
 

@@ -183,7 +183,7 @@ void readOrientation(TextInput& in, LoadContext& ctx, int markerLine, Orientatio
   }
   const int n = scratch.Finish();
 
-  AllocateModel(m, n, 3 * static_cast<int64_t>(n));
+  AllocateModel(m, n, 3 * static_cast<int64_t>(n), CountedBudget(in));
   m.AtomCount = n;
   o.line = markerLine;
   o.number.assign(static_cast<std::size_t>(n) + 1, 0);

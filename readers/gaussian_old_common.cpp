@@ -143,7 +143,7 @@ void ReadOrientationBlock(TextInput& in, LoadContext& ctx, const OrientationLayo
   }
   const int atoms = scratch.Finish();
 
-  AllocateModel(m, atoms, 3 * static_cast<int64_t>(atoms));
+  AllocateModel(m, atoms, 3 * static_cast<int64_t>(atoms), CountedBudget(in));
   m.AtomCount = atoms;
   {
     TextInput back = scratch.Reopen();

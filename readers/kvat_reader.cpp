@@ -25,6 +25,7 @@ void readSMatrix(TextInput& in, LoadContext& ctx, bool old) {
   MoleculeModel& m = ctx.model;
 
   in.SetMode(CheckMode::Deferred);
+  const int headerLine = in.Line();
   const int32_t modes = in.ReadInt();
   const int32_t modes2 = in.ReadInt();
   const int32_t atoms = in.ReadInt();
@@ -35,7 +36,8 @@ void readSMatrix(TextInput& in, LoadContext& ctx, bool old) {
     m.LoadOk = false;
     return;
   }
-  AllocateModel(m, atoms, modes);
+  // Every atom record "t x y z" and displacement record "i j dx dy dz" is still to come.
+  AllocateModel(m, atoms, modes, BudgetAt(in, headerLine, 7, 9));
   m.AtomCount = atoms;
   m.ModeCountAlt = modes2;
 

@@ -42,6 +42,28 @@ class CollectingDialog : public UserDialog {
   }
 };
 
+// A file a load leaves in the current folder. Readers only collect them: the pipeline writes
+// them once the load has succeeded, so a failed load leaves the folder as it was.
+struct OutputFile {
+  std::string name;  // in the current folder, e.g. "tem.scr"
+  std::string text;
+};
+
+// The files for the KVAT force-field program that CASTEP and CP2K loads leave. The reader says
+// which; the pipeline completes the force constants and makes the text from the loaded model.
+struct KvatProgramFiles {
+  enum class ForceConst {
+    None,
+    FromModes,    // rebuilt from the modes (M = 3N) into ForceConst, then "FILE.FC"
+    FromHessian,  // ForceConst holds a Hessian read from the file, mass-weighted, then "FILE.FC"
+  };
+  bool smatrix = false;  // "filef.inp" from the loaded model
+  ForceConst forceConst = ForceConst::None;
+  double hessianDivisor = 1;      // FromHessian: ForceConst = sqrt(m_i m_j) H / divisor
+  std::vector<int> hessianAtoms;  // FromHessian of some atoms only: 1-based, in the Hessian's
+                                  // order; empty: every atom
+};
+
 // One load. The reader fills `model` (a fresh one) and the copy of the form state; the pipeline
 // swaps both in only when the load succeeds.
 struct LoadContext {
@@ -52,7 +74,9 @@ struct LoadContext {
   PendingError pending;               // one slot per load, shared by every file the load touches
   std::string path;                   // the input file
   std::string outputDir = ".";        // the current folder: side files, scratch file, filef.inp
-  std::vector<std::string> warnings;  // side files that could not be written
+  std::vector<std::string> warnings;  // problems that do not end the load
+  std::vector<OutputFile> files{};    // written by the pipeline after a successful load
+  KvatProgramFiles kvatFiles{};
 };
 
 // Path of a file the load writes into the current folder.

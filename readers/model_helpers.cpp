@@ -14,6 +14,19 @@ std::string OutputPath(const LoadContext& ctx, const std::string& name) {
   return ctx.outputDir + "/" + name;
 }
 
+InputBudget BudgetAt(const TextInput& in, int line, double bytesPerAtom, double bytesPerAtomMode) {
+  InputBudget b;
+  b.where = in.Path() + ":" + std::to_string(line);
+  b.bytesLeft = static_cast<double>(in.Size() - in.Position());
+  b.bytesPerAtom = bytesPerAtom;
+  b.bytesPerAtomMode = bytesPerAtomMode;
+  return b;
+}
+
+InputBudget CountedBudget(const TextInput& in) {
+  return BudgetAt(in, in.LastLine(), 0, 0);
+}
+
 void SetModeRange(LoadContext& ctx, int count, int32_t& first, int32_t& last) {
   MoleculeModel& m = ctx.model;
   if (count < 1 || count > m.ModeCapacity())

@@ -6,6 +6,13 @@
 
 namespace nmv {
 
+// The budget of a count read on `line` (1-based) of `in`: the bytes after the read position,
+// and the shortest text of one atom and of one atom in one mode that must still follow.
+InputBudget BudgetAt(const TextInput& in, int line, double bytesPerAtom, double bytesPerAtomMode);
+// The budget of counts taken from lines already read (atoms counted, sections held in memory):
+// nothing more must follow; sizing errors name the line last read.
+InputBudget CountedBudget(const TextInput& in);
+
 // Publishes a mode count: first := 1, "Last mode" := count (and so LastMode), spinner limits
 // 1..count and value count, last := count, "cm-1" := Freq[count] with 2 decimals. Throws
 // LoadError when count is beyond the allocated length of Freq (or below 1).

@@ -239,7 +239,7 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
                " frequencies of [FREQ] are zero (translations and rotations); there are no "
                "vibrations to show");
 
-  AllocateModel(m, n, 3 * static_cast<int64_t>(n));
+  AllocateModel(m, n, 3 * static_cast<int64_t>(n), CountedBudget(in));
   m.AtomCount = n;
   orca_molden::StoreAtoms(m, scan.atoms);
   ShowAtomCount(ctx.form, n);

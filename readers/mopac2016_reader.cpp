@@ -293,7 +293,7 @@ void ReadMopac2016(TextInput& in, LoadContext& ctx) {
                     " roots, more than the 3N = " + std::to_string(3 * n) + " of " +
                     std::to_string(n) + " atoms");
 
-  AllocateModel(m, n, 3LL * n);
+  AllocateModel(m, n, 3LL * n, CountedBudget(in));
   m.AtomCount = n;
   for (int i = 1; i <= n; ++i) {
     const Atom& a = kept.atoms[static_cast<std::size_t>(i - 1)];

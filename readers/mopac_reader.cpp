@@ -106,7 +106,7 @@ void readGeometry(TextInput& in, LoadContext& ctx, MopacState& st, int headingLi
   const int atoms = scratch.Finish();
   if (atoms == 0) FailAtLine(in, headingLine, "the orientation block has no atom lines");
 
-  AllocateModel(m, atoms, 3 * static_cast<int64_t>(atoms));
+  AllocateModel(m, atoms, 3 * static_cast<int64_t>(atoms), CountedBudget(in));
   m.AtomCount = atoms;
   st.atomicNumbers.assign(static_cast<std::size_t>(atoms) + 1, 0);
   TextInput back = scratch.Reopen();

@@ -183,6 +183,11 @@ void readNormalModes(TextInput& in, Analysis& an) {
   an.modesLine = in.LastLine();
   const std::string section =
       "the \"NORMAL MODES\" section of line " + std::to_string(an.modesLine);
+  // Every value of the 3N x 3N table is still to come, each at least a digit and a blank.
+  const double values = static_cast<double>(n3) * n3;
+  CheckInputHolds(BudgetAt(in, an.modesLine, 0, 0), values * sizeof(float), values * 2,
+                  "the " + std::to_string(n3) + " x " + std::to_string(n3) + " normal modes of " +
+                      std::to_string(an.geo.atoms.size()) + " atoms");
   an.modes.assign(static_cast<std::size_t>(n3) * static_cast<std::size_t>(n3), 0.0f);
   int done = 0;  // columns read
   while (done < n3) {
@@ -387,7 +392,7 @@ void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
     throw LoadError(where + "all " + std::to_string(n3) +
                     " rows are translations and rotations; there are no vibrations");
 
-  AllocateModel(m, n, n3);
+  AllocateModel(m, n, n3, CountedBudget(in));
   m.AtomCount = n;
   orca_molden::StoreAtoms(m, an.geo.atoms);
   ShowAtomCount(ctx.form, n);

@@ -1,5 +1,7 @@
-// The readers, one per input format, and the table that dispatches to them.
+// The readers, one per input format, and the content sniffers the format table lists.
 #pragma once
+
+#include <string_view>
 
 #include "model/input_format.h"
 #include "readers/load_context.h"
@@ -28,7 +30,22 @@ void ReadMopac2016(TextInput& in, LoadContext& ctx);
 void ReadOrca(TextInput& in, LoadContext& ctx);
 void ReadMolden(TextInput& in, LoadContext& ctx);
 
-// The reader of a format.
-ReaderFunction ReaderOf(InputFormatId id);
+// Content sniffers: true when the start of a file shows the format's banner or layout. Each
+// looks only for its own marks; the format table says in which order they are tried.
+bool SniffKvat(std::string_view head);  // a first line of exactly three integers
+bool SniffCadpac4(std::string_view head);
+bool SniffCadpac5(std::string_view head);
+bool SniffMopac(std::string_view head);
+bool SniffMopac2016(std::string_view head);
+bool SniffCastepPhonon(std::string_view head);
+bool SniffCp2k(std::string_view head);
+// The Gaussian banner names one version; each of these is true for its own.
+bool SniffGaussian90(std::string_view head);
+bool SniffGaussian94(std::string_view head);
+bool SniffGaussian98(std::string_view head);
+bool SniffGaussian03(std::string_view head);
+bool SniffGaussian09(std::string_view head);
+bool SniffOrca(std::string_view head);
+bool SniffMolden(std::string_view head);
 
 }  // namespace nmv

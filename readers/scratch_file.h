@@ -1,7 +1,6 @@
 // The scratch file "tem.scr": a geometry block of unknown length copied out while counting.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "readers/load_context.h"
@@ -9,29 +8,36 @@
 
 namespace nmv {
 
-// Usage: Add() one line per atom, Finish() to close and count, then Reopen() to read back with
-// ReadInt / ReadReal / SkipLine.
+// Usage: Add() one line per atom, Finish() to count, then Reopen() to read back with ReadInt /
+// ReadReal / SkipLine. The lines are kept in memory and read back from there; Finish() hands
+// their text to the load, which leaves it as tem.scr in the current folder once the load has
+// succeeded.
 class ScratchFile {
  public:
-  // Creates (or overwrites) tem.scr in the load's current folder. Throws LoadError on failure.
+  // Starts tem.scr of the load; raises an error an earlier deferred step left pending, as
+  // opening a file does.
   explicit ScratchFile(LoadContext& ctx);
+  // Hands over the lines added so far when Finish() was not called.
   ~ScratchFile();
   ScratchFile(const ScratchFile&) = delete;
   ScratchFile& operator=(const ScratchFile&) = delete;
 
-  // One atom line: the identifier (omitted when hasId is false), then x, y, z in full precision.
+  // One atom line: the identifier, then x, y, z in full precision ("%.17E").
   void Add(int id, double x, double y, double z);
+  // The same without the identifier.
   void AddCoords(double x, double y, double z);
   int Count() const { return count_; }
-  // Closes the file; returns the number of lines written.
+  // Ends the file and gives it to the load; returns the number of lines.
   int Finish();
+  // The lines as an input named after tem.scr in the current folder.
   TextInput Reopen();
 
  private:
   LoadContext& ctx_;
   std::string path_;
-  std::FILE* f_ = nullptr;
+  std::string text_;
   int count_ = 0;
+  bool finished_ = false;
 };
 
 }  // namespace nmv

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "model/elements.h"
-#include "model/input_format.h"
 #include "model/number_text.h"
 #include "render/colours.h"
 
@@ -39,7 +38,7 @@ std::string width3(double v) {
 }  // namespace
 
 double KineticMass(const MoleculeModel& model, int atom) {
-  const bool atomicNumbers = StoresAtomicNumbers(static_cast<InputFormatId>(model.InputFormat));
+  const bool atomicNumbers = model.AtomTypeIsAtomicNumber;
   if (!atomicNumbers) {
     for (const SymbolMass& s : kSymbolMasses)
       if (model.AtomSymbol[atom] == s.symbol) return s.mass;

@@ -22,6 +22,7 @@
 
 #include "load/settings_files.h"
 #include "model/number_text.h"
+#include "readers/format_table.h"
 #include "render/field_parse.h"
 #include "ui/error_box.h"
 #include "ui/platform_dialogs.h"

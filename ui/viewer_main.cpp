@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "load/settings_files.h"
-#include "model/input_format.h"
+#include "readers/format_table.h"
 #include "ui/error_box.h"
 #include "ui/main_form.h"
 #include "ui/viewer.h"

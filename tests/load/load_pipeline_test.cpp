@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "model/errors.h"
+#include "readers/format_table.h"
 #include "tests/test_support.h"
 
 namespace nmv {
@@ -103,6 +108,135 @@ TEST(LoadPipeline, RefusesModelsThatBreakTheInvariants) {
   EXPECT_THROW(CheckLoadedModel(m, "x"), LoadError);
   m.Neighbours[1][1] = 2;
   EXPECT_NO_THROW(CheckLoadedModel(m, "x"));
+}
+
+// Every file of a folder (and of its subfolders) with its content.
+std::map<std::string, std::string> Listing(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    if (e.is_regular_file())
+      files[std::filesystem::relative(e.path(), dir).string()] = test::ReadFile(e.path().string());
+  return files;
+}
+
+// The fixture folder of a format's reader: tests/data/<command-line name>, "-" read as "_";
+// KVAT/OLD shares the folder of KVAT.
+std::string FixtureDir(const FormatInfo& f) {
+  std::string name = f.id == InputFormatId::KvatOld ? "kvat" : f.batchName;
+  for (char& c : name)
+    if (c == '-') c = '_';
+  return test::SourceDir() + "/tests/data/" + name;
+}
+
+// Answers a question for the wave vector ("3 wave vectors found") with the last one, which the
+// broken CASTEP fixtures lack.
+struct LastWaveVector : CollectingDialog {
+  std::string InputBox(const std::string& title, const std::string&, const std::string&) override {
+    return title.substr(0, title.find(' '));
+  }
+};
+
+// A load that fails part-way, after its reader had made a scratch copy, a Hessian or modes,
+// leaves every file of the output and settings folders as it was: into an empty folder, and
+// into one that holds the files of an earlier load.
+TEST(LoadPipeline, FailedLoadsOfEveryBrokenFixtureLeaveTheFoldersAsTheyWere) {
+  const char* const sideFiles[] = {"file.x",  "file.tab",  "file.sc", "dapo.txt",
+                                   "tem.scr", "filef.inp", "FILE.FC", "notes.txt"};
+  int checked = 0;
+  for (const FormatInfo& f : kFormats) {
+    const std::string bad = FixtureDir(f) + "/bad";
+    if (f.id == InputFormatId::KvatOld || !std::filesystem::is_directory(bad)) continue;
+    for (const auto& e : std::filesystem::directory_iterator(bad)) {
+      const std::string input = e.path().string();
+      for (bool earlierFiles : {false, true}) {
+        SCOPED_TRACE(std::string(f.caption) + ": " + e.path().filename().string() +
+                     (earlierFiles ? ", over earlier files" : ", into an empty folder"));
+        Session s;
+        s.form.CheckedFormat = f.id;
+        if (earlierFiles) {
+          for (const char* name : sideFiles)
+            test::WriteFile(s.out.file(name), "old " + std::string(name));
+          test::WriteFile(s.out.file("config/vimo.par"), "/old/run.out\r\n1\r\n");
+        }
+        const auto before = Listing(s.out.path());
+        bool loaded = false;
+        LastWaveVector user;
+        try {
+          loaded = LoadAndReport(input, s.model, s.form, s.spectra, user, s.options).loaded;
+        } catch (const LoadError&) {
+        }
+        EXPECT_FALSE(loaded) << "a broken fixture loaded";
+        EXPECT_EQ(Listing(s.out.path()), before);
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 100);
+}
+
+// What a successful CP2K or CASTEP load leaves beside the side files: the scratch copy is not
+// among them, the S-matrix and force-constant files are.
+TEST(LoadPipeline, ReaderFilesAreWrittenOnlyByASuccessfulLoad) {
+  Session s;
+  s.form.CheckedFormat = InputFormatId::Cp2kPhonon;
+  ASSERT_TRUE(s.load(test::SourceDir() + "/tests/data/cp2k/water_nine_modes.out").loaded);
+  const auto files = Listing(s.out.path());
+  for (const char* name : {"filef.inp", "FILE.FC", "file.x", "file.tab", "file.sc", "dapo.txt"})
+    EXPECT_EQ(files.count(name), 1u) << name;
+  EXPECT_EQ(files.count("tem.scr"), 0u);
+  EXPECT_EQ(files.at("filef.inp").substr(0, 17), "    9    9    3\r\n");
+}
+
+struct SizingCase {
+  const char* name;
+  InputFormatId format;
+  std::string text;
+  std::string where;  // ":LINE: " after the file name
+  std::string phrase;
+};
+
+// Counts that the rest of the file cannot hold end the load at once, naming the file and the
+// line of the count, before anything of their size is allocated.
+TEST(LoadPipeline, CountsTheFileCannotHoldAreRefusedNamingFileAndLine) {
+  // ORCA sizes its table of normal modes from the geometry: 1400 atoms need 4200 x 4200 values.
+  std::string orca = "CARTESIAN COORDINATES (ANGSTROEM)\n---\n";
+  for (int i = 0; i < 1400; ++i) orca += "  H  " + std::to_string(i) + ".0 0.0 0.0\n";
+  orca += "\nVIBRATIONAL FREQUENCIES\n\n";
+  for (int j = 0; j < 4200; ++j) orca += "  " + std::to_string(j) + ":  100.00 cm**-1\n";
+  orca += "\nNORMAL MODES\n";
+  const int orcaModesLine = 2 + 1400 + 2 + 1 + 4200 + 2;
+  const SizingCase cases[] = {
+      {"KVAT: 60 million atoms in 13 bytes", InputFormatId::Kvat, "0 0 60000000\n",
+       ":1: ", "60000000 atoms and 0 modes cannot fit in the 0 bytes left in the file"},
+      {"KVAT/OLD: modes beyond the displacement records", InputFormatId::KvatOld,
+       "4000000 4000000 2\n1 0 0 0\n1 0 0 1\nheading\n1 1 0 0 0\n",
+       ":1: ", "2 atoms and 4000000 modes cannot fit"},
+      {"CASTEP", InputFormatId::CastepPhonon,
+       " Number of ions       99999\n Number of branches   99999\n Unit cell vectors (A)\n"
+       " 1 0 0\n 0 1 0\n 0 0 1\n Fractional Co-ordinates\n 1 0 0 0   H   1.0\n",
+       ":7: ", "99999 ions and 99999 branches cannot fit"},
+      {"CP2K", InputFormatId::Cp2kPhonon,
+       "\n                             - Atoms:                                      99999\n",
+       ":2: ", "99999 atoms cannot fit"},
+      {"ORCA normal modes", InputFormatId::Orca, orca, ":" + std::to_string(orcaModesLine) + ": ",
+       "the 4200 x 4200 normal modes of 1400 atoms cannot fit"},
+  };
+  for (const SizingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    const std::string path = s.out.file("in.txt");
+    test::WriteFile(path, c.text);
+    s.form.CheckedFormat = c.format;
+    try {
+      s.load(path);
+      ADD_FAILURE() << "loaded";
+    } catch (const LoadError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind(path + c.where, 0), 0u) << what;
+      EXPECT_NE(what.find(c.phrase), std::string::npos) << what;
+    }
+    EXPECT_EQ(s.model.AtomCount, 0);
+  }
 }
 
 }  // namespace

@@ -4,43 +4,54 @@
 #include <gtest/gtest.h>
 
 #include "model/errors.h"
+#include "readers/format_table.h"
 #include "tests/test_support.h"
 
 namespace nmv {
 namespace {
 
-TEST(ParFile, RoundTripsTheFormatCodeAndRestoresTheFolder) {
-  struct Case {
-    InputFormatId written;
-    const char* code;
-    InputFormatId read;
-  } cases[] = {
-      {InputFormatId::Kvat, "1", InputFormatId::Kvat},
-      {InputFormatId::KvatOld, "2", InputFormatId::KvatOld},
-      {InputFormatId::Cadpac4, "3", InputFormatId::Cadpac4},
-      {InputFormatId::Cadpac5, "4", InputFormatId::Cadpac5},
-      {InputFormatId::Gaussian90, "5", InputFormatId::Gaussian90},
-      {InputFormatId::Gaussian94, "6", InputFormatId::Gaussian94},
-      {InputFormatId::Gaussian98, "7", InputFormatId::Gaussian98},
-      {InputFormatId::ShortG94, "8", InputFormatId::ShortG94},
-      {InputFormatId::Mopac, "9", InputFormatId::Mopac},
-      {InputFormatId::Gaussian09, "0", InputFormatId::Kvat},
-      {InputFormatId::CastepPhonon, "0", InputFormatId::Kvat},
+TEST(ParFile, EveryFormatRoundTripsWithItsCodeAndRestoresTheFolder) {
+  // The nine oldest entries keep the codes other copies of vimo.par know; the later ones follow.
+  const std::pair<InputFormatId, const char*> codes[] = {
+      {InputFormatId::Kvat, "1"},        {InputFormatId::KvatOld, "2"},
+      {InputFormatId::Cadpac4, "3"},     {InputFormatId::Cadpac5, "4"},
+      {InputFormatId::Gaussian90, "5"},  {InputFormatId::Gaussian94, "6"},
+      {InputFormatId::Gaussian98, "7"},  {InputFormatId::ShortG94, "8"},
+      {InputFormatId::Mopac, "9"},       {InputFormatId::Gaussian03, "10"},
+      {InputFormatId::Gaussian09, "11"}, {InputFormatId::CastepPhonon, "12"},
+      {InputFormatId::Cp2kPhonon, "13"}, {InputFormatId::Mopac2016, "14"},
+      {InputFormatId::Orca, "15"},       {InputFormatId::Molden, "16"},
   };
-  for (const Case& c : cases) {
+  ASSERT_EQ(std::size(codes), kFormats.size());
+  for (const auto& [id, code] : codes) EXPECT_EQ(std::to_string(FormatOf(id).parCode), code);
+
+  for (const FormatInfo& f : kFormats) {
+    SCOPED_TRACE(f.caption);
     test::TempDir dir;
     const std::string config = dir.file("cfg/nmv");  // created when missing
     TForm2State form;
-    form.CheckedFormat = c.written;
+    form.CheckedFormat = f.id;
     form.FileName = "/data/run 1/mol.log";
     ASSERT_FALSE(WriteParFile(config, form));
     EXPECT_EQ(test::ReadFile(config + "/vimo.par"),
-              std::string("/data/run 1/mol.log\r\n") + c.code + "\r\n");
+              "/data/run 1/mol.log\r\n" + std::to_string(f.parCode) + "\r\n");
     TForm2State next;
-    next.CheckedFormat = InputFormatId::Mopac;
+    next.CheckedFormat = f.id == InputFormatId::Mopac ? InputFormatId::Orca : InputFormatId::Mopac;
     ReadParFile(config, next);
-    EXPECT_EQ(next.CheckedFormat, c.read) << c.code;
+    EXPECT_EQ(next.CheckedFormat, f.id);
     EXPECT_EQ(next.InitialDir, "/data/run 1");
+  }
+}
+
+TEST(ParFile, NoCodeAndUnknownCodesReadAsKvat) {
+  for (const char* code : {"0", "17", "-3", "99999"}) {
+    SCOPED_TRACE(code);
+    test::TempDir dir;
+    test::WriteFile(dir.file("vimo.par"), std::string("/a/b.log\r\n") + code + "\r\n");
+    TForm2State form;
+    form.CheckedFormat = InputFormatId::Mopac;
+    ReadParFile(dir.path(), form);
+    EXPECT_EQ(form.CheckedFormat, InputFormatId::Kvat);
   }
 }
 

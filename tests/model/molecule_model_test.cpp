@@ -76,6 +76,63 @@ TEST(AllocateModel, RefusesAbsurdSizesBeforeAllocating) {
   }
 }
 
+TEST(AllocateModel, ABudgetRefusesLargeModelsTheRestOfTheInputCannotHold) {
+  InputBudget b;
+  b.where = "mol.inp:7";
+  b.bytesLeft = 1000;
+  b.bytesPerAtom = 8;
+  b.bytesPerAtomMode = 10;
+  struct Case {
+    int64_t atoms, modes;
+    const char* phrase;  // nullptr: allocated
+  } cases[] = {
+      {60000000, 0, "mol.inp:7: 60000000 atoms and 0 modes cannot fit in the 1000 bytes left"},
+      {3000, 9000, "(they need at least 270024000)"},
+      {-1, 3, "mol.inp:7: cannot size the model for -1 atoms and 3 modes: counts must not"},
+      {int64_t{1} << 31, 3, "mol.inp:7: cannot size the model"},
+      // Below 64 MB the reader's own checks speak: a short file gets its own message.
+      {500, 1500, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.atoms) + " atoms, " + std::to_string(c.modes) + " modes");
+    MoleculeModel m;
+    if (!c.phrase) {
+      AllocateModel(m, c.atoms, c.modes, b);
+      EXPECT_EQ(m.CoordCount, 3 * c.atoms);
+      continue;
+    }
+    try {
+      AllocateModel(m, c.atoms, c.modes, b);
+      ADD_FAILURE() << "allocated";
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(m.Freq.size(), 0u);
+  }
+  // Counts taken from what was read need nothing more: only the memory limit applies.
+  InputBudget read;
+  read.where = "mol.inp:9";
+  MoleculeModel m;
+  AllocateModel(m, 1200, 3600, read);
+  EXPECT_EQ(m.ModeCapacity(), 3600);
+}
+
+TEST(CheckInputHolds, NamesWhatCannotFitAndWhere) {
+  InputBudget b;
+  b.where = "run.out:12";
+  b.bytesLeft = 40;
+  EXPECT_NO_THROW(CheckInputHolds(b, 64.0 * 1024 * 1024, 1e9, "a block"));
+  EXPECT_NO_THROW(CheckInputHolds(b, 1e9, 40, "a block"));
+  try {
+    CheckInputHolds(b, 1e9, 41, "the 9 x 9 table");
+    ADD_FAILURE() << "no error";
+  } catch (const LoadError& e) {
+    EXPECT_STREQ(e.what(),
+                 "run.out:12: the 9 x 9 table cannot fit in the 40 bytes left in the file (they "
+                 "need at least 41)");
+  }
+}
+
 TEST(ElementTables, HoldTheListedValues) {
   EXPECT_STREQ(ElementSymbols[0], "Du");
   EXPECT_STREQ(ElementSymbols[6], " C");

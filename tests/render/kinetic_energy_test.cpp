@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/elements.h"
-#include "model/input_format.h"
+#include "readers/format_table.h"
 #include "tests/render/test_surface.h"
 
 namespace nmv {
@@ -25,6 +25,7 @@ MoleculeModel molecule(InputFormatId format, const std::vector<std::string>& sym
   m.ModeCount = 1;
   m.SelectedMode = 1;
   m.InputFormat = static_cast<int>(format);
+  m.AtomTypeIsAtomicNumber = FormatOf(format).atomicNumbers;  // as the load pipeline sets it
   for (int i = 1; i <= n; ++i) {
     m.AtomSymbol[i] = symbols[i - 1];
     m.AtomType[i] = types[i - 1];
