@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "render/drawing_surface.h"
-#include "ui/viewer_services.h"
+#include "appcore/viewer_requests.h"
 
 class QPushButton;
 
@@ -19,7 +19,7 @@ class TForm5 : public QWidget {
   Q_OBJECT
 
  public:
-  TForm5(ViewerServices& services, QWidget* parent = nullptr);
+  TForm5(ViewerRequests& services, QWidget* parent = nullptr);
 
   // Close, or Escape: hide, show the plot window again and refresh its picture.
   void Button1Click();
@@ -29,7 +29,7 @@ class TForm5 : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  ViewerServices& services_;
+  ViewerRequests& services_;
   QPushButton* Button2 = nullptr;
 };
 

@@ -7,7 +7,7 @@
 
 #include "render/qpainter_surface.h"
 #include "ui/platform_dialogs.h"
-#include "ui/refresh_picture.h"
+#include "appcore/refresh_picture.h"
 
 namespace nmv {
 

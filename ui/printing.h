@@ -2,7 +2,7 @@
 #pragma once
 
 #include "render/mode_picture.h"
-#include "ui/viewer_state.h"
+#include "appcore/viewer_state.h"
 
 class QPrinter;
 class QWidget;

@@ -12,8 +12,8 @@ class BandSpectrumWindow : public test::ViewerFixture {};
 TEST_F(BandSpectrumWindow, ShowsTheLoadedModesAndAClickOnABandPicksItsMode) {
   LoadThroughMenu(test::ExampleFile());
   ClickPlot();
-  viewer->services().ShowWindow("TBandSpectrum");
-  auto* band = dynamic_cast<BandSpectrumPanel*>(viewer->window("TBandSpectrum"));
+  viewer->ShowWindow(ViewerWindow::BandSpectrum);
+  auto* band = dynamic_cast<BandSpectrumPanel*>(viewer->window(ViewerWindow::BandSpectrum));
   ASSERT_NE(band, nullptr);
   EXPECT_TRUE(band->isVisible());
   ASSERT_EQ(band->View().strengths.sticks.size(), 9u);

@@ -11,7 +11,7 @@
 
 #include "readers/model_helpers.h"
 #include "tests/ui/viewer_fixture.h"
-#include "ui/refresh_picture.h"
+#include "appcore/refresh_picture.h"
 
 namespace nmv::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "readers/model_helpers.h"
 #include "tests/ui/viewer_fixture.h"
 #include "ui/help_window.h"
-#include "ui/plot_keys.h"
+#include "appcore/plot_keys.h"
 #include "ui/vibration_worker.h"
 
 namespace nmv::test {
