@@ -87,7 +87,8 @@ std::string check(const SpectrumOptions& o, SpectrumRequest& r) {
   }
   r.job.fit = o.fit;
   if (o.fit && !o.fitScale.empty() &&
-      (!parsePair(o.fitScale, ':', r.job.fitLo, r.job.fitHi) || !(r.job.fitLo > 0) || !(r.job.fitHi >= r.job.fitLo)))
+      (!parsePair(o.fitScale, ':', r.job.fitLo, r.job.fitHi) || !(r.job.fitLo > 0) ||
+       !(r.job.fitHi >= r.job.fitLo)))
     return "--fit-scale needs LO:HI with 0 < LO <= HI, not \"" + o.fitScale + "\"";
   if (o.fit && o.experiment.empty()) return "--fit-scale needs a measured spectrum (--experiment)";
   if (!o.range.empty()) {

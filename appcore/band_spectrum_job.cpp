@@ -86,7 +86,8 @@ SpectrumFigure BandSpectrumFigure(const BandSpectrumResult& r, const std::string
   double top = 0;
   for (double v : r.curve) top = std::max(top, std::fabs(v));
   double stickTop = 0;
-  for (const Stick& st : r.sticks) stickTop = std::max(stickTop, std::fabs(st.strength * st.weight));
+  for (const Stick& st : r.sticks)
+    stickTop = std::max(stickTop, std::fabs(st.strength * st.weight));
   const double ref = top > 0 ? top : 1;
   for (const Stick& st : r.sticks) {
     if (selectedMode > 0 && st.mode == selectedMode && f.sticks.selected < 0)
@@ -107,9 +108,9 @@ SpectrumFigure BandSpectrumFigure(const BandSpectrumResult& r, const std::string
   f.curves.push_back({r.grid, r.curve, kBlack, 2, "computed"});
   f.notes.push_back("scale factor " + FormatFixed(r.settings.scale, 5));
   if (r.overlap) f.notes.push_back("overlap " + FormatFixed(*r.overlap, 4));
-  f.notes.push_back(std::string(r.settings.shape == LineShape::Lorentzian ? "Lorentzian"
-                                                                          : "Gaussian") +
-                    ", FWHM " + MessageNumber(r.settings.fwhm) + " cm-1");
+  f.notes.push_back(
+      std::string(r.settings.shape == LineShape::Lorentzian ? "Lorentzian" : "Gaussian") +
+      ", FWHM " + MessageNumber(r.settings.fwhm) + " cm-1");
   return f;
 }
 
@@ -141,9 +142,9 @@ void WriteBandSpectrum(const std::string& path, const BandSpectrumResult& r,
     SavePng(path, surface.ToImage());
   } else {
     WriteBytesReplacing(
-        path, DrawVectorPicture(ext == ".svg" ? VectorFormat::Svg : VectorFormat::Pdf, width,
-                                height, figure.title,
-                                [&](DrawingSurface& s) { DrawSpectrumFigure(s, figure); }));
+        path,
+        DrawVectorPicture(ext == ".svg" ? VectorFormat::Svg : VectorFormat::Pdf, width, height,
+                          figure.title, [&](DrawingSurface& s) { DrawSpectrumFigure(s, figure); }));
   }
 }
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "appcore/refresh_picture.h"
 #include "model/number_text.h"
 #include "render/field_parse.h"
 #include "render/render_error.h"
-#include "appcore/refresh_picture.h"
 
 namespace nmv {
 

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "appcore/viewer_state.h"
 #include "render/drawing_surface.h"
 #include "render/mode_picture.h"
-#include "appcore/viewer_state.h"
 
 namespace nmv {
 

@@ -3,7 +3,6 @@
 
 #include <QWidget>
 
-
 namespace nmv {
 
 // "About": not modal, no state; OK closes it.

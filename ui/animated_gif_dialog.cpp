@@ -167,9 +167,7 @@ void Tanimationform::save() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (FrameWritten) FrameWritten(written);
       },
-      [&](const std::string& text) {
-        services_.SetMainCaption(text);
-      });
+      [&](const std::string& text) { services_.SetMainCaption(text); });
 }
 
 }  // namespace nmv

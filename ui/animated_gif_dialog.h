@@ -9,11 +9,11 @@
 #include <string>
 #include <utility>
 
+#include "appcore/viewer_requests.h"
 #include "model/molecule_model.h"
 #include "model/plot_settings.h"
 #include "render/mode_picture.h"
 #include "render/view_transform.h"
-#include "appcore/viewer_requests.h"
 
 class QLineEdit;
 class QProgressBar;

@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
-#include "render/drawing_surface.h"
 #include "appcore/viewer_requests.h"
+#include "render/drawing_surface.h"
 
 class QPushButton;
 

@@ -20,12 +20,12 @@
 #include <QUrl>
 #include <climits>
 
+#include "appcore/refresh_picture.h"
 #include "load/settings_files.h"
 #include "model/number_text.h"
 #include "render/field_parse.h"
 #include "ui/error_box.h"
 #include "ui/platform_dialogs.h"
-#include "appcore/refresh_picture.h"
 
 namespace nmv {
 
@@ -249,8 +249,9 @@ void TForm2::buildFields() {
   connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { state_.form.CheckBox2 = on; });
   connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) { state_.form.CheckBox3 = on; });
   // CheckBox2MouseDown: the spectrum specification dialog comes up; the box toggles as usual.
-  connect(CheckBox2, &QCheckBox::pressed, this,
-          [this] { Guarded(this, [this] { services_.ShowWindow(ViewerWindow::SpectrumDialog); }); });
+  connect(CheckBox2, &QCheckBox::pressed, this, [this] {
+    Guarded(this, [this] { services_.ShowWindow(ViewerWindow::SpectrumDialog); });
+  });
   connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
   connect(Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
   connect(Button1, &QPushButton::clicked, this, [this] { close(); });

@@ -4,9 +4,9 @@
 #include <QMainWindow>
 #include <map>
 
-#include "model/input_format.h"
 #include "appcore/viewer_requests.h"
 #include "appcore/viewer_state.h"
+#include "model/input_format.h"
 
 class QAction;
 class QCheckBox;

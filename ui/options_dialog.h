@@ -33,8 +33,7 @@ class Toform : public QWidget {
  public:
   // Reads vimo.scr from `configDir` (FormCreate); a missing file leaves the defaults. An empty
   // `configDir` reads and writes no file.
-  Toform(PlotSettings& settings, Tcform& picker, std::string configDir,
-         QWidget* parent = nullptr);
+  Toform(PlotSettings& settings, Tcform& picker, std::string configDir, QWidget* parent = nullptr);
 
   // Shows every field of the settings in the controls (after the settings changed elsewhere).
   void SyncFromSettings();

@@ -11,13 +11,13 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "appcore/plot_keys.h"
+#include "appcore/refresh_picture.h"
 #include "output/plot_file.h"
 #include "render/dispersion.h"
 #include "render/kinetic_energy.h"
 #include "render/qpainter_surface.h"
 #include "ui/error_box.h"
-#include "appcore/plot_keys.h"
-#include "appcore/refresh_picture.h"
 
 namespace nmv {
 
@@ -175,8 +175,7 @@ void TForm4::resizeEvent(QResizeEvent*) {
 
 void TForm4::hideEvent(QHideEvent*) {
   // A hidden window has nothing to vibrate in.
-  if (state_.VibrationRunning)
-    Guarded(this, [this] { services_.StopVibration(); });
+  if (state_.VibrationRunning) Guarded(this, [this] { services_.StopVibration(); });
 }
 
 void TForm4::HandleKey(int qtKey, const QString& text) {

@@ -5,10 +5,10 @@
 #include <QWidget>
 #include <functional>
 
-#include "render/drawing_surface.h"
-#include "render/mode_picture.h"
 #include "appcore/viewer_requests.h"
 #include "appcore/viewer_state.h"
+#include "render/drawing_surface.h"
+#include "render/mode_picture.h"
 
 namespace nmv {
 

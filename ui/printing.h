@@ -1,8 +1,8 @@
 // Printing the picture on a system printer (or a PDF file), in landscape.
 #pragma once
 
-#include "render/mode_picture.h"
 #include "appcore/viewer_state.h"
+#include "render/mode_picture.h"
 
 class QPrinter;
 class QWidget;

@@ -151,9 +151,7 @@ void Tspecform::Button1Click() {
 
 void Tspecform::Button2Click() {
   close();
-  const bool read = Guarded(this, [this] {
-    services_.ReloadSpectrumTable();
-  });
+  const bool read = Guarded(this, [this] { services_.ReloadSpectrumTable(); });
   if (read) setDrawSpectrum(true);
 }
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
+#include "appcore/viewer_requests.h"
 #include "model/form_state.h"
 #include "render/spectrum_dialog_state.h"
-#include "appcore/viewer_requests.h"
 
 class QCheckBox;
 class QLineEdit;

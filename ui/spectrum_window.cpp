@@ -108,9 +108,8 @@ void Tspectrum::keyPressEvent(QKeyEvent* event) {
 
 void Tspectrum::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
-  menu.addAction("Band spectrum...", this, [this] {
-    services_.ShowWindow(ViewerWindow::BandSpectrum);
-  });
+  menu.addAction("Band spectrum...", this,
+                 [this] { services_.ShowWindow(ViewerWindow::BandSpectrum); });
   menu.exec(event->globalPos());
 }
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "appcore/viewer_requests.h"
 #include "model/molecule_model.h"
 #include "render/spectrum_dialog_state.h"
-#include "appcore/viewer_requests.h"
 
 namespace nmv {
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "appcore/refresh_picture.h"
 #include "load/load_pipeline.h"
 #include "output/bmp_file.h"
 #include "output/gif_encoder.h"
@@ -15,7 +16,6 @@
 #include "readers/spectrum_table_reader.h"
 #include "render/mode_texts.h"
 #include "render/qpainter_surface.h"
-#include "appcore/refresh_picture.h"
 #include "ui/about_box.h"
 #include "ui/alignment_dialog.h"
 #include "ui/animated_gif_dialog.h"
@@ -58,8 +58,8 @@ Viewer::Viewer(ViewerOptions options) : options_(std::move(options)) {
   alignmentDialog_ = std::make_unique<TForm6>(state_.align);
   aboutBox_ = std::make_unique<TAboutBox>();
   spectrumDialog_ = std::make_unique<Tspecform>(state_.specform, state_.form, *this);
-  spectrumWindow_ = std::make_unique<Tspectrum>(state_.model, state_.SpectrumRowCount,
-                                                state_.specform, *this);
+  spectrumWindow_ =
+      std::make_unique<Tspectrum>(state_.model, state_.SpectrumRowCount, state_.specform, *this);
   colourPicker_ = std::make_unique<Tcform>(state_.settings);
   optionsDialog_ = std::make_unique<Toform>(state_.settings, *colourPicker_, options_.configDir);
   animationDialog_ = std::make_unique<Tanimationform>(state_.model, state_.vt, state_.settings,

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "model/input_format.h"
 #include "appcore/viewer_requests.h"
 #include "appcore/viewer_state.h"
+#include "model/input_format.h"
 #include "ui/animated_gif_dialog.h"
 
 class QPrinter;
