@@ -136,10 +136,11 @@ void BandSpectrumPanel::writeControls() {
 }
 
 void BandSpectrumPanel::Refresh() {
-  show(ComputeBandSpectrumView(model_, chooser_, state_, experiment_ ? &*experiment_ : nullptr));
+  showView(
+      ComputeBandSpectrumView(model_, chooser_, state_, experiment_ ? &*experiment_ : nullptr));
 }
 
-void BandSpectrumPanel::show(BandSpectrumPanelView view) {
+void BandSpectrumPanel::showView(BandSpectrumPanelView view) {
   writeControls();
   view_ = std::move(view);
   QString text = QString("scale factor %1").arg(state_.scale, 0, 'f', 4);
@@ -180,7 +181,7 @@ void BandSpectrumPanel::FitScale() {
       ComputeBandSpectrumView(model_, chooser_, state_, &*experiment_, true);
   if (fitted.grid.empty()) throw std::runtime_error(fitted.message);
   state_.scale = fitted.settings.scale;
-  show(std::move(fitted));
+  showView(std::move(fitted));
 }
 
 void BandSpectrumPanel::Export(const std::string& path) {

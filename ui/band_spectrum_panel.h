@@ -53,7 +53,7 @@ class BandSpectrumPanel : public QWidget {
   void readControls();
   void writeControls();
   SpectrumFigure figure() const;
-  void show(BandSpectrumPanelView view);
+  void showView(BandSpectrumPanelView view);
   void draw();
 
   const MoleculeModel& model_;
