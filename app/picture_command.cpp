@@ -3,15 +3,15 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "app/batch_load.h"
+#include "appcore/refresh_picture.h"
+#include "appcore/viewer_state.h"
 #include "load/settings_files.h"
-#include "model/alignment_form.h"
 #include "model/number_text.h"
 #include "model/plot_settings.h"
 #include "model/replacing_file.h"
@@ -22,8 +22,6 @@
 #include "output/plot_file.h"
 #include "output/png_file.h"
 #include "render/image.h"
-#include "render/mode_picture.h"
-#include "render/model_turns.h"
 #include "render/picture_fit.h"
 #include "render/qpainter_surface.h"
 #include "render/vibration_frames.h"
@@ -162,16 +160,10 @@ std::string extensionOf(const std::string& path) {
   return e;
 }
 
-// What Plot and RefreshPicture do before drawing: the settings, the pending alignment and turns,
-// the mode choice and the shift. Throws with a message for the user.
-struct Scene {
-  BatchLoadResult loaded;
-  PlotSettings settings;
-  ViewTransform vt;
-  PictureFlags flags;
-};
-
-void prepare(const PictureRequest& r, Scene& s) {
+// What Plot does before RefreshPicture: the settings, the fields as the options give them, the
+// pending alignment and turns, and the mode choice on the main form's radio buttons. Throws with
+// a message for the user.
+void prepare(const PictureRequest& r, BatchLoadResult& loaded, ViewerState& s) {
   if (r.settings) {
     if (!std::filesystem::is_regular_file(*r.settings))
       throw std::runtime_error("Cannot read the settings file " + *r.settings);
@@ -179,8 +171,12 @@ void prepare(const PictureRequest& r, Scene& s) {
   } else {
     ReadScrFile(DefaultConfigDir(), s.settings);
   }
-  MoleculeModel& m = s.loaded.model;
-  TForm2State& form = s.loaded.form;
+  s.model = std::move(loaded.model);
+  s.form = std::move(loaded.form);
+  MoleculeModel& m = s.model;
+  TForm2State& form = s.form;
+  if (m.AtomCount < 1 || m.ModeCount < 1)
+    throw std::runtime_error(r.load.file + " holds no normal mode to draw");
   form.Edit6 = r.zoom;
   form.Edit7 = r.displacement;
   form.Edit8 = r.rot[0];
@@ -189,44 +185,35 @@ void prepare(const PictureRequest& r, Scene& s) {
   form.Edit11 = r.shift[0];
   form.Edit12 = r.shift[1];
   form.CheckBox1 = r.dipoles;
+  form.CheckBox2 = false;
+  form.CheckBox3 = false;
+  s.align = TForm6State{r.align[0], r.align[1], r.align[2]};
+  ApplyPendingTurns(s);
 
-  TForm6State align{r.align[0], r.align[1], r.align[2]};
-  ApplyAtomAlignment(m, align);
-  ApplyAxisRotations(m, form);
-
-  s.flags.DisplacementScale = ParseLenient(form.Edit7);
   s.flags.ShowAtomNumbers = r.numbers ? 'y' : 'n';
   s.flags.ShowAtomSymbols = r.symbols ? 'y' : 'n';
   s.vt.StereoOn = r.stereo;
 
+  form.RadioButton2 = !r.closest || r.mode;
+  form.RadioButton3 = !form.RadioButton2;
   if (r.mode) {
     if (*r.mode < 1 || *r.mode > m.ModeCount)
       throw std::runtime_error("mode " + std::to_string(*r.mode) + " is not among the modes 1.." +
                                std::to_string(m.ModeCount));
-    m.SelectedMode = *r.mode;
+    form.SpinEdit1 = *r.mode;
   } else if (r.closest) {
-    // Closest in frequency; equal distances keep the lower mode number.
-    const float t = static_cast<float>(*ParseRealTrimmed(*r.closest));
-    float best = std::fabs(t - m.Freq[1]);
-    m.SelectedMode = 1;
-    for (int k = 1; k <= m.ModeCount; ++k)
-      if (std::fabs(t - m.Freq[k]) < best) {
-        best = std::fabs(t - m.Freq[k]);
-        m.SelectedMode = k;
-      }
+    form.Edit1 = *r.closest;
   } else {
     // What Plot shows first: the spinner as the load left it.
     const int spin = form.SpinEdit1;
-    m.SelectedMode = spin >= 1 && spin <= m.ModeCount ? spin : 1;
+    form.SpinEdit1 = spin >= 1 && spin <= m.ModeCount ? spin : 1;
   }
-  m.PlotShift[1] = static_cast<float>(ParseLenient(form.Edit11));
-  m.PlotShift[2] = static_cast<float>(ParseLenient(form.Edit12));
 }
 
-Image drawPicture(Scene& s, int width, int height) {
+// RefreshPicture as the plot window runs it, onto a bitmap of the requested size.
+Image drawPicture(ViewerState& s, int width, int height) {
   ImageSurface surface(width, height);
-  DrawModePicture(surface, PictureTarget::Bitmap, s.loaded.model, s.vt, s.loaded.form, s.settings,
-                  s.flags);
+  RefreshPicture(surface, PictureTarget::Bitmap, s, {});
   return surface.ToImage();
 }
 
@@ -242,11 +229,12 @@ int run(const PictureRequest& r, bool animate) {
                           : "; use .png, .bmp, .jpg, .gif, .plt, .svg or .pdf\n");
     return 2;
   }
-  Scene s;
-  if (!LoadForBatch(r.load, s.loaded)) return 1;
+  BatchLoadResult loaded;
+  if (!LoadForBatch(r.load, loaded)) return 1;
+  ViewerState s;
   try {
     EnsureGuiApplication();
-    prepare(r, s);
+    prepare(r, loaded, s);
     const Image picture = drawPicture(s, r.width, r.height);
     if (animate) {
       AnimationRequest req;
@@ -257,8 +245,9 @@ int run(const PictureRequest& r, bool animate) {
       req.delay = r.delay;
       PrepareVibration(s.vt, r.width, r.height);
       ImageSurface surface(r.width, r.height);
+      const FrameOptions options = ReadFrameOptions(s.settings);
       WriteAnimatedGif(req, [&](const AnimationFrame& frame, Image& image) {
-        DrawVibrationFrame(surface, s.loaded.model, s.vt, s.settings, frame.phase);
+        DrawVibrationFrame(surface, s.model, s.vt, options, frame.phase);
         surface.CopyTo(image);
       });
     } else if (ext == ".png") {
@@ -273,13 +262,11 @@ int run(const PictureRequest& r, bool animate) {
       // The same picture, drawn again on a surface that keeps shapes instead of pixels.
       const auto bytes = DrawVectorPicture(
           ext == ".svg" ? VectorFormat::Svg : VectorFormat::Pdf, r.width, r.height,
-          "nmv: mode " + std::to_string(s.loaded.model.SelectedMode), [&](DrawingSurface& surface) {
-            DrawModePicture(surface, PictureTarget::Bitmap, s.loaded.model, s.vt, s.loaded.form,
-                            s.settings, s.flags);
-          });
+          "nmv: mode " + std::to_string(s.model.SelectedMode),
+          [&](DrawingSurface& surface) { DrawCurrentMode(surface, PictureTarget::Bitmap, s, {}); });
       WriteBytesReplacing(r.out, bytes);
     } else {
-      PlotToFile(r.out, s.loaded.model, s.vt, s.loaded.form, s.flags);
+      PlotToFile(r.out, s.model, s.vt, s.form, s.flags);
     }
   } catch (const std::exception& e) {
     std::cerr << "nmv: " << e.what() << "\n";

@@ -11,17 +11,11 @@
 #include <optional>
 
 #include "app/batch_load.h"
+#include "appcore/band_spectrum_job.h"
 #include "model/number_text.h"
-#include "model/replacing_file.h"
-#include "output/png_file.h"
-#include "render/colours.h"
-#include "render/qpainter_surface.h"
-#include "render/spectrum_figure.h"
-#include "spectra/agreement.h"
 #include "spectra/band_spectrum.h"
 #include "spectra/conformers.h"
 #include "spectra/experiment_file.h"
-#include "spectra/spectrum_csv.h"
 
 namespace nmv {
 
@@ -42,23 +36,15 @@ struct SpectrumOptions {
 struct SpectrumRequest {
   std::vector<std::string> files;
   BatchLoadRequest load;
-  BroadeningSettings settings;
-  bool fit = false;
-  double fitLo = 0.94, fitHi = 1.02;
-  std::optional<double> rangeFrom, rangeTo;
+  BandSpectrumJob job;
   std::string experiment;
   std::optional<EnergyKind> energy;
   double temperature = 298.15;
   std::vector<double> weights;
   bool imaginary = false, reversed = false;
   int width = 1000, height = 600;
-  std::string out, ext;
+  std::string out;
 };
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
 
 bool parsePair(const std::string& v, char sep, double& a, double& b) {
   const auto at = v.find(sep);
@@ -78,38 +64,39 @@ std::string check(const SpectrumOptions& o, SpectrumRequest& r) {
   if (o.files.empty()) return "no input file";
   r.files = o.files;
   if (o.kind.empty()) return "--kind is required: ir, raman, vcd, roa, dipole or rotatory";
-  if (!KindByName(o.kind, r.settings.kind))
+  if (!KindByName(o.kind, r.job.settings.kind))
     return "--kind must be ir, raman, vcd, roa, dipole or rotatory, not \"" + o.kind + "\"";
   if (o.shape == "lorentzian")
-    r.settings.shape = LineShape::Lorentzian;
+    r.job.settings.shape = LineShape::Lorentzian;
   else if (o.shape == "gaussian")
-    r.settings.shape = LineShape::Gaussian;
+    r.job.settings.shape = LineShape::Gaussian;
   else
     return "--shape must be lorentzian or gaussian, not \"" + o.shape + "\"";
   const auto fwhm = ParseRealTrimmed(o.fwhm);
   if (!fwhm || !(*fwhm > 0)) return "--fwhm needs a width above 0 in cm-1, not \"" + o.fwhm + "\"";
-  r.settings.fwhm = *fwhm;
+  r.job.settings.fwhm = *fwhm;
   const auto step = ParseRealTrimmed(o.step);
   if (!step || !(*step > 0))
     return "--step needs a spacing above 0 in cm-1, not \"" + o.step + "\"";
-  r.settings.step = *step;
+  r.job.settings.step = *step;
   if (!o.scale.empty() && o.fit) return "--scale and --fit-scale exclude each other";
   if (!o.scale.empty()) {
     const auto s = ParseRealTrimmed(o.scale);
     if (!s || !(*s > 0)) return "--scale needs a factor above 0, not \"" + o.scale + "\"";
-    r.settings.scale = *s;
+    r.job.settings.scale = *s;
   }
-  r.fit = o.fit;
+  r.job.fit = o.fit;
   if (o.fit && !o.fitScale.empty() &&
-      (!parsePair(o.fitScale, ':', r.fitLo, r.fitHi) || !(r.fitLo > 0) || !(r.fitHi >= r.fitLo)))
+      (!parsePair(o.fitScale, ':', r.job.fitLo, r.job.fitHi) || !(r.job.fitLo > 0) ||
+       !(r.job.fitHi >= r.job.fitLo)))
     return "--fit-scale needs LO:HI with 0 < LO <= HI, not \"" + o.fitScale + "\"";
   if (o.fit && o.experiment.empty()) return "--fit-scale needs a measured spectrum (--experiment)";
   if (!o.range.empty()) {
     double a, b;
     if (!parsePair(o.range, ':', a, b) || !(b > a))
       return "--range needs A:B in cm-1 with A < B, not \"" + o.range + "\"";
-    r.rangeFrom = a;
-    r.rangeTo = b;
+    r.job.rangeFrom = a;
+    r.job.rangeTo = b;
   }
   r.experiment = o.experiment;
   if (!o.boltzmann.empty()) {
@@ -154,71 +141,9 @@ std::string check(const SpectrumOptions& o, SpectrumRequest& r) {
   r.reversed = o.reversed;
   if (o.out.empty()) return "no output file (-o OUT)";
   r.out = o.out;
-  r.ext = lower(std::filesystem::path(o.out).extension().string());
-  if (r.ext != ".csv" && r.ext != ".svg" && r.ext != ".pdf" && r.ext != ".png")
+  if (!IsBandSpectrumFileName(o.out))
     return "cannot tell the output format of " + o.out + "; use .csv, .svg, .pdf or .png";
   return "";
-}
-
-struct Result {
-  std::vector<double> grid, curve, experimentAsGiven, experimentCompared;
-  std::vector<Stick> sticks;        // all conformers, weights set
-  std::vector<int> stickConformer;  // 1-based file of each stick
-  double scale = 1;
-  std::optional<double> overlap;
-  std::string experimentUnits;
-};
-
-std::string csvOf(const SpectrumRequest& r, const Result& res) {
-  return SpectrumCsvText({r.settings.kind, res.grid, res.curve, res.experimentAsGiven,
-                          res.experimentUnits, res.sticks, res.stickConformer, res.scale});
-}
-
-SpectrumFigure figureOf(const SpectrumRequest& r, const Result& res) {
-  const SpectrumKindInfo& info = InfoOf(r.settings.kind);
-  SpectrumFigure f;
-  f.title = std::string(info.name) + " spectrum of " +
-            (r.files.size() == 1 ? std::filesystem::path(r.files[0]).filename().string()
-                                 : std::to_string(r.files.size()) + " conformers");
-  f.yLabel = info.curveLabel;
-  f.xFrom = res.grid.front();
-  f.xTo = res.grid.back();
-  f.reversed = r.reversed;
-  double top = 0;
-  for (double v : res.curve) top = std::max(top, std::fabs(v));
-  // Sticks and the measurement share the curve's axis, scaled so their largest value matches the
-  // curve's: the figure compares shapes, the CSV keeps the numbers.
-  double stickTop = 0;
-  for (const Stick& st : res.sticks)
-    stickTop = std::max(stickTop, std::fabs(st.strength * st.weight));
-  const double ref = top > 0 ? top : 1;
-  for (const Stick& st : res.sticks) {
-    f.sticks.x.push_back(res.scale * st.freq);
-    f.sticks.y.push_back(stickTop > 0 ? st.strength * st.weight / stickTop * ref : 0);
-  }
-  f.sticks.label = "sticks (scaled to the curve)";
-  f.sticks.colour = kRed;
-  if (!res.experimentCompared.empty()) {
-    double expTop = 0;
-    for (double v : res.experimentCompared)
-      if (!std::isnan(v)) expTop = std::max(expTop, std::fabs(v));
-    FigureCurve e{res.grid, res.experimentCompared, kBlue, 1, "experiment (scaled to the curve)"};
-    for (double& v : e.y) v = expTop > 0 ? v / expTop * ref : v;
-    f.curves.push_back(std::move(e));
-  }
-  f.curves.push_back({res.grid, res.curve, kBlack, 2, "computed"});
-  char buf[80];
-  std::snprintf(buf, sizeof buf, "scale factor %.5f", res.scale);
-  f.notes.push_back(buf);
-  if (res.overlap) {
-    std::snprintf(buf, sizeof buf, "overlap %.4f", *res.overlap);
-    f.notes.push_back(buf);
-  }
-  std::snprintf(buf, sizeof buf, "%s, FWHM %g cm-1",
-                r.settings.shape == LineShape::Lorentzian ? "Lorentzian" : "Gaussian",
-                r.settings.fwhm);
-  f.notes.push_back(buf);
-  return f;
 }
 
 int run(SpectrumRequest& r) {
@@ -232,7 +157,7 @@ int run(SpectrumRequest& r) {
     if (!LoadForBatch(req, loaded)) return 1;
     try {
       TspectraformState chooser;  // the batch loads use the chooser's defaults
-      strengths.push_back(StrengthsOf(loaded.model, chooser, r.settings.kind, r.imaginary));
+      strengths.push_back(StrengthsOf(loaded.model, chooser, r.job.settings.kind, r.imaginary));
     } catch (const std::exception& e) {
       std::cerr << "nmv: " << file << ": " << e.what() << "\n";
       return 1;
@@ -241,7 +166,7 @@ int run(SpectrumRequest& r) {
       std::cerr << "nmv: warning: " << file << ": " << w << "\n";
     conformers.push_back({file, std::nullopt, 1.0});
   }
-  Result res;
+  BandSpectrumResult res;
   try {
     // Populations.
     if (r.energy) {
@@ -271,74 +196,29 @@ int run(SpectrumRequest& r) {
       if (r.energy) std::printf("temperature: %g K\n", r.temperature);
       std::fputs(ConformerTable(conformers).c_str(), stdout);
     }
+    std::vector<Stick> sticks;
+    std::vector<int> stickConformer;
     for (std::size_t i = 0; i < conformers.size(); ++i)
       for (Stick st : strengths[i].sticks) {
         st.weight = conformers[i].weight;
-        res.sticks.push_back(st);
-        res.stickConformer.push_back(static_cast<int>(i) + 1);
+        sticks.push_back(st);
+        stickConformer.push_back(static_cast<int>(i) + 1);
       }
 
-    // The measured spectrum, and from it or the sticks the range.
     std::optional<ExperimentalSpectrum> exp;
     if (!r.experiment.empty()) exp = ReadExperimentFile(r.experiment);
-    BroadeningSettings& s = r.settings;
-    if (r.rangeFrom) {
-      s.from = *r.rangeFrom;
-      s.to = *r.rangeTo;
-    } else if (exp) {
-      s.from = std::ceil(exp->x.front() / s.step) * s.step;
-      s.to = std::floor(exp->x.back() / s.step) * s.step;
-    } else if (!res.sticks.empty()) {
-      double lo = INFINITY, hi = -INFINITY;
-      for (const Stick& st : res.sticks) lo = std::min(lo, st.freq), hi = std::max(hi, st.freq);
-      const double sLo = r.fit ? r.fitLo : s.scale, sHi = r.fit ? r.fitHi : s.scale;
-      s.from = std::floor((std::min(lo * sLo, lo * sHi) - 10 * s.fwhm) / s.step) * s.step;
-      s.to = std::ceil((std::max(hi * sLo, hi * sHi) + 10 * s.fwhm) / s.step) * s.step;
-      if (lo > 0) s.from = std::max(s.from, 0.0);
-    } else {
-      s.from = 0;
-      s.to = 4000;
-    }
-    if (!(s.to > s.from))
-      throw std::runtime_error("the measured spectrum covers less than one step");
-    res.grid = GridOf(s);
-    if (exp) {
-      res.experimentAsGiven = ResampleLinear(exp->x, exp->y, res.grid);
-      res.experimentCompared = ResampleLinear(exp->x, ComparableOrdinate(*exp), res.grid);
-      res.experimentUnits = exp->yUnits;
-    }
-    if (r.fit) {
-      const ScaleFit fit = FitScaleFactor(res.sticks, s, res.experimentCompared, r.fitLo, r.fitHi);
-      s.scale = fit.scale;
-    }
-    res.scale = s.scale;
-    res.curve = BroadenSticks(res.sticks, s);
-    if (exp) res.overlap = Overlap(res.curve, res.experimentCompared);
-
-    // The output.
-    if (r.ext == ".csv") {
-      const std::string text = csvOf(r, res);
-      WriteBytesReplacing(r.out, std::vector<uint8_t>(text.begin(), text.end()));
-    } else {
-      EnsureGuiApplication();
-      const SpectrumFigure figure = figureOf(r, res);
-      if (r.ext == ".png") {
-        ImageSurface surface(r.width, r.height);
-        DrawSpectrumFigure(surface, figure);
-        SavePng(r.out, surface.ToImage());
-      } else {
-        WriteBytesReplacing(
-            r.out, DrawVectorPicture(r.ext == ".svg" ? VectorFormat::Svg : VectorFormat::Pdf,
-                                     r.width, r.height, figure.title, [&](DrawingSurface& surface) {
-                                       DrawSpectrumFigure(surface, figure);
-                                     }));
-      }
-    }
+    res = RunBandSpectrumJob(r.job, std::move(sticks), std::move(stickConformer),
+                             exp ? &*exp : nullptr);
+    const std::string source = r.files.size() == 1
+                                   ? std::filesystem::path(r.files[0]).filename().string()
+                                   : std::to_string(r.files.size()) + " conformers";
+    WriteBandSpectrum(r.out, res, BandSpectrumFigure(res, source, 0, r.reversed), r.width,
+                      r.height);
   } catch (const std::exception& e) {
     std::cerr << "nmv: " << e.what() << "\n";
     return 1;
   }
-  std::printf("scale factor: %.5f\n", res.scale);
+  std::printf("scale factor: %.5f\n", res.settings.scale);
   if (res.overlap) std::printf("overlap: %.4f\n", *res.overlap);
   return 0;
 }

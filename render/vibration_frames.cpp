@@ -39,22 +39,49 @@ double VibrationPhase(int frame, double displacementScale) {
   return k * static_cast<double>(phaseStep) / 2 + phaseStart;
 }
 
-void DrawVibrationFrame(DrawingSurface& frame, const MoleculeModel& model, ViewTransform& vt,
-                        const PlotSettings& settings, double phase) {
+FrameOptions ReadFrameOptions(const PlotSettings& settings) {
+  FrameOptions o;
+  o.UserDefined = settings.UserDefinedPlotting;
+  if (!o.UserDefined) return o;
+  o.Background = ResolveColour(settings.BackgroundColour);
+  o.MoleculeColour = ResolveColour(settings.MoleculeColour);
+  o.Font = LabelFont(settings);
+  o.BondWidth = StrictInt(settings.BondWidth, "Line Width");
+  o.ZClipHigh = StrictReal(settings.ZClipHigh, "Z-Clip High");
+  o.ZClipLow = StrictReal(settings.ZClipLow, "Z-Clip Low");
+  return o;
+}
+
+namespace {
+
+void checkMode(const MoleculeModel& model) {
   const int m = model.SelectedMode;
   if (m < 1 || m > model.ModeCount)
     throw RenderError("Mode " + std::to_string(m) + " does not exist: the calculation has " +
                       std::to_string(model.ModeCount) + " modes.");
-  const bool user = settings.UserDefinedPlotting;
+}
+
+}  // namespace
+
+void DrawVibrationFrame(DrawingSurface& frame, const MoleculeModel& model, ViewTransform& vt,
+                        const PlotSettings& settings, double phase) {
+  checkMode(model);
+  DrawVibrationFrame(frame, model, vt, ReadFrameOptions(settings), phase);
+}
+
+void DrawVibrationFrame(DrawingSurface& frame, const MoleculeModel& model, ViewTransform& vt,
+                        const FrameOptions& options, double phase) {
+  checkMode(model);
+  const int m = model.SelectedMode;
+  const bool user = options.UserDefined;
   if (user) {
-    const int32_t background = ResolveColour(settings.BackgroundColour);
-    frame.SetPenColour(background);
-    frame.SetBrushColour(background);
+    frame.SetPenColour(options.Background);
+    frame.SetBrushColour(options.Background);
     frame.SetBrushStyle(BrushStyle::Solid);
     frame.Rectangle(0, 0, vt.PictureWidth, vt.PictureHeight);
-    frame.SetFont(LabelFont(settings));
-    frame.SetPenColour(ResolveColour(settings.MoleculeColour));
-    frame.SetPenWidth(StrictInt(settings.BondWidth, "Line Width"));
+    frame.SetFont(options.Font);
+    frame.SetPenColour(options.MoleculeColour);
+    frame.SetPenWidth(options.BondWidth);
   } else {
     frame.SetBrushColour(kBlack);
     frame.SetBrushStyle(BrushStyle::Solid);
@@ -69,8 +96,7 @@ void DrawVibrationFrame(DrawingSurface& frame, const MoleculeModel& model, ViewT
   for (int pass = 1; pass <= vt.PassCount; ++pass) {
     BeginPass(vt, pass);
     if (user) {
-      const double zHigh = StrictReal(settings.ZClipHigh, "Z-Clip High");
-      const double zLow = StrictReal(settings.ZClipLow, "Z-Clip Low");
+      const double zHigh = options.ZClipHigh, zLow = options.ZClipLow;
       for (int i = 1; i <= n; ++i) {
         const double z = model.Coords[i][3];
         inside[i] = zLow < z && z < zHigh;
@@ -102,8 +128,10 @@ void DrawVibrationCycle(const MoleculeModel& model, ViewTransform& vt, const Plo
   PrepareVibration(vt, width, height);
   ImageSurface surface(width, height);
   Image pixels;
+  checkMode(model);
+  const FrameOptions options = ReadFrameOptions(settings);
   for (int f = 0; f < kVibrationFrameCount; ++f) {
-    DrawVibrationFrame(surface, model, vt, settings, VibrationPhase(f, displacementScale));
+    DrawVibrationFrame(surface, model, vt, options, VibrationPhase(f, displacementScale));
     surface.CopyTo(pixels);
     sink(f, pixels);
   }

@@ -8,7 +8,7 @@
 
 namespace nmv {
 
-TAboutBox::TAboutBox(ViewerServices&, QWidget* parent) : QWidget(parent, Qt::Dialog) {
+TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Dialog) {
   setObjectName("TAboutBox");
   setWindowTitle("About");
   auto* top = new QVBoxLayout(this);

@@ -12,8 +12,7 @@
 
 namespace nmv {
 
-TForm6::TForm6(TForm6State& state, ViewerServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window), state_(state), services_(services) {
+TForm6::TForm6(TForm6State& state, QWidget* parent) : QWidget(parent, Qt::Window), state_(state) {
   setObjectName("TForm6");
   setWindowTitle("Alignment according individual atoms");
   QPalette pal = palette();

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "model/alignment_form.h"
-#include "ui/viewer_services.h"
 
 class QLineEdit;
 
@@ -15,7 +14,7 @@ namespace nmv {
 // SyncFromState (also run whenever the dialog is shown) brings the fields back in line.
 class TForm6 : public QWidget {
  public:
-  TForm6(TForm6State& state, ViewerServices& services, QWidget* parent = nullptr);
+  explicit TForm6(TForm6State& state, QWidget* parent = nullptr);
 
   void SyncFromState();
   // "Continue": closes the dialog; the numbers stay for the next Plot.
@@ -32,7 +31,6 @@ class TForm6 : public QWidget {
  private:
   QWidget* originLabel_ = nullptr;
   TForm6State& state_;
-  [[maybe_unused]] ViewerServices& services_;
   bool syncing_ = false;
 };
 

@@ -32,13 +32,14 @@ std::string AnimationCaption(const MoleculeModel& model, int mode) {
 
 Tanimationform::Tanimationform(const MoleculeModel& model, const ViewTransform& vt,
                                const PlotSettings& settings, const PictureFlags& flags,
-                               ViewerServices& services, QWidget* parent)
+                               ViewerRequests& services, AnimationView& plot, QWidget* parent)
     : QWidget(parent, Qt::Window),
       model_(model),
       vt_(vt),
       settings_(settings),
       flags_(flags),
-      services_(services) {
+      services_(services),
+      plot_(plot) {
   setObjectName("Tanimationform");
   setWindowTitle("Options");
   state_.Edit1 = DefaultAnimationPath();
@@ -126,7 +127,7 @@ void Tanimationform::Button2Click() {
   ProgressBar1->setValue(0);
   ProgressBar1->show();
   const bool ok = Guarded(this, [this] { save(); });
-  if (services_.ShowPlotFrame) services_.ShowPlotFrame(QImage());
+  plot_.ShowPlotFrame(QImage());
   ProgressBar1->hide();
   setEnabled(true);
   if (ok) close();
@@ -134,32 +135,31 @@ void Tanimationform::Button2Click() {
 
 void Tanimationform::save() {
   // The frames share the picture's fit and the bitmap's role with the vibration: it stops first.
-  if (services_.StopVibration) services_.StopVibration();
+  services_.StopVibration();
   // The fit, the mode and the displacement scale of the picture now on the plot window.
-  if (services_.RefreshPicture) services_.RefreshPicture();
+  services_.RefreshPicture();
   if (model_.ModeCount < 1 || model_.SelectedMode < 1 || model_.SelectedMode > model_.ModeCount)
     throw std::runtime_error("No mode is chosen: nothing to save.");
 
   AnimationRequest request;
   request.path = state_.Edit1;
-  if (services_.PlotPictureSize)
-    std::tie(request.width, request.height) = services_.PlotPictureSize();
+  std::tie(request.width, request.height) = plot_.PlotPictureSize();
   request.displacementScale = flags_.DisplacementScale;
   request.delay = ParseGifDelay(state_.Edit2);
   // Refused before anything is drawn or shown, so a too large window gives one message.
   CheckGifFrameSize(request.width, request.height);
 
-  if (services_.SetPlotCaption)
-    services_.SetPlotCaption(AnimationCaption(model_, model_.SelectedMode));
+  plot_.SetPlotCaption(AnimationCaption(model_, model_.SelectedMode));
   ViewTransform vt = vt_;  // the frames set the size and the stereo passes on their own copy
   PrepareVibration(vt, request.width, request.height);
   ImageSurface frame(request.width, request.height);
+  const FrameOptions options = ReadFrameOptions(settings_);
   WriteAnimatedGif(
       request,
       [&](const AnimationFrame& f, Image& image) {
-        DrawVibrationFrame(frame, model_, vt, settings_, f.phase);
+        DrawVibrationFrame(frame, model_, vt, options, f.phase);
         frame.CopyTo(image);
-        if (services_.ShowPlotFrame) services_.ShowPlotFrame(frame.Snapshot());
+        plot_.ShowPlotFrame(frame.Snapshot());
       },
       [&](int written) {
         ProgressBar1->setValue(written);
@@ -167,9 +167,7 @@ void Tanimationform::save() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (FrameWritten) FrameWritten(written);
       },
-      [&](const std::string& text) {
-        if (services_.SetMainCaption) services_.SetMainCaption(text);
-      });
+      [&](const std::string& text) { services_.SetMainCaption(text); });
 }
 
 }  // namespace nmv

@@ -1,17 +1,19 @@
 // The animated-GIF dialog (Tanimationform): one vibration period as a looping 16-frame GIF.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "appcore/viewer_requests.h"
 #include "model/molecule_model.h"
 #include "model/plot_settings.h"
 #include "render/mode_picture.h"
 #include "render/view_transform.h"
-#include "ui/viewer_services.h"
 
 class QLineEdit;
 class QProgressBar;
@@ -34,13 +36,25 @@ std::string AnimationCaption(const MoleculeModel& model, int mode);
 using SaveFileChooser = std::function<std::optional<QString>(QWidget* parent, const QString& filter,
                                                              const QString& path)>;
 
+// The plot window as the animation uses it: its picture size (width, height in pixels), its
+// caption, and the frames shown while the file is written (a null image ends them and shows the
+// picture again).
+class AnimationView {
+ public:
+  virtual ~AnimationView() = default;
+  virtual std::pair<int, int> PlotPictureSize() = 0;
+  virtual void SetPlotCaption(const std::string& caption) = 0;
+  virtual void ShowPlotFrame(const QImage& frame) = 0;
+};
+
 // "Options": not modal, lives as long as the program and keeps its texts between uses.
 class Tanimationform : public QWidget {
  public:
   // The animation shows the mode picture the plot window shows: the model, its fit in `vt`, the
   // options and the displacement scale in `flags`, as the last RefreshPicture left them.
   Tanimationform(const MoleculeModel& model, const ViewTransform& vt, const PlotSettings& settings,
-                 const PictureFlags& flags, ViewerServices& services, QWidget* parent = nullptr);
+                 const PictureFlags& flags, ViewerRequests& services, AnimationView& plot,
+                 QWidget* parent = nullptr);
 
   const TanimationformState& State() const { return state_; }
   void SyncFromState();
@@ -69,7 +83,8 @@ class Tanimationform : public QWidget {
   const ViewTransform& vt_;
   const PlotSettings& settings_;
   const PictureFlags& flags_;
-  ViewerServices& services_;
+  ViewerRequests& services_;
+  AnimationView& plot_;
   TanimationformState state_;
   bool syncing_ = false;
 };

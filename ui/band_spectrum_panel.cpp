@@ -12,14 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
-#include "model/replacing_file.h"
-#include "output/png_file.h"
-#include "render/colours.h"
 #include "render/qpainter_surface.h"
-#include "spectra/agreement.h"
-#include "spectra/spectrum_csv.h"
 #include "ui/error_box.h"
 
 namespace nmv {
@@ -142,44 +136,13 @@ void BandSpectrumPanel::writeControls() {
 }
 
 void BandSpectrumPanel::Refresh() {
+  showView(
+      ComputeBandSpectrumView(model_, chooser_, state_, experiment_ ? &*experiment_ : nullptr));
+}
+
+void BandSpectrumPanel::showView(BandSpectrumPanelView view) {
   writeControls();
-  BandSpectrumPanelView v;
-  BroadeningSettings& s = v.settings;
-  s.kind = state_.kind;
-  s.shape = state_.shape;
-  s.fwhm = state_.fwhm;
-  s.scale = state_.scale;
-  s.step = 1;
-  try {
-    if (model_.AtomCount <= 0 || model_.ModeCount <= 0) throw std::runtime_error("no modes loaded");
-    v.strengths = StrengthsOf(model_, chooser_, s.kind);
-    for (const std::string& w : v.strengths.warnings)
-      v.message += (v.message.empty() ? "" : "; ") + w;
-    // The measurement's range, or the bands and 10 half widths around them.
-    if (experiment_) {
-      s.from = std::ceil(experiment_->x.front());
-      s.to = std::floor(experiment_->x.back());
-    } else if (!v.strengths.sticks.empty()) {
-      double lo = INFINITY, hi = -INFINITY;
-      for (const Stick& st : v.strengths.sticks)
-        lo = std::min(lo, st.freq), hi = std::max(hi, st.freq);
-      s.from = std::max(0.0, std::floor(lo * s.scale - 10 * s.fwhm));
-      s.to = std::ceil(hi * s.scale + 10 * s.fwhm);
-    }
-    if (!(s.to > s.from)) s.to = s.from + 1;
-    v.grid = GridOf(s);
-    v.curve = BroadenSticks(v.strengths.sticks, s);
-    if (experiment_) {
-      v.experimentAsGiven = ResampleLinear(experiment_->x, experiment_->y, v.grid);
-      v.experimentCompared =
-          ResampleLinear(experiment_->x, ComparableOrdinate(*experiment_), v.grid);
-      v.overlap = Overlap(v.curve, v.experimentCompared);
-    }
-  } catch (const std::exception& e) {
-    v = BandSpectrumPanelView{};
-    v.message = e.what();
-  }
-  view_ = std::move(v);
+  view_ = std::move(view);
   QString text = QString("scale factor %1").arg(state_.scale, 0, 'f', 4);
   if (view_.overlap) text += QString("   overlap %1").arg(*view_.overlap, 0, 'f', 4);
   if (!view_.message.empty()) text += "   " + QString::fromStdString(view_.message);
@@ -188,34 +151,7 @@ void BandSpectrumPanel::Refresh() {
 }
 
 SpectrumFigure BandSpectrumPanel::figure() const {
-  const SpectrumKindInfo& info = InfoOf(state_.kind);
-  SpectrumFigure f;
-  f.title = std::string(info.name) + " spectrum";
-  f.yLabel = info.curveLabel;
-  if (view_.grid.empty()) return f;
-  f.xFrom = view_.grid.front();
-  f.xTo = view_.grid.back();
-  double top = 0, stickTop = 0, expTop = 0;
-  for (double v : view_.curve) top = std::max(top, std::fabs(v));
-  for (const Stick& st : view_.strengths.sticks)
-    stickTop = std::max(stickTop, std::fabs(st.strength));
-  for (double v : view_.experimentCompared)
-    if (!std::isnan(v)) expTop = std::max(expTop, std::fabs(v));
-  const double ref = top > 0 ? top : 1;
-  for (const Stick& st : view_.strengths.sticks) {
-    if (st.mode == model_.SelectedMode) f.sticks.selected = static_cast<int>(f.sticks.x.size());
-    f.sticks.x.push_back(state_.scale * st.freq);
-    f.sticks.y.push_back(stickTop > 0 ? st.strength / stickTop * ref : 0);
-  }
-  f.sticks.label = "sticks (scaled)";
-  f.sticks.colour = kRed;
-  if (!view_.experimentCompared.empty()) {
-    FigureCurve e{view_.grid, view_.experimentCompared, kBlue, 1, "experiment (scaled)"};
-    for (double& v : e.y) v = expTop > 0 ? v / expTop * ref : v;
-    f.curves.push_back(std::move(e));
-  }
-  f.curves.push_back({view_.grid, view_.curve, kBlack, 2, "computed"});
-  return f;
+  return BandSpectrumFigure(view_, state_.source, model_.SelectedMode);
 }
 
 void BandSpectrumPanel::draw() {
@@ -241,42 +177,16 @@ void BandSpectrumPanel::OpenExperiment(const std::string& path) {
 
 void BandSpectrumPanel::FitScale() {
   if (!experiment_) throw std::runtime_error("open a measured spectrum first");
-  Refresh();
-  if (view_.grid.empty()) throw std::runtime_error(view_.message);
-  const ScaleFit fit = FitScaleFactor(view_.strengths.sticks, view_.settings,
-                                      view_.experimentCompared, state_.fitLo, state_.fitHi);
-  state_.scale = fit.scale;
-  Refresh();
+  BandSpectrumPanelView fitted =
+      ComputeBandSpectrumView(model_, chooser_, state_, &*experiment_, true);
+  if (fitted.grid.empty()) throw std::runtime_error(fitted.message);
+  state_.scale = fitted.settings.scale;
+  showView(std::move(fitted));
 }
 
 void BandSpectrumPanel::Export(const std::string& path) {
   if (view_.grid.empty()) throw std::runtime_error("there is no spectrum to export");
-  std::string ext = std::filesystem::path(path).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  const SpectrumFigure f = figure();
-  if (ext == ".csv") {
-    const std::string text = SpectrumCsvText({state_.kind,
-                                              view_.grid,
-                                              view_.curve,
-                                              view_.experimentAsGiven,
-                                              experiment_ ? experiment_->yUnits : "",
-                                              view_.strengths.sticks,
-                                              {},
-                                              state_.scale});
-    WriteBytesReplacing(path, std::vector<uint8_t>(text.begin(), text.end()));
-  } else if (ext == ".png") {
-    ImageSurface surface(1000, 600);
-    DrawSpectrumFigure(surface, f);
-    SavePng(path, surface.ToImage());
-  } else if (ext == ".svg" || ext == ".pdf") {
-    WriteBytesReplacing(
-        path, DrawVectorPicture(ext == ".svg" ? VectorFormat::Svg : VectorFormat::Pdf, 1000, 600,
-                                f.title, [&](DrawingSurface& s) { DrawSpectrumFigure(s, f); }));
-  } else {
-    throw std::runtime_error("cannot tell the format of " + path +
-                             "; use .csv, .svg, .pdf or .png");
-  }
+  WriteBandSpectrum(path, view_, figure(), 1000, 600);
 }
 
 bool BandSpectrumPanel::ClickAt(int x) {

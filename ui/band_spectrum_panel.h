@@ -8,11 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "appcore/band_spectrum_job.h"
 #include "model/form_state.h"
 #include "model/molecule_model.h"
 #include "render/spectrum_figure.h"
-#include "spectra/band_spectrum.h"
-#include "spectra/experiment_file.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -20,25 +19,6 @@ class QLabel;
 class QPushButton;
 
 namespace nmv {
-
-// What the panel's controls hold.
-struct BandSpectrumPanelState {
-  SpectrumKind kind = SpectrumKind::Ir;
-  LineShape shape = LineShape::Lorentzian;
-  double fwhm = 10;  // cm-1
-  double scale = 1;
-  double fitLo = 0.94, fitHi = 1.02;
-  std::string experimentPath;  // "" for none
-};
-
-// What the panel shows now.
-struct BandSpectrumPanelView {
-  BroadeningSettings settings;
-  std::vector<double> grid, curve, experimentAsGiven, experimentCompared;
-  ModeStrengths strengths;
-  std::optional<double> overlap;
-  std::string message;  // why nothing is shown, or a warning
-};
 
 class BandSpectrumPanel : public QWidget {
  public:
@@ -52,7 +32,8 @@ class BandSpectrumPanel : public QWidget {
   void OpenExperiment(const std::string& path);
   // Sets the scale factor to the one that fits the measurement best; throws without one.
   void FitScale();
-  // Writes the spectrum as .csv, .svg, .pdf or .png; throws SaveError / std::runtime_error.
+  // Writes the spectrum as .csv, .svg, .pdf or .png (figures at 1000 x 600 pixels); throws
+  // SaveError / std::runtime_error.
   void Export(const std::string& path);
   // Selects the mode whose band lies under the pixel x of the plot (within 8 pixels); false when
   // none does.
@@ -72,6 +53,7 @@ class BandSpectrumPanel : public QWidget {
   void readControls();
   void writeControls();
   SpectrumFigure figure() const;
+  void showView(BandSpectrumPanelView view);
   void draw();
 
   const MoleculeModel& model_;

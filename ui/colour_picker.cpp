@@ -69,8 +69,8 @@ void ColourPanel::mouseMoveEvent(QMouseEvent* event) {
   QFrame::mouseMoveEvent(event);
 }
 
-Tcform::Tcform(PlotSettings& settings, ViewerServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window), settings_(settings), services_(services) {
+Tcform::Tcform(PlotSettings& settings, QWidget* parent)
+    : QWidget(parent, Qt::Window), settings_(settings) {
   setObjectName("Tcform");
   setWindowTitle("Select Color");
   auto* grid = new QGridLayout(this);

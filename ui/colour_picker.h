@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "model/plot_settings.h"
-#include "ui/viewer_services.h"
 
 namespace nmv {
 
@@ -63,7 +62,7 @@ class ColourPanel : public QFrame {
 // that ColourTarget names and closes the picker.
 class Tcform : public QWidget {
  public:
-  Tcform(PlotSettings& settings, ViewerServices& services, QWidget* parent = nullptr);
+  explicit Tcform(PlotSettings& settings, QWidget* parent = nullptr);
 
   // Which colour of the options dialog a click sets (1..8); 0 at start.
   int ColourTarget = 0;
@@ -79,7 +78,6 @@ class Tcform : public QWidget {
 
  private:
   PlotSettings& settings_;
-  [[maybe_unused]] ViewerServices& services_;
   std::array<ColourPanel*, 14> panels_{};
 };
 

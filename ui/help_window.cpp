@@ -62,7 +62,7 @@ void DrawHelpMenu(DrawingSurface& s, int width, int height) {
   }
 }
 
-TForm5::TForm5(ViewerServices& services, QWidget* parent)
+TForm5::TForm5(ViewerRequests& services, QWidget* parent)
     : QWidget(parent, Qt::Window), services_(services) {
   setObjectName(QStringLiteral("TForm5"));
   setWindowTitle(QStringLiteral("Help"));
@@ -88,7 +88,7 @@ TForm5::TForm5(ViewerServices& services, QWidget* parent)
 void TForm5::Button1Click() {
   hide();
   Guarded(this, [this] {
-    services_.ShowPlotWindow();
+    services_.ShowWindow(ViewerWindow::PlotWindow);
     services_.RefreshPicture();
   });
 }

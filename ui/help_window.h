@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
+#include "appcore/viewer_requests.h"
 #include "render/drawing_surface.h"
-#include "ui/viewer_services.h"
 
 class QPushButton;
 
@@ -19,7 +19,7 @@ class TForm5 : public QWidget {
   Q_OBJECT
 
  public:
-  TForm5(ViewerServices& services, QWidget* parent = nullptr);
+  TForm5(ViewerRequests& services, QWidget* parent = nullptr);
 
   // Close, or Escape: hide, show the plot window again and refresh its picture.
   void Button1Click();
@@ -29,7 +29,7 @@ class TForm5 : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  ViewerServices& services_;
+  ViewerRequests& services_;
   QPushButton* Button2 = nullptr;
 };
 

@@ -20,13 +20,13 @@
 #include <QUrl>
 #include <climits>
 
+#include "appcore/refresh_picture.h"
 #include "load/settings_files.h"
 #include "model/number_text.h"
 #include "readers/format_table.h"
 #include "render/field_parse.h"
 #include "ui/error_box.h"
 #include "ui/platform_dialogs.h"
-#include "ui/refresh_picture.h"
 
 namespace nmv {
 
@@ -38,7 +38,7 @@ QString q(const std::string& s) {
 
 }  // namespace
 
-TForm2::TForm2(ViewerState& state, ViewerServices& services, const std::string& configDir,
+TForm2::TForm2(ViewerState& state, ViewerRequests& services, const std::string& configDir,
                QWidget* parent)
     : QMainWindow(parent), state_(state), services_(services) {
   setObjectName(QStringLiteral("TForm2"));
@@ -79,13 +79,13 @@ void TForm2::buildMenus() {
   add(file, "Print1", QStringLiteral("Print"),
       [this] { Guarded(this, [this] { services_.PrintPicture(); }); });
   add(file, "SaveBMP1", QStringLiteral("Save BMP"),
-      [this] { Guarded(this, [this] { services_.SavePicture("bmp"); }); });
+      [this] { Guarded(this, [this] { services_.SavePicture(PictureFile::Bmp); }); });
   add(file, "SaveJPG1", QStringLiteral("Save JPG"),
-      [this] { Guarded(this, [this] { services_.SavePicture("jpg"); }); });
+      [this] { Guarded(this, [this] { services_.SavePicture(PictureFile::Jpg); }); });
   add(file, "SaveGIF1", QStringLiteral("Save GIF"),
-      [this] { Guarded(this, [this] { services_.SavePicture("gif"); }); });
+      [this] { Guarded(this, [this] { services_.SavePicture(PictureFile::Gif); }); });
   add(file, "SaveAnimation1", QStringLiteral("Save Animation"),
-      [this] { Guarded(this, [this] { services_.ShowWindow("Tanimationform"); }); });
+      [this] { Guarded(this, [this] { services_.ShowWindow(ViewerWindow::AnimationDialog); }); });
   add(
       file, "Exit1", QStringLiteral("Exit"), [this] { close(); },
       QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -107,11 +107,11 @@ void TForm2::buildMenus() {
   QAction* options = menuBar()->addAction(QStringLiteral("Plot Options"));
   options->setObjectName(QStringLiteral("PlotOptions1"));
   connect(options, &QAction::triggered, this,
-          [this] { Guarded(this, [this] { services_.ShowWindow("Toform"); }); });
+          [this] { Guarded(this, [this] { services_.ShowWindow(ViewerWindow::OptionsDialog); }); });
   QAction* about = menuBar()->addAction(QStringLiteral("About"));
   about->setObjectName(QStringLiteral("About1"));
   connect(about, &QAction::triggered, this,
-          [this] { Guarded(this, [this] { services_.ShowWindow("TAboutBox"); }); });
+          [this] { Guarded(this, [this] { services_.ShowWindow(ViewerWindow::AboutBox); }); });
 }
 
 void TForm2::buildFields() {
@@ -250,8 +250,9 @@ void TForm2::buildFields() {
   connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { state_.form.CheckBox2 = on; });
   connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) { state_.form.CheckBox3 = on; });
   // CheckBox2MouseDown: the spectrum specification dialog comes up; the box toggles as usual.
-  connect(CheckBox2, &QCheckBox::pressed, this,
-          [this] { Guarded(this, [this] { services_.ShowWindow("Tspecform"); }); });
+  connect(CheckBox2, &QCheckBox::pressed, this, [this] {
+    Guarded(this, [this] { services_.ShowWindow(ViewerWindow::SpectrumDialog); });
+  });
   connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
   connect(Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
   connect(Button1, &QPushButton::clicked, this, [this] { close(); });
@@ -320,7 +321,7 @@ void TForm2::Button4Click() {
   Guarded(this, [this] {
     ApplyPendingTurns(state_);
     services_.StateChanged();
-    services_.ShowPlotWindow();
+    services_.ShowWindow(ViewerWindow::PlotWindow);
     state_.vt.DrawToPrinter = false;
     services_.RefreshPicture();
   });
@@ -334,7 +335,7 @@ void TForm2::Button5Click() {
     cancelalign();
   }
   services_.StateChanged();
-  Guarded(this, [this] { services_.ShowWindow("TForm6"); });
+  Guarded(this, [this] { services_.ShowWindow(ViewerWindow::AlignmentDialog); });
 }
 
 void TForm2::cancelalign() {
@@ -348,7 +349,7 @@ void TForm2::FormatClick(InputFormatId id) {
   state_.form.CheckedFormat = id;
   if (QAction* a = formatAction(id)) a->setChecked(true);
   if (id == InputFormatId::Gaussian03 || id == InputFormatId::Gaussian09)
-    Guarded(this, [this] { services_.ShowWindow("Tspectraform"); });
+    Guarded(this, [this] { services_.ShowWindow(ViewerWindow::SpectraChooser); });
 }
 
 void TForm2::SpinEdit1Change(int value) {

@@ -4,9 +4,9 @@
 #include <QMainWindow>
 #include <map>
 
+#include "appcore/viewer_requests.h"
+#include "appcore/viewer_state.h"
 #include "model/input_format.h"
-#include "ui/viewer_services.h"
-#include "ui/viewer_state.h"
 
 class QAction;
 class QCheckBox;
@@ -23,7 +23,7 @@ class TForm2 : public QMainWindow {
 
  public:
   // FormCreate: reads vimo.par from `configDir` (a bad file is reported and the defaults stay).
-  TForm2(ViewerState& state, ViewerServices& services, const std::string& configDir,
+  TForm2(ViewerState& state, ViewerRequests& services, const std::string& configDir,
          QWidget* parent = nullptr);
 
   // Shows the state's values in the controls (without running their change handlers).
@@ -59,7 +59,7 @@ class TForm2 : public QMainWindow {
   QLineEdit* field(const char* name, const std::string& text);
 
   ViewerState& state_;
-  ViewerServices& services_;
+  ViewerRequests& services_;
   bool shakeOnClose_ = true;
   bool closing_ = false;
 

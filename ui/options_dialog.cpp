@@ -67,13 +67,11 @@ void SetLabelFont(PlotSettings& s, const QFont& f) {
   s.LabelFontItalic = f.italic();
 }
 
-Toform::Toform(PlotSettings& settings, Tcform& picker, std::string configDir,
-               ViewerServices& services, QWidget* parent)
+Toform::Toform(PlotSettings& settings, Tcform& picker, std::string configDir, QWidget* parent)
     : QWidget(parent, Qt::Window),
       settings_(settings),
       picker_(picker),
-      configDir_(std::move(configDir)),
-      services_(services) {
+      configDir_(std::move(configDir)) {
   setObjectName("Toform");
   setWindowTitle("oform");
   QPalette pal = palette();

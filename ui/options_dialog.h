@@ -10,7 +10,6 @@
 
 #include "model/plot_settings.h"
 #include "ui/colour_picker.h"
-#include "ui/viewer_services.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -34,8 +33,7 @@ class Toform : public QWidget {
  public:
   // Reads vimo.scr from `configDir` (FormCreate); a missing file leaves the defaults. An empty
   // `configDir` reads and writes no file.
-  Toform(PlotSettings& settings, Tcform& picker, std::string configDir, ViewerServices& services,
-         QWidget* parent = nullptr);
+  Toform(PlotSettings& settings, Tcform& picker, std::string configDir, QWidget* parent = nullptr);
 
   // Shows every field of the settings in the controls (after the settings changed elsewhere).
   void SyncFromSettings();
@@ -60,7 +58,6 @@ class Toform : public QWidget {
   PlotSettings& settings_;
   Tcform& picker_;
   std::string configDir_;
-  ViewerServices& services_;
   bool syncing_ = false;
   std::array<ColourPanel*, 9> panels_{};
   std::vector<std::function<void()>> syncers_;

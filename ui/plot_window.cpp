@@ -11,13 +11,13 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "appcore/plot_keys.h"
+#include "appcore/refresh_picture.h"
 #include "output/plot_file.h"
 #include "render/dispersion.h"
 #include "render/kinetic_energy.h"
 #include "render/qpainter_surface.h"
 #include "ui/error_box.h"
-#include "ui/plot_keys.h"
-#include "ui/refresh_picture.h"
 
 namespace nmv {
 
@@ -35,7 +35,7 @@ char keyCharacter(int qtKey, const QString& text) {
 
 }  // namespace
 
-TForm4::TForm4(ViewerState& state, ViewerServices& services, QWidget* parent)
+TForm4::TForm4(ViewerState& state, ViewerRequests& services, QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state), services_(services) {
   setObjectName(QStringLiteral("TForm4"));
   setWindowTitle(QStringLiteral("Press <esc> to see menu"));
@@ -67,9 +67,7 @@ PictureHooks TForm4::Hooks() {
   hooks.SetCaption = [this](const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
   };
-  hooks.DrawSpectrum = [this] {
-    if (services_.DrawSpectrumWindow) services_.DrawSpectrumWindow();
-  };
+  hooks.DrawSpectrum = [this] { services_.ShowWindow(ViewerWindow::SpectrumWindow); };
   hooks.SpectrumDialog = &state_.specform;
   return hooks;
 }
@@ -96,7 +94,7 @@ bool TForm4::Refresh() {
       false);
   if (drawn) shown_ = Shown::Mode;
   // The refresh chooses the mode and may move the spinner and the "cm-1" field.
-  if (services_.StateChanged) services_.StateChanged();
+  services_.StateChanged();
   return drawn;
 }
 
@@ -177,8 +175,7 @@ void TForm4::resizeEvent(QResizeEvent*) {
 
 void TForm4::hideEvent(QHideEvent*) {
   // A hidden window has nothing to vibrate in.
-  if (state_.VibrationRunning && services_.StopVibration)
-    Guarded(this, [this] { services_.StopVibration(); });
+  if (state_.VibrationRunning) Guarded(this, [this] { services_.StopVibration(); });
 }
 
 void TForm4::HandleKey(int qtKey, const QString& text) {
@@ -206,7 +203,7 @@ void TForm4::FormKeyPress(char key) {
       hide();
       return;
     case PlotAction::Help:
-      services_.ShowHelpWindow();
+      services_.ShowWindow(ViewerWindow::HelpWindow);
       return;
     case PlotAction::StartVibration:
       services_.StartVibration();

@@ -5,10 +5,10 @@
 #include <QWidget>
 #include <functional>
 
+#include "appcore/viewer_requests.h"
+#include "appcore/viewer_state.h"
 #include "render/drawing_surface.h"
 #include "render/mode_picture.h"
-#include "ui/viewer_services.h"
-#include "ui/viewer_state.h"
 
 namespace nmv {
 
@@ -20,7 +20,7 @@ class TForm4 : public QWidget {
   Q_OBJECT
 
  public:
-  TForm4(ViewerState& state, ViewerServices& services, QWidget* parent = nullptr);
+  TForm4(ViewerState& state, ViewerRequests& services, QWidget* parent = nullptr);
 
   // RefreshPicture on the window. A failed drawing keeps the previous picture. Returns false
   // when no mode was chosen (nothing drawn). Throws what RefreshPicture throws.
@@ -74,7 +74,7 @@ class TForm4 : public QWidget {
   void redrawAfterResize();
 
   ViewerState& state_;
-  ViewerServices& services_;
+  ViewerRequests& services_;
   QImage picture_;
   QImage frame_;
   bool showingFrames_ = false;

@@ -5,9 +5,9 @@
 #include <QPrinter>
 #include <stdexcept>
 
+#include "appcore/refresh_picture.h"
 #include "render/qpainter_surface.h"
 #include "ui/platform_dialogs.h"
-#include "ui/refresh_picture.h"
 
 namespace nmv {
 

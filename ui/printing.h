@@ -1,8 +1,8 @@
 // Printing the picture on a system printer (or a PDF file), in landscape.
 #pragma once
 
+#include "appcore/viewer_state.h"
 #include "render/mode_picture.h"
-#include "ui/viewer_state.h"
 
 class QPrinter;
 class QWidget;

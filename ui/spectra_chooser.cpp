@@ -12,8 +12,8 @@
 
 namespace nmv {
 
-Tspectraform::Tspectraform(TspectraformState& state, ViewerServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window), state_(state), services_(services) {
+Tspectraform::Tspectraform(TspectraformState& state, QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state) {
   setObjectName("Tspectraform");
   setWindowTitle("Which Spectra to Read from Gaussian and Write to file.tab:");
 

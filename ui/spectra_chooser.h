@@ -5,7 +5,6 @@
 #include <array>
 
 #include "model/form_state.h"
-#include "ui/viewer_services.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -17,7 +16,7 @@ namespace nmv {
 // readers and the table writer read the state when they run.
 class Tspectraform : public QWidget {
  public:
-  Tspectraform(TspectraformState& state, ViewerServices& services, QWidget* parent = nullptr);
+  explicit Tspectraform(TspectraformState& state, QWidget* parent = nullptr);
 
   void SyncFromState();
   // "Close".
@@ -28,7 +27,6 @@ class Tspectraform : public QWidget {
 
  private:
   TspectraformState& state_;
-  [[maybe_unused]] ViewerServices& services_;
   bool syncing_ = false;
 };
 

@@ -16,7 +16,7 @@
 
 namespace nmv {
 
-Tspecform::Tspecform(TspecformState& state, TForm2State& form, ViewerServices& services,
+Tspecform::Tspecform(TspecformState& state, TForm2State& form, ViewerRequests& services,
                      QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state), form_(form), services_(services) {
   setObjectName("Tspecform");
@@ -142,7 +142,7 @@ void Tspecform::SyncFromState() {
 
 void Tspecform::Button1Click() {
   if (!ChooseFile) return;
-  const QString dir = services_.InitialDir ? QString::fromStdString(services_.InitialDir()) : "";
+  const QString dir = QString::fromStdString(form_.InitialDir);
   if (auto path = ChooseFile(this, "Spectrum table (*.tab)", dir)) {
     state_.Edit1 = path->toStdString();
     SyncFromState();
@@ -151,10 +151,7 @@ void Tspecform::Button1Click() {
 
 void Tspecform::Button2Click() {
   close();
-  const bool read = Guarded(this, [this] {
-    if (!services_.ReloadSpectrumTable) throw std::logic_error("no spectrum table reader");
-    services_.ReloadSpectrumTable();
-  });
+  const bool read = Guarded(this, [this] { services_.ReloadSpectrumTable(); });
   if (read) setDrawSpectrum(true);
 }
 
@@ -166,7 +163,7 @@ void Tspecform::Button3Click() {
 void Tspecform::setDrawSpectrum(bool on) {
   form_.CheckBox2 = on;
   // The main form shows the box, the spectrum window the table just read.
-  if (services_.StateChanged) services_.StateChanged();
+  services_.StateChanged();
 }
 
 }  // namespace nmv

@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
+#include "appcore/viewer_requests.h"
 #include "model/form_state.h"
 #include "render/spectrum_dialog_state.h"
-#include "ui/viewer_services.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -26,7 +26,7 @@ using OpenFileChooser = std::function<std::optional<QString>(QWidget* parent, co
 class Tspecform : public QWidget {
  public:
   // `form` is the main form's state, whose "Draw Spectrum" (CheckBox2) OK and Cancel set.
-  Tspecform(TspecformState& state, TForm2State& form, ViewerServices& services,
+  Tspecform(TspecformState& state, TForm2State& form, ViewerRequests& services,
             QWidget* parent = nullptr);
 
   void SyncFromState();
@@ -50,7 +50,7 @@ class Tspecform : public QWidget {
 
   TspecformState& state_;
   TForm2State& form_;
-  ViewerServices& services_;
+  ViewerRequests& services_;
   bool syncing_ = false;
   std::array<QLineEdit*, 9> edits_{};
   std::array<QRadioButton*, 9> radios_{};

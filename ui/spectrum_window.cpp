@@ -15,7 +15,7 @@
 namespace nmv {
 
 Tspectrum::Tspectrum(const MoleculeModel& model, const int32_t& SpectrumRowCount,
-                     const TspecformState& dialog, ViewerServices& services, QWidget* parent)
+                     const TspecformState& dialog, ViewerRequests& services, QWidget* parent)
     : QWidget(parent, Qt::Window),
       model_(model),
       rowCount_(SpectrumRowCount),
@@ -98,8 +98,7 @@ void Tspectrum::resizeEvent(QResizeEvent* event) {
 }
 
 void Tspectrum::keyPressEvent(QKeyEvent* event) {
-  if (services_.ForwardKeyToPlotWindow &&
-      (!event->text().isEmpty() || event->key() == Qt::Key_Escape)) {
+  if (!event->text().isEmpty() || event->key() == Qt::Key_Escape) {
     services_.ForwardKeyToPlotWindow(event->key(), event->text().toStdString());
     event->accept();
     return;
@@ -109,9 +108,8 @@ void Tspectrum::keyPressEvent(QKeyEvent* event) {
 
 void Tspectrum::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
-  menu.addAction("Band spectrum...", this, [this] {
-    if (services_.ShowWindow) services_.ShowWindow("TBandSpectrum");
-  });
+  menu.addAction("Band spectrum...", this,
+                 [this] { services_.ShowWindow(ViewerWindow::BandSpectrum); });
   menu.exec(event->globalPos());
 }
 

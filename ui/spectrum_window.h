@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "appcore/viewer_requests.h"
 #include "model/molecule_model.h"
 #include "render/spectrum_dialog_state.h"
-#include "ui/viewer_services.h"
 
 namespace nmv {
 
@@ -18,7 +18,7 @@ namespace nmv {
 class Tspectrum : public QWidget {
  public:
   Tspectrum(const MoleculeModel& model, const int32_t& SpectrumRowCount,
-            const TspecformState& dialog, ViewerServices& services, QWidget* parent = nullptr);
+            const TspecformState& dialog, ViewerRequests& services, QWidget* parent = nullptr);
 
   // What the mode picture calls: shows the window and draws the spectrum (DrawSpectrum). A
   // limit field that is not a number is reported; the window then shows the background.
@@ -46,7 +46,7 @@ class Tspectrum : public QWidget {
   const MoleculeModel& model_;
   const int32_t& rowCount_;
   const TspecformState& dialog_;
-  ViewerServices& services_;
+  ViewerRequests& services_;
   QImage picture_;
   std::string message_;
   bool drawn_ = false;  // told to draw at least once

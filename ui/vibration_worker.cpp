@@ -53,6 +53,8 @@ void VibrationWorker::run() {
       std::chrono::duration<double>(kFrameDelaySeconds));
   try {
     PrepareVibration(s_.vt, s_.width, s_.height);
+    // The option texts are read once here, not at every frame.
+    const FrameOptions options = ReadFrameOptions(s_.settings);
     ImageSurface frame(s_.width, s_.height, 0);
     // Frames are paced on a fixed 25-per-second grid rather than by a pause after each frame,
     // so the drawing time does not slow the vibration down; a late frame moves the grid
@@ -62,7 +64,7 @@ void VibrationWorker::run() {
     while (!stop_.load()) {
       ++FrameCounter;
       s_.model.SelectedMode = mode_.load();
-      DrawVibrationFrame(frame, s_.model, s_.vt, s_.settings,
+      DrawVibrationFrame(frame, s_.model, s_.vt, options,
                          VibrationPhase(FrameCounter, s_.displacementScale));
       framesDrawn_.fetch_add(1);
       QImage copy = frame.Snapshot();

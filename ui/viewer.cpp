@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QPrinter>
 #include <filesystem>
-#include <map>
 #include <stdexcept>
 
+#include "appcore/refresh_picture.h"
 #include "load/load_pipeline.h"
 #include "output/bmp_file.h"
 #include "output/gif_encoder.h"
@@ -28,7 +28,6 @@
 #include "ui/platform_dialogs.h"
 #include "ui/plot_window.h"
 #include "ui/printing.h"
-#include "ui/refresh_picture.h"
 #include "ui/spectra_chooser.h"
 #include "ui/spectrum_dialog.h"
 #include "ui/spectrum_window.h"
@@ -50,24 +49,22 @@ struct BitmapFlag {
 }  // namespace
 
 Viewer::Viewer(ViewerOptions options) : options_(std::move(options)) {
-  fillServices();
   // The start-up order: main form (reads vimo.par), plot window, help window, alignment
   // dialog, About box, spectrum dialog, spectrum window, colour picker, options dialog (reads
   // vimo.scr), animated-GIF dialog, Gaussian spectra chooser.
-  mainForm_ = std::make_unique<TForm2>(state_, services_, options_.configDir);
-  plotWindow_ = std::make_unique<TForm4>(state_, services_);
-  helpWindow_ = std::make_unique<TForm5>(services_);
-  alignmentDialog_ = std::make_unique<TForm6>(state_.align, services_);
-  aboutBox_ = std::make_unique<TAboutBox>(services_);
-  spectrumDialog_ = std::make_unique<Tspecform>(state_.specform, state_.form, services_);
-  spectrumWindow_ = std::make_unique<Tspectrum>(state_.model, state_.SpectrumRowCount,
-                                                state_.specform, services_);
-  colourPicker_ = std::make_unique<Tcform>(state_.settings, services_);
-  optionsDialog_ =
-      std::make_unique<Toform>(state_.settings, *colourPicker_, options_.configDir, services_);
+  mainForm_ = std::make_unique<TForm2>(state_, *this, options_.configDir);
+  plotWindow_ = std::make_unique<TForm4>(state_, *this);
+  helpWindow_ = std::make_unique<TForm5>(*this);
+  alignmentDialog_ = std::make_unique<TForm6>(state_.align);
+  aboutBox_ = std::make_unique<TAboutBox>();
+  spectrumDialog_ = std::make_unique<Tspecform>(state_.specform, state_.form, *this);
+  spectrumWindow_ =
+      std::make_unique<Tspectrum>(state_.model, state_.SpectrumRowCount, state_.specform, *this);
+  colourPicker_ = std::make_unique<Tcform>(state_.settings);
+  optionsDialog_ = std::make_unique<Toform>(state_.settings, *colourPicker_, options_.configDir);
   animationDialog_ = std::make_unique<Tanimationform>(state_.model, state_.vt, state_.settings,
-                                                      state_.flags, services_);
-  spectraChooser_ = std::make_unique<Tspectraform>(state_.spectra, services_);
+                                                      state_.flags, *this, *this);
+  spectraChooser_ = std::make_unique<Tspectraform>(state_.spectra);
   // The band spectrum window, opened from the spectrum window's menu; the main form owns it. A
   // click on a band picks that mode by number, as the main form's spinner would.
   auto* band = new BandSpectrumPanel(
@@ -87,6 +84,8 @@ Viewer::Viewer(ViewerOptions options) : options_(std::move(options)) {
   band->setObjectName("TBandSpectrum");
   band->setWindowTitle("band spectrum");
   band->resize(900, 500);
+  bandSpectrum_ = band;
+  listen();
   connect(mainForm_.get(), &TForm2::closed, this, &Viewer::Shutdown);
 }
 
@@ -94,89 +93,107 @@ Viewer::~Viewer() {
   haltWorker();
 }
 
-void Viewer::fillServices() {
-  ViewerServices& s = services_;
-  s.RefreshPicture = [this] { plotWindow_->Refresh(); };
-  s.ShowPlotWindow = [this] {
-    if (plotWindow_->isHidden()) plotWindow_->showMaximized();
-    plotWindow_->raise();
-    plotWindow_->activateWindow();
-  };
-  s.DrawSpectrumWindow = [this] { spectrumWindow_->ShowAndDraw(); };
-  s.ReloadSpectrumTable = [this] { ReloadSpectrumTable(); };
-  s.ForwardKeyToPlotWindow = [this](int qtKey, const std::string& text) {
-    plotWindow_->HandleKey(qtKey, QString::fromStdString(text));
-  };
-  s.InitialDir = [this] { return state_.form.InitialDir; };
-  s.LoadFile = [this](const std::string& path) { LoadFile(path); };
-  s.PrintPicture = [this] { PrintPicture(); };
-  s.SavePicture = [this](const std::string& kind) {
-    static const std::map<std::string, std::string> filters = {{"bmp", "Bitmap file (*.bmp)|*.bmp"},
-                                                               {"jpg", "JPEG file (*.jpg)|*.jpg"},
-                                                               {"gif", "GIF file (*.gif)|*.gif"}};
-    const auto f = filters.find(kind);
-    if (f == filters.end()) throw std::logic_error("no picture format " + kind);
-    const auto path = RunSaveDialog(mainForm_.get(), f->second, state_.form.InitialDir);
-    if (path) SavePictureTo(kind, path->toStdString());
-  };
-  s.StartVibration = [this] { StartVibration(); };
-  s.StopVibration = [this] { StopVibration(); };
-  s.ShowHelpWindow = [this] {
-    plotWindow_->hide();
-    helpWindow_->show();
-    helpWindow_->raise();
-    helpWindow_->activateWindow();
-  };
-  s.ShowWindow = [this](const std::string& windowClass) {
-    QWidget* w = window(windowClass);
-    if (!w) return;
-    w->show();
-    w->raise();
-    w->activateWindow();
-  };
-  s.StateChanged = [this] { StateChanged(); };
-  s.PlotPictureSize = [this] {
-    const QSize size = plotWindow_->PictureSize();
-    return std::pair<int, int>(size.width(), size.height());
-  };
-  s.SetPlotCaption = [this](const std::string& caption) {
-    plotWindow_->setWindowTitle(QString::fromStdString(caption));
-  };
-  s.SetMainCaption = [this](const std::string& caption) { SetMainCaption(caption); };
-  s.ShowPlotFrame = [this](const QImage& frame) {
-    if (frame.isNull())
-      plotWindow_->EndFrames();
-    else
-      plotWindow_->ShowFrame(frame);
-  };
+void Viewer::listen() {
+  // In this order: the main form first, the open band spectrum last.
+  connect(this, &Viewer::stateChanged, mainForm_.get(), &TForm2::SyncFromState);
+  connect(this, &Viewer::stateChanged, optionsDialog_.get(), &Toform::SyncFromSettings);
+  connect(this, &Viewer::stateChanged, alignmentDialog_.get(), &TForm6::SyncFromState);
+  connect(this, &Viewer::stateChanged, spectrumDialog_.get(), &Tspecform::SyncFromState);
+  connect(this, &Viewer::stateChanged, spectraChooser_.get(), &Tspectraform::SyncFromState);
+  connect(this, &Viewer::stateChanged, bandSpectrum_, [this] {
+    bandSpectrum_->MutableState().source =
+        std::filesystem::path(state_.form.FileName).filename().string();
+    if (bandSpectrum_->isVisible()) bandSpectrum_->Refresh();
+  });
+  connect(this, &Viewer::stateChanged, animationDialog_.get(), &Tanimationform::SyncFromState);
 }
 
-QWidget* Viewer::window(const std::string& windowClass) {
-  if (windowClass == "TForm2") return mainForm_.get();
-  if (windowClass == "TForm4") return plotWindow_.get();
-  if (windowClass == "TForm5") return helpWindow_.get();
-  if (windowClass == "TForm6") return alignmentDialog_.get();
-  if (windowClass == "TAboutBox") return aboutBox_.get();
-  if (windowClass == "Tspecform") return spectrumDialog_.get();
-  if (windowClass == "Tspectrum") return spectrumWindow_.get();
-  if (windowClass == "Tcform") return colourPicker_.get();
-  if (windowClass == "Toform") return optionsDialog_.get();
-  if (windowClass == "Tspectraform") return spectraChooser_.get();
-  if (windowClass == "TBandSpectrum" && mainForm_)
-    return mainForm_->findChild<BandSpectrumPanel*>("TBandSpectrum");
-  if (windowClass == "Tanimationform") return animationDialog_.get();
+QWidget* Viewer::window(ViewerWindow which) {
+  switch (which) {
+    case ViewerWindow::MainForm:
+      return mainForm_.get();
+    case ViewerWindow::PlotWindow:
+      return plotWindow_.get();
+    case ViewerWindow::HelpWindow:
+      return helpWindow_.get();
+    case ViewerWindow::AlignmentDialog:
+      return alignmentDialog_.get();
+    case ViewerWindow::AboutBox:
+      return aboutBox_.get();
+    case ViewerWindow::SpectrumDialog:
+      return spectrumDialog_.get();
+    case ViewerWindow::SpectrumWindow:
+      return spectrumWindow_.get();
+    case ViewerWindow::ColourPicker:
+      return colourPicker_.get();
+    case ViewerWindow::OptionsDialog:
+      return optionsDialog_.get();
+    case ViewerWindow::AnimationDialog:
+      return animationDialog_.get();
+    case ViewerWindow::SpectraChooser:
+      return spectraChooser_.get();
+    case ViewerWindow::BandSpectrum:
+      return bandSpectrum_;
+  }
   return nullptr;
 }
 
+void Viewer::ShowWindow(ViewerWindow which) {
+  switch (which) {
+    case ViewerWindow::PlotWindow:
+      if (plotWindow_->isHidden()) plotWindow_->showMaximized();
+      break;
+    case ViewerWindow::HelpWindow:
+      plotWindow_->hide();
+      helpWindow_->show();
+      break;
+    case ViewerWindow::SpectrumWindow:
+      // Shown and drawn, without taking the focus from the plot window.
+      spectrumWindow_->ShowAndDraw();
+      return;
+    default:
+      window(which)->show();
+      break;
+  }
+  QWidget* w = window(which);
+  w->raise();
+  w->activateWindow();
+}
+
+void Viewer::RefreshPicture() {
+  plotWindow_->Refresh();
+}
+
+void Viewer::SavePicture(PictureFile kind) {
+  const char* filter = kind == PictureFile::Bmp   ? "Bitmap file (*.bmp)|*.bmp"
+                       : kind == PictureFile::Jpg ? "JPEG file (*.jpg)|*.jpg"
+                                                  : "GIF file (*.gif)|*.gif";
+  const auto path = RunSaveDialog(mainForm_.get(), filter, state_.form.InitialDir);
+  if (path) SavePictureTo(kind, path->toStdString());
+}
+
+void Viewer::ForwardKeyToPlotWindow(int key, const std::string& text) {
+  plotWindow_->HandleKey(key, QString::fromStdString(text));
+}
+
+std::pair<int, int> Viewer::PlotPictureSize() {
+  const QSize size = plotWindow_->PictureSize();
+  return {size.width(), size.height()};
+}
+
+void Viewer::SetPlotCaption(const std::string& caption) {
+  plotWindow_->setWindowTitle(QString::fromStdString(caption));
+}
+
+void Viewer::ShowPlotFrame(const QImage& frame) {
+  if (frame.isNull())
+    plotWindow_->EndFrames();
+  else
+    plotWindow_->ShowFrame(frame);
+}
+
 void Viewer::StateChanged() {
-  if (mainForm_) mainForm_->SyncFromState();
-  if (optionsDialog_) optionsDialog_->SyncFromSettings();
-  if (alignmentDialog_) alignmentDialog_->SyncFromState();
-  if (spectrumDialog_) spectrumDialog_->SyncFromState();
-  if (spectraChooser_) spectraChooser_->SyncFromState();
-  if (auto* band = static_cast<BandSpectrumPanel*>(window("TBandSpectrum")))
-    if (band->isVisible()) band->Refresh();
-  if (animationDialog_) animationDialog_->SyncFromState();
+  emit stateChanged();
   if (worker_) worker_->SetMode(state_.model.SelectedMode);
 }
 
@@ -241,25 +258,28 @@ void Viewer::LoadFromCommandLine(const std::string& path, std::optional<InputFor
   LoadFile(path, format, waveVectorAnswer);
 }
 
-void Viewer::SavePictureTo(const std::string& kind, const std::string& path) {
+void Viewer::SavePictureTo(PictureFile kind, const std::string& path) {
   if (!plotWindow_->Refresh()) throw std::runtime_error("No mode is chosen: nothing to save.");
   const QSize size = plotWindow_->PictureSize();
   Image picture;
   {
     ImageSurface bitmap(size.width(), size.height());
     BitmapFlag flag(state_.vt);
-    RefreshPicture(bitmap, PictureTarget::Bitmap, state_, plotWindow_->Hooks());
+    nmv::RefreshPicture(bitmap, PictureTarget::Bitmap, state_, plotWindow_->Hooks());
     picture = bitmap.ToImage();
   }
-  if (kind == "bmp")
-    SaveBmp(path, picture);
-  else if (kind == "jpg")
-    SaveJpeg(path, picture);
-  else if (kind == "gif")
-    SaveGif(path, picture, ParseGifDelay(animationDialog_->State().Edit2),
-            [this](const std::string& text) { SetMainCaption(text); });
-  else
-    throw std::logic_error("no picture format " + kind);
+  switch (kind) {
+    case PictureFile::Bmp:
+      SaveBmp(path, picture);
+      break;
+    case PictureFile::Jpg:
+      SaveJpeg(path, picture);
+      break;
+    case PictureFile::Gif:
+      SaveGif(path, picture, ParseGifDelay(animationDialog_->State().Edit2),
+              [this](const std::string& text) { SetMainCaption(text); });
+      break;
+  }
 }
 
 void Viewer::SetMainCaption(const std::string& caption) {
@@ -272,7 +292,7 @@ QPrinter& Viewer::printer() {
   return *printer_;
 }
 
-bool Viewer::PrintPicture() {
+bool Viewer::PrintOnPrinter() {
   const bool printed =
       nmv::PrintPicture(plotWindow_.get(), printer(), state_, plotWindow_->Hooks());
   StateChanged();  // the pending turns were applied and their fields read "0"

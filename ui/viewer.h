@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "appcore/viewer_requests.h"
+#include "appcore/viewer_state.h"
 #include "model/input_format.h"
-#include "ui/viewer_services.h"
-#include "ui/viewer_state.h"
+#include "ui/animated_gif_dialog.h"
 
 class QPrinter;
 class QWidget;
@@ -18,6 +19,7 @@ class QWidget;
 namespace nmv {
 
 class TAboutBox;
+class BandSpectrumPanel;
 class Tanimationform;
 class TForm2;
 class TForm4;
@@ -35,7 +37,8 @@ struct ViewerOptions {
   std::string outputDir = ".";  // where every load writes its side files
 };
 
-class Viewer : public QObject {
+// Windows ask the viewer through ViewerRequests and listen to its one stateChanged() signal.
+class Viewer : public QObject, public ViewerRequests, public AnimationView {
   Q_OBJECT
 
  public:
@@ -46,7 +49,7 @@ class Viewer : public QObject {
   Viewer& operator=(const Viewer&) = delete;
 
   ViewerState& state() { return state_; }
-  ViewerServices& services() { return services_; }
+  ViewerRequests& requests() { return *this; }
   TForm2& mainForm() { return *mainForm_; }
   TForm4& plotWindow() { return *plotWindow_; }
   TForm5& helpWindow() { return *helpWindow_; }
@@ -54,41 +57,53 @@ class Viewer : public QObject {
   Tcform& colourPicker() { return *colourPicker_; }
   Tspectrum& spectrumWindow() { return *spectrumWindow_; }
   Tanimationform& animationDialog() { return *animationDialog_; }
-  // A secondary window by its class name; nullptr for a name the viewer does not have.
-  QWidget* window(const std::string& windowClass);
+  // A window of the viewer.
+  QWidget* window(ViewerWindow which);
 
   // File > Load once a file is chosen. `format` checks that entry first; `waveVectorAnswer`
   // answers the CASTEP wave-vector question. Throws what the load throws (the previous model,
   // fields and picture stay); a load that yields no atoms changes nothing.
-  void LoadFile(const std::string& path, std::optional<InputFormatId> format = {},
+  void LoadFile(const std::string& path, std::optional<InputFormatId> format,
                 const std::string& waveVectorAnswer = {});
   // nmv FILE [--format NAME]: without a format the file's content names it.
   void LoadFromCommandLine(const std::string& path, std::optional<InputFormatId> format,
                            const std::string& waveVectorAnswer);
 
-  // The picture exports of the File menu into `path`: "bmp", "jpg" or "gif".
-  void SavePictureTo(const std::string& kind, const std::string& path);
+  // The picture exports of the File menu into `path`.
+  void SavePictureTo(PictureFile kind, const std::string& path);
   // PrintPicture with the viewer's printer; false when the dialog was cancelled.
-  bool PrintPicture();
+  bool PrintOnPrinter();
   QPrinter& printer();
-
-  void StartVibration();
-  // Stops the vibration, waits for the worker, shows the still picture again.
-  void StopVibration();
   VibrationWorker* worker() { return worker_.get(); }
 
-  // Every window shows the state's values again.
-  void StateChanged();
-  // The main form's caption (kept in the form state).
-  void SetMainCaption(const std::string& caption);
+  // ViewerRequests. StateChanged emits stateChanged(), which every window listens to; the main
+  // form's caption is kept in the form state.
+  void LoadFile(const std::string& path) override { LoadFile(path, std::nullopt); }
+  void ShowWindow(ViewerWindow which) override;
+  void StartVibration() override;
+  void StopVibration() override;
+  void RefreshPicture() override;
+  void PrintPicture() override { PrintOnPrinter(); }
+  void SavePicture(PictureFile kind) override;
+  void ReloadSpectrumTable() override;
+  void ForwardKeyToPlotWindow(int key, const std::string& text) override;
+  void SetMainCaption(const std::string& caption) override;
+  void StateChanged() override;
+
+  // AnimationView: the plot window for the animated-GIF dialog.
+  std::pair<int, int> PlotPictureSize() override;
+  void SetPlotCaption(const std::string& caption) override;
+  void ShowPlotFrame(const QImage& frame) override;
+
   // The main form has closed: stop everything and end the event loop.
   void Shutdown();
 
-  // Reads the spectrum table named in the spectrum dialog. Throws LoadError.
-  void ReloadSpectrumTable();
+ signals:
+  // The state changed behind the windows' backs: every window shows its values again.
+  void stateChanged();
 
  private:
-  void fillServices();
+  void listen();
   void haltWorker();
   void onFrame(quint64 generation);
   void onWorkerFailed(quint64 generation);
@@ -96,7 +111,6 @@ class Viewer : public QObject {
 
   ViewerOptions options_;
   ViewerState state_;
-  ViewerServices services_;
   std::unique_ptr<TForm2> mainForm_;
   std::unique_ptr<TForm4> plotWindow_;
   std::unique_ptr<TForm5> helpWindow_;
@@ -108,6 +122,7 @@ class Viewer : public QObject {
   std::unique_ptr<Toform> optionsDialog_;
   std::unique_ptr<Tanimationform> animationDialog_;
   std::unique_ptr<Tspectraform> spectraChooser_;
+  BandSpectrumPanel* bandSpectrum_ = nullptr;  // owned by the main form
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<VibrationWorker> worker_;
   quint64 generation_ = 0;

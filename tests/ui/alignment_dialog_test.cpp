@@ -21,8 +21,7 @@ void typeInto(QLineEdit* e, const QString& text) {
 
 TEST(AlignmentDialog, TheTypedAtomsAlignTheMoleculeOnceAndTheFieldsReadZeroAgain) {
   TForm6State state;
-  ViewerServices services;
-  TForm6 dialog(state, services);
+  TForm6 dialog(state);
   EXPECT_EQ(dialog.windowTitle(), "Alignment according individual atoms");
   dialog.show();
   EXPECT_EQ(dialog.Edit1->text(), "0");

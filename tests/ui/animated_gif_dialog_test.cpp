@@ -13,6 +13,7 @@
 #include "render/qpainter_surface.h"
 #include "tests/render/test_molecules.h"
 #include "tests/test_support.h"
+#include "tests/ui/fake_requests.h"
 #include "ui/error_box.h"
 
 namespace nmv {
@@ -74,7 +75,7 @@ struct AnimatedGifDialog : ::testing::Test {
   PlotSettings settings;
   PictureFlags flags;
   TForm2State form;
-  ViewerServices services;
+  test::FakeRequests services;
   std::vector<QString> messages;
   std::vector<std::string> captions, mainCaptions;
   int framesShown = 0, framesEnded = 0, stops = 0;
@@ -82,25 +83,25 @@ struct AnimatedGifDialog : ::testing::Test {
   void SetUp() override {
     ErrorBoxSink() = [this](const QString& m) { messages.push_back(m); };
     // The plot window: 320 x 240, the mode picture drawn as RefreshPicture does.
-    services.PlotPictureSize = [] { return std::pair{320, 240}; };
-    services.RefreshPicture = [this] {
+    services.plotPictureSize = [] { return std::pair{320, 240}; };
+    services.refreshPicture = [this] {
       ImageSurface window(320, 240);
       vt.PictureWidth = 320;
       vt.PictureHeight = 240;
       DrawModePicture(window, PictureTarget::Window, model, vt, form, settings, flags);
     };
-    services.SetPlotCaption = [this](const std::string& c) { captions.push_back(c); };
-    services.SetMainCaption = [this](const std::string& c) { mainCaptions.push_back(c); };
-    services.ShowPlotFrame = [this](const QImage& f) {
+    services.setPlotCaption = [this](const std::string& c) { captions.push_back(c); };
+    services.setMainCaption = [this](const std::string& c) { mainCaptions.push_back(c); };
+    services.showPlotFrame = [this](const QImage& f) {
       f.isNull() ? ++framesEnded : ++framesShown;
     };
-    services.StopVibration = [this] { ++stops; };
+    services.stopVibration = [this] { ++stops; };
   }
   void TearDown() override { ErrorBoxSink() = nullptr; }
 };
 
 TEST_F(AnimatedGifDialog, SaveWritesSixteenLoopingFramesAtThePlotWindowSize) {
-  Tanimationform dialog(model, vt, settings, flags, services);
+  Tanimationform dialog(model, vt, settings, flags, services, services);
   EXPECT_EQ(dialog.windowTitle(), "Options");
   EXPECT_EQ(dialog.Edit2->text(), "20");
   EXPECT_EQ(dialog.Edit1->text().toStdString(), DefaultAnimationPath());
@@ -151,7 +152,7 @@ TEST_F(AnimatedGifDialog, SaveWritesSixteenLoopingFramesAtThePlotWindowSize) {
 }
 
 TEST_F(AnimatedGifDialog, AFailedSaveIsReportedAndLeavesTheDialogUsable) {
-  Tanimationform dialog(model, vt, settings, flags, services);
+  Tanimationform dialog(model, vt, settings, flags, services, services);
   dialog.show();
   struct Case {
     const char* what;
@@ -181,7 +182,7 @@ TEST_F(AnimatedGifDialog, AFailedSaveIsReportedAndLeavesTheDialogUsable) {
 
   // A plot window too large for a GIF: one message, not one per frame.
   messages.clear();
-  services.PlotPictureSize = [] { return std::pair{1280, 600}; };
+  services.plotPictureSize = [] { return std::pair{1280, 600}; };
   dialog.Edit2->setText("20");
   dialog.Button2Click();
   EXPECT_EQ(messages.size(), 1u);
@@ -189,7 +190,7 @@ TEST_F(AnimatedGifDialog, AFailedSaveIsReportedAndLeavesTheDialogUsable) {
 
   // Corrected, the same dialog writes the file.
   messages.clear();
-  services.PlotPictureSize = [] { return std::pair{64, 48}; };
+  services.plotPictureSize = [] { return std::pair{64, 48}; };
   dialog.Button2Click();
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(readGif(tmp.file("vib.gif")).frameSizes.size(), 16u);
@@ -197,8 +198,8 @@ TEST_F(AnimatedGifDialog, AFailedSaveIsReportedAndLeavesTheDialogUsable) {
 
   // No molecule loaded: a message, no file.
   MoleculeModel empty;
-  Tanimationform none(empty, vt, settings, flags, services);
-  services.RefreshPicture = nullptr;
+  Tanimationform none(empty, vt, settings, flags, services, services);
+  services.refreshPicture = nullptr;
   messages.clear();
   none.Edit1->setText(QString::fromStdString(tmp.file("none.gif")));
   none.Button2Click();
@@ -207,7 +208,7 @@ TEST_F(AnimatedGifDialog, AFailedSaveIsReportedAndLeavesTheDialogUsable) {
 }
 
 TEST_F(AnimatedGifDialog, BrowseReplacesTheOutputFileOnlyOnOk) {
-  Tanimationform dialog(model, vt, settings, flags, services);
+  Tanimationform dialog(model, vt, settings, flags, services, services);
   dialog.Edit1->setText("/x/a.gif");
   QString start;
   dialog.ChooseFile = [&](QWidget*, const QString&, const QString& p) -> std::optional<QString> {

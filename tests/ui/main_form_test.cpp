@@ -9,9 +9,9 @@
 #include <QSpinBox>
 #include <filesystem>
 
+#include "appcore/refresh_picture.h"
 #include "readers/model_helpers.h"
 #include "tests/ui/viewer_fixture.h"
-#include "ui/refresh_picture.h"
 
 namespace nmv::test {
 namespace {

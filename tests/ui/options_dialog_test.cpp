@@ -23,7 +23,6 @@ struct Fixture : ::testing::Test {
   test::TempDir tmp;
   std::string oldXdg;
   std::vector<QString> messages;
-  ViewerServices services;
 
   void SetUp() override {
     if (const char* x = std::getenv("XDG_CONFIG_HOME")) oldXdg = x;
@@ -59,8 +58,8 @@ using OptionsDialog = Fixture;
 TEST_F(OptionsDialog, CloseStoresTheOptionsAndTheNextStartReadsThem) {
   {
     PlotSettings s;
-    Tcform picker(s, services);
-    Toform form(s, picker, DefaultConfigDir(), services);
+    Tcform picker(s);
+    Toform form(s, picker, DefaultConfigDir());
     form.show();
     EXPECT_EQ(form.windowTitle(), "oform");
     EXPECT_EQ(child<QLineEdit>(form, "Edit10")->text(), "9999");
@@ -95,8 +94,8 @@ TEST_F(OptionsDialog, CloseStoresTheOptionsAndTheNextStartReadsThem) {
     EXPECT_TRUE(std::filesystem::exists(scrPath()));
   }
   PlotSettings s;
-  Tcform picker(s, services);
-  Toform form(s, picker, DefaultConfigDir(), services);
+  Tcform picker(s);
+  Toform form(s, picker, DefaultConfigDir());
   EXPECT_EQ(s.MoleculeColour, 0x0000FF);
   EXPECT_EQ(s.BondWidth, "3");
   EXPECT_EQ(s.ArrowStyle, 4);
@@ -115,14 +114,14 @@ TEST_F(OptionsDialog, CloseStoresTheOptionsAndTheNextStartReadsThem) {
 
 TEST_F(OptionsDialog, TheCloseBoxStoresNothing) {
   PlotSettings s;
-  Tcform picker(s, services);
+  Tcform picker(s);
   {
-    Toform form(s, picker, DefaultConfigDir(), services);
+    Toform form(s, picker, DefaultConfigDir());
     form.show();
     form.Button1Click();  // the defaults are stored
   }
   const std::string before = test::ReadFile(scrPath());
-  Toform form(s, picker, DefaultConfigDir(), services);
+  Toform form(s, picker, DefaultConfigDir());
   form.show();
   form.ChooseColour(1);
   picker.PanelClick(7);  // Black background
@@ -132,7 +131,7 @@ TEST_F(OptionsDialog, TheCloseBoxStoresNothing) {
   EXPECT_EQ(test::ReadFile(scrPath()), before);
 
   PlotSettings next;
-  Toform again(next, picker, DefaultConfigDir(), services);
+  Toform again(next, picker, DefaultConfigDir());
   EXPECT_EQ(next.BackgroundColour, kColourWhite);
   // Within one run the change survives closing and reopening.
   form.show();
@@ -143,8 +142,8 @@ TEST_F(OptionsDialog, AFailedSaveIsShownAndKeepsTheDialogOpen) {
   // The settings folder cannot be made: a file stands where it should be.
   test::WriteFile(tmp.file("nmv"), "not a folder");
   PlotSettings s;
-  Tcform picker(s, services);
-  Toform form(s, picker, DefaultConfigDir(), services);
+  Tcform picker(s);
+  Toform form(s, picker, DefaultConfigDir());
   form.show();
   form.Button1Click();
   ASSERT_EQ(messages.size(), 1u);
@@ -160,8 +159,8 @@ TEST_F(OptionsDialog, WithoutASettingsFolderNoFileIsReadOrWritten) {
   stored.BondWidth = "7";
   test::WriteFile(tmp.file("vimo.scr"), ScrFileText(stored));
   PlotSettings s;
-  Tcform picker(s, services);
-  Toform form(s, picker, "", services);
+  Tcform picker(s);
+  Toform form(s, picker, "");
   EXPECT_EQ(s.BondWidth, "1");
   form.show();
   form.Button1Click();
@@ -173,8 +172,8 @@ TEST_F(OptionsDialog, WithoutASettingsFolderNoFileIsReadOrWritten) {
 
 TEST_F(OptionsDialog, TheFontButtonSetsTheLabelFont) {
   PlotSettings s;
-  Tcform picker(s, services);
-  Toform form(s, picker, DefaultConfigDir(), services);
+  Tcform picker(s);
+  Toform form(s, picker, DefaultConfigDir());
   QString offered;
   form.ChooseFont = [&](const QFont& initial, QWidget*) -> std::optional<QFont> {
     offered = initial.family();
@@ -196,8 +195,8 @@ using ColourPicker = Fixture;
 
 TEST_F(ColourPicker, EveryLabelAndPanelSetsItsOwnColour) {
   PlotSettings s;
-  Tcform picker(s, services);
-  Toform form(s, picker, DefaultConfigDir(), services);
+  Tcform picker(s);
+  Toform form(s, picker, DefaultConfigDir());
   form.show();
   struct Case {
     int target;
@@ -240,7 +239,7 @@ TEST_F(ColourPicker, EveryLabelAndPanelSetsItsOwnColour) {
 
 TEST_F(ColourPicker, HoverNamesTheColourAndANoTargetClickOnlyCloses) {
   PlotSettings s;
-  Tcform picker(s, services);
+  Tcform picker(s);
   EXPECT_EQ(picker.windowTitle(), "Select Color");
   picker.show();
   QWidget* bottomLeft = picker.Panel(7);

@@ -6,11 +6,11 @@
 #include <QSpinBox>
 #include <cmath>
 
+#include "appcore/plot_keys.h"
 #include "model/molecule_model.h"
 #include "readers/model_helpers.h"
 #include "tests/ui/viewer_fixture.h"
 #include "ui/help_window.h"
-#include "ui/plot_keys.h"
 #include "ui/vibration_worker.h"
 
 namespace nmv::test {

@@ -33,7 +33,7 @@ class Printing : public ViewerFixture {
 TEST_F(Printing, OneLandscapePageWithThePicture) {
   const std::string pdf = out.file("page.pdf");
   PrintTo(pdf);
-  ASSERT_TRUE(viewer->PrintPicture());
+  ASSERT_TRUE(viewer->PrintOnPrinter());
   EXPECT_FALSE(state().vt.DrawToPrinter);
   ASSERT_TRUE(std::filesystem::exists(pdf));
 
@@ -57,17 +57,17 @@ TEST_F(Printing, RotXIsAppliedByTheFirstPrintOnly) {
   PrintTo(out.file("a.pdf"));
   const float y0 = state().model.Coords[1][2];
   state().form.Edit8 = "30";
-  ASSERT_TRUE(viewer->PrintPicture());
+  ASSERT_TRUE(viewer->PrintOnPrinter());
   const float y1 = state().model.Coords[1][2];
   EXPECT_NE(y1, y0);
   EXPECT_EQ(child<QLineEdit>("Edit8")->text(), "0");
-  ASSERT_TRUE(viewer->PrintPicture());
+  ASSERT_TRUE(viewer->PrintOnPrinter());
   EXPECT_EQ(state().model.Coords[1][2], y1);
 }
 
 TEST_F(Printing, CancelOrAFailedJobLeavesNothingBehind) {
   TestDialogHooks().Print = [](QPrinter&) { return false; };
-  EXPECT_FALSE(viewer->PrintPicture());
+  EXPECT_FALSE(viewer->PrintOnPrinter());
   EXPECT_FALSE(state().vt.DrawToPrinter);
 
   PrintTo(out.path() + "/no/such/folder/page.pdf");

@@ -16,8 +16,7 @@ namespace {
 
 TEST(SpectraChooser, FieldsMirrorTheNineSelectionStrings) {
   TspectraformState state;
-  ViewerServices services;
-  Tspectraform form(state, services);
+  Tspectraform form(state);
   EXPECT_EQ(form.windowTitle(), "Which Spectra to Read from Gaussian and Write to file.tab:");
   form.show();
   const char* defaults[] = {"",
@@ -62,8 +61,7 @@ TEST(SpectraChooser, FieldsMirrorTheNineSelectionStrings) {
 }
 
 TEST(AboutBox, NamesTheProgramAndOkCloses) {
-  ViewerServices services;
-  TAboutBox box(services);
+  TAboutBox box;
   box.show();
   EXPECT_EQ(box.windowTitle(), "About");
   bool named = false;

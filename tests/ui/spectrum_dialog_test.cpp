@@ -11,6 +11,7 @@
 
 #include "readers/spectrum_table_reader.h"
 #include "tests/test_support.h"
+#include "tests/ui/fake_requests.h"
 #include "ui/error_box.h"
 #include "ui/spectrum_window.h"
 
@@ -39,20 +40,20 @@ struct SpectrumDialog : ::testing::Test {
   int32_t rowCount = 0;
   TspecformState spec;
   TForm2State form;
-  ViewerServices services;
+  test::FakeRequests services;
   std::vector<QString> messages;
   std::vector<std::pair<int, std::string>> forwarded;
 
   void SetUp() override {
     AllocateModel(model, 3, 9);  // room for 9 rows
     ErrorBoxSink() = [this](const QString& m) { messages.push_back(m); };
-    services.ReloadSpectrumTable = [this] {
+    services.reloadSpectrumTable = [this] {
       ReadSpectrumTable(spec.Edit1, spec.CheckedRadioButton, model, rowCount);
     };
-    services.ForwardKeyToPlotWindow = [this](int key, const std::string& text) {
+    services.forwardKeyToPlotWindow = [this](int key, const std::string& text) {
       forwarded.emplace_back(key, text);
     };
-    services.InitialDir = [this] { return tmp.path(); };
+    form.InitialDir = tmp.path();
   }
   void TearDown() override { ErrorBoxSink() = nullptr; }
 };
@@ -76,7 +77,7 @@ TEST_F(SpectrumDialog, OkReadsTheChosenTableAndTheWindowNeverKeepsThePreviousSti
 
   Tspecform dialog(spec, form, services);
   Tspectrum window(model, rowCount, spec, services);
-  services.StateChanged = [&] { window.Redraw(); };
+  services.stateChanged = [&] { window.Redraw(); };
   EXPECT_EQ(dialog.windowTitle(), "Spectrum Specification");
   EXPECT_EQ(window.windowTitle(), "spectrum");
   EXPECT_EQ(dialog.Edit(1)->text(), "file.tab");

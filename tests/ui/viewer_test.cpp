@@ -38,10 +38,13 @@ TEST_F(ViewerTest, StartUpCreatesEveryWindowAndReadsTheSettings) {
   EXPECT_EQ(state().form.InitialDir, "/some/folder");
 
   form().show();
-  for (const char* w : {"TForm4", "TForm5", "TForm6", "TAboutBox", "Tspecform", "Tspectrum",
-                        "Tcform", "Toform", "Tanimationform", "Tspectraform"}) {
-    ASSERT_NE(viewer->window(w), nullptr) << w;
-    EXPECT_FALSE(viewer->window(w)->isVisible()) << w;
+  for (ViewerWindow w :
+       {ViewerWindow::PlotWindow, ViewerWindow::HelpWindow, ViewerWindow::AlignmentDialog,
+        ViewerWindow::AboutBox, ViewerWindow::SpectrumDialog, ViewerWindow::SpectrumWindow,
+        ViewerWindow::ColourPicker, ViewerWindow::OptionsDialog, ViewerWindow::AnimationDialog,
+        ViewerWindow::SpectraChooser, ViewerWindow::BandSpectrum}) {
+    ASSERT_NE(viewer->window(w), nullptr) << static_cast<int>(w);
+    EXPECT_FALSE(viewer->window(w)->isVisible()) << static_cast<int>(w);
   }
   EXPECT_TRUE(form().isVisible());
   EXPECT_EQ(form().windowTitle(), "Specify the parameters and load S-matrix from a file");

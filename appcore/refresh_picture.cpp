@@ -1,5 +1,5 @@
 // The main form's picture logic without widgets.
-#include "ui/refresh_picture.h"
+#include "appcore/refresh_picture.h"
 
 #include <cmath>
 
@@ -27,6 +27,20 @@ void SetSpinner(TForm2State& form, const MoleculeModel& model, int value) {
   SpinEdit1Change(form, model);
 }
 
+int ClosestMode(const MoleculeModel& model, float frequency) {
+  if (model.ModeCount < 1) return 0;
+  int mode = 1;
+  float best = std::fabs(frequency - model.Freq[1]);
+  for (int k = 2; k <= model.ModeCount; ++k) {
+    const float d = std::fabs(frequency - model.Freq[k]);
+    if (d < best) {
+      best = d;
+      mode = k;
+    }
+  }
+  return mode;
+}
+
 void ChooseMode(MoleculeModel& model, TForm2State& form) {
   if (form.RadioButton2) {
     model.SelectedMode = form.SpinEdit1;
@@ -35,16 +49,8 @@ void ChooseMode(MoleculeModel& model, TForm2State& form) {
   }
   const float t = static_cast<float>(StrictReal(form.Edit1, "cm-1"));
   if (model.ModeCount < 1) throw NothingLoadedError();
-  float best = std::fabs(t - model.Freq[1]);
-  model.SelectedMode = 1;
-  for (int k = 1; k <= model.ModeCount; ++k) {
-    const float d = std::fabs(t - model.Freq[k]);
-    if (d < best) {
-      best = d;
-      model.SelectedMode = k;
-      SetSpinner(form, model, k);
-    }
-  }
+  model.SelectedMode = ClosestMode(model, t);
+  if (model.SelectedMode != 1) SetSpinner(form, model, model.SelectedMode);
 }
 
 void ApplyPendingTurns(ViewerState& state) {

@@ -1,15 +1,15 @@
 // The plot window's key tables, stepping, drags and turns.
-#include "ui/plot_keys.h"
+#include "appcore/plot_keys.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
 
+#include "appcore/refresh_picture.h"
 #include "model/number_text.h"
 #include "render/field_parse.h"
 #include "render/render_error.h"
-#include "ui/refresh_picture.h"
 
 namespace nmv {
 

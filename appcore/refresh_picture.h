@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "appcore/viewer_state.h"
 #include "render/drawing_surface.h"
 #include "render/mode_picture.h"
-#include "ui/viewer_state.h"
 
 namespace nmv {
 
@@ -22,6 +22,10 @@ void SpinEdit1Change(TForm2State& form, const MoleculeModel& model);
 // Sets the spinner as the platform's spin edit does (clamped to its limits when they differ),
 // then SpinEdit1Change.
 void SetSpinner(TForm2State& form, const MoleculeModel& model, int value);
+
+// The mode whose frequency lies closest to `frequency` (cm-1, compared in float32 as the model
+// keeps them); equal distances keep the lower mode. 0 when the model holds no modes.
+int ClosestMode(const MoleculeModel& model, float frequency);
 
 // Step 2 of RefreshPicture: "Mode Number" takes the spinner; "Closest To" takes the mode whose
 // frequency is closest to the "cm-1" field (equal distances keep the lower mode; the spinner

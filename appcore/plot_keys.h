@@ -2,7 +2,7 @@
 // axis, as plain functions over the viewer state (the window only calls them and draws).
 #pragma once
 
-#include "ui/viewer_state.h"
+#include "appcore/viewer_state.h"
 
 namespace nmv {
 
