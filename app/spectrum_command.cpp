@@ -193,7 +193,7 @@ int run(SpectrumRequest& r) {
       for (std::size_t i = 0; i < conformers.size(); ++i) conformers[i].weight = w[i];
     }
     if (conformers.size() > 1 || r.energy || !r.weights.empty()) {
-      if (r.energy) std::printf("temperature: %g K\n", r.temperature);
+      if (r.energy) std::cout << "temperature: " << GeneralText(r.temperature, 6) << " K\n";
       std::fputs(ConformerTable(conformers).c_str(), stdout);
     }
     std::vector<Stick> sticks;
@@ -218,8 +218,8 @@ int run(SpectrumRequest& r) {
     std::cerr << "nmv: " << e.what() << "\n";
     return 1;
   }
-  std::printf("scale factor: %.5f\n", res.settings.scale);
-  if (res.overlap) std::printf("overlap: %.4f\n", *res.overlap);
+  std::cout << "scale factor: " << FixedText(res.settings.scale, 5) << "\n";
+  if (res.overlap) std::cout << "overlap: " << FixedText(*res.overlap, 4) << "\n";
   return 0;
 }
 

@@ -33,17 +33,6 @@ std::map<std::string, std::string> filesBelow(const std::string& root) {
   return files;
 }
 
-// `nmv spectrum` still prints its closing lines itself; the rest of its output is compared.
-std::string withoutSpectrumSummary(const std::string& text) {
-  std::istringstream in(text);
-  std::string kept;
-  for (std::string l; std::getline(in, l);)
-    if (l.rfind("scale factor:", 0) != 0 && l.rfind("overlap:", 0) != 0 &&
-        l.rfind("temperature:", 0) != 0)
-      kept += l + "\n";
-  return kept;
-}
-
 struct BatchRun {
   std::string name;  // also its folder, so that each load's side files are kept and compared
   std::string args;  // what follows `nmv`
@@ -69,6 +58,8 @@ TEST(Programs, WriteTheSameBytesInACommaDecimalLocale) {
       {"info_cp2k", "info --json '" + data + "cp2k/water_three_modes.out'"},
       {"info_orca", "info --json '" + data + "orca/water_orca50.out'"},
       {"info_molden", "info '" + data + "molden/water.molden'"},
+      // Gaussian loads pass their rows through the scratch file tem.scr.
+      {"info_gaussian09", "info '" + data + "gaussian09/ch2o_vcd.log'"},
       // Pictures whose texts show the frequency and the strengths.
       {"render_svg", "render " + kvat + " --mode 4 --zoom 1.5 --rot 10,20,30 -o mode.svg"},
       {"render_plt", "render " + kvat + " --closest 634.5 --displacement 2.5 -o mode.plt"},
@@ -79,6 +70,9 @@ TEST(Programs, WriteTheSameBytesInACommaDecimalLocale) {
        "spectrum '" + data + "orca/water_orca50.out' '" + data +
            "orca/water_orca42.out' --kind ir --weights 1,3 --fwhm 16 --experiment " + measured +
            " --fit-scale 0.9:1.1 -o s.csv"},
+      {"spectrum_conformers",
+       "spectrum '" + data + "spectra/conformer_a.log' '" + data +
+           "spectra/conformer_b.log' --kind ir --boltzmann free --temperature 1000 -o s.svg"},
   };
 
   test::TempDir dir;
@@ -98,8 +92,6 @@ TEST(Programs, WriteTheSameBytesInACommaDecimalLocale) {
     }
     ASSERT_EQ(status[0], 0);
     EXPECT_EQ(status[1], 0);
-    if (r.args.rfind("spectrum", 0) == 0)
-      for (std::string& p : printed) p = withoutSpectrumSummary(p);
     EXPECT_EQ(printed[1], printed[0]);
   }
   const auto inC = filesBelow(cFolder), inComma = filesBelow(commaFolder);
