@@ -34,7 +34,7 @@ void ReadGaussian94(TextInput& in, LoadContext& ctx) {
 
   bool found = false;
   while (!in.AtEnd()) {
-    const std::string line = in.ReadLine();
+    const std::string_view line = in.ReadLineView();
     const std::string_view s = Copy(line, 1, 40);
     bool passOverNext = false;
     if (Copy(s, 20, 20) == "Standard orientation" || Copy(s, 19, 20) == "Z-Matrix orientation") {

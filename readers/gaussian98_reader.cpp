@@ -21,6 +21,7 @@
 #include "model/number_text.h"
 #include "readers/gaussian_old_common.h"
 #include "readers/readers.h"
+#include "readers/record.h"
 
 namespace nmv {
 
@@ -29,12 +30,9 @@ namespace {
 constexpr const char* kOrientationMarker = "\"Standard orientation\" in columns 26..45";
 constexpr const char* kFrequencyMarker = "\"Harmonic frequencies (cm\" in columns 2..25";
 
-using gaussian_old::Row;
-
 // A strength field: blanks before the number are allowed, nothing after it; an empty field or
 // other text is 0; a field of asterisks is unknown, with a warning.
-float strengthField(const TextInput& in, const Row& row, LoadContext& ctx, int from, int mode,
-                    const char* name) {
+float strengthField(const Record& row, LoadContext& ctx, int from, int mode, const char* name) {
   std::string_view field = Copy(row.Text(), static_cast<std::size_t>(from), 10);
   while (!field.empty() && static_cast<unsigned char>(field.front()) <= 32) {
     field.remove_prefix(1);
@@ -44,9 +42,9 @@ float strengthField(const TextInput& in, const Row& row, LoadContext& ctx, int f
   const std::string_view tok = TrimBlanks(field);
   if (!tok.empty() && tok.find('*') != std::string_view::npos &&
       tok.find_first_not_of("*+-.0123456789") == std::string_view::npos) {
-    ctx.warnings.push_back(in.Path() + ":" + std::to_string(row.LineNumber()) + ":" +
-                           std::to_string(from) + ": mode " + std::to_string(mode) + ", row " +
-                           QuoteForMessage(name) + ": the field " + QuoteForMessage(tok) +
+    ctx.warnings.push_back(PositionPrefix(row.Path(), row.Line(), from) + "mode " +
+                           std::to_string(mode) + ", row " + QuoteForMessage(name) +
+                           ": the field " + QuoteForMessage(tok) +
                            " overflowed Gaussian's format; the value is unknown");
     return kUnknownValue;
   }
@@ -62,7 +60,7 @@ void ReadGaussian98(TextInput& in, LoadContext& ctx) {
 
   bool found = false;
   while (!in.AtEnd()) {
-    const std::string line = in.ReadLine();
+    const std::string_view line = in.ReadLineView();
     const std::string_view s = Copy(line, 1, 80);
     if (Copy(s, 26, 20) == "Standard orientation" || Copy(s, 26, 20) == "Z-Matrix orientation" ||
         Copy(s, 27, 18) == "Input orientation:")
@@ -85,7 +83,7 @@ void ReadGaussian98(TextInput& in, LoadContext& ctx) {
       if (in.AtEnd())
         in.Fail("the file ends inside " + block +
                 ", before its displacement header (\"Atom AN\" in columns 2..8)");
-      Row row(in, in.ReadLine(), 17);
+      Record row(in, in.ReadLineView(), 17);
       const std::string_view label = Copy(row.Text(), 1, 16);
       const std::string_view key = Copy(label, 2, 7);
       if (key == "Frequen") {
@@ -94,39 +92,42 @@ void ReadGaussian98(TextInput& in, LoadContext& ctx) {
       }
       if (key == "IR Inte") {
         for (int k = p; k <= q; ++k)
-          m.IrIntensity[k] = static_cast<float>(row.Intensity(ctx, k, "IR intensity"));
+          m.IrIntensity[k] =
+              static_cast<float>(gaussian_old::Intensity(row, ctx, k, "IR intensity"));
         for (int k = p; k <= q; ++k)
           m.IrIntensity[k] =
               gaussian_old::DipoleStrengthOfIr(row, m.IrIntensity[k], m.Freq[k], 0.00001L, k);
       }
       if (key == "Raman A") {
         for (int k = p; k <= q; ++k)
-          m.RamanActivity[k] = static_cast<float>(row.Intensity(ctx, k, "Raman activity"));
+          m.RamanActivity[k] =
+              static_cast<float>(gaussian_old::Intensity(row, ctx, k, "Raman activity"));
       }
       if (key == "Depolar") {
         for (int k = p; k <= q; ++k)
-          m.DepolRatio[k] = static_cast<float>(row.Intensity(ctx, k, "depolarisation ratio"));
+          m.DepolRatio[k] =
+              static_cast<float>(gaussian_old::Intensity(row, ctx, k, "depolarisation ratio"));
       }
       if (label == " Dip. str.   -- ") {
         for (int k = p; k <= q; ++k)
-          m.IrIntensity[k] = strengthField(in, row, ctx, 17 + 23 * (k - p), k, "Dip. str.");
+          m.IrIntensity[k] = strengthField(row, ctx, 17 + 23 * (k - p), k, "Dip. str.");
       }
       if (label == " Rot. str.   -- ") {
         for (int k = p; k <= q; ++k)
-          m.RotStrengthRead[k] = strengthField(in, row, ctx, 17 + 23 * (k - p), k, "Rot. str.");
+          m.RotStrengthRead[k] = strengthField(row, ctx, 17 + 23 * (k - p), k, "Rot. str.");
       }
       if (key == "Atom AN") break;
     }
     for (int i = 1; i <= atoms; ++i) {
-      Row row(in, gaussian_old::NextLineOf(in, [&] {
-                return block + ", at the displacement row of atom " + std::to_string(i) + " of " +
-                       std::to_string(atoms);
-              }));
+      Record row(in, gaussian_old::NextLineOf(in, [&] {
+                   return block + ", at the displacement row of atom " + std::to_string(i) +
+                          " of " + std::to_string(atoms);
+                 }));
       row.Int("the atom number");
       row.Int("the atomic number");
       for (int k = p; k <= q; ++k)
         for (int a = 1; a <= 3; ++a)
-          m.CartDisp[3 * (i - 1) + a][k] = static_cast<float>(row.RealOf([&] {
+          m.CartDisp[3 * (i - 1) + a][k] = static_cast<float>(row.Real([&] {
             return "displacement " + std::string(1, "xyz"[a - 1]) + " of atom " +
                    std::to_string(i) + " in mode " + std::to_string(k);
           }));

@@ -37,14 +37,13 @@
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
 #include "readers/readers.h"
+#include "readers/record.h"
 
 namespace nmv {
 
 namespace {
 
-using gaussian_old::Row;
 using orca_molden::Atom;
-using orca_molden::Cursor;
 
 constexpr double kBohrToAngstrom = 0.529177210903;
 // Frequencies below this print as 0.00 in any listing: translations and rotations.
@@ -127,7 +126,7 @@ void readAtom(TextInput& in, Scan& scan, std::string_view s) {
   if (t.size() != 4)
     in.FailOnLastLine("expected an atom line \"label x y z\" (" + atom + "), found " +
                       QuoteForMessage(TrimBlanks(s)));
-  Cursor row(in, s);
+  Record row(in, s);
   Atom a;
   if (const auto number = ParseInt(row.Next())) {
     if (*number < 0 || *number > kMaxAtomicNumber)
@@ -146,15 +145,15 @@ void readAtom(TextInput& in, Scan& scan, std::string_view s) {
 }
 
 void readFrequencies(TextInput& in, Scan& scan, std::string_view s) {
-  Cursor row(in, s);
+  Record row(in, s);
   while (!row.Done())
     scan.freq.push_back(row.Real(
         [&] { return "frequency " + std::to_string(scan.freq.size() + 1) + " of [FREQ]"; }));
 }
 
 void readModeLine(TextInput& in, Scan& scan, std::string_view s) {
-  Cursor row(in, s);
-  Cursor look = row;
+  Record row(in, s);
+  Record look = row;
   if (isVibrationWord(look.Next())) {
     row = look;
     const int expected = static_cast<int>(scan.vibrations.size()) + 1;
@@ -180,7 +179,7 @@ void readModeLine(TextInput& in, Scan& scan, std::string_view s) {
 }
 
 void readIntLine(TextInput& in, Scan& scan, std::string_view s) {
-  Cursor row(in, s);
+  Record row(in, s);
   IntRow r;
   r.line = in.LastLine();
   auto which = [&] { return "row " + std::to_string(scan.ints.size() + 1) + " of [INT]"; };
@@ -190,7 +189,7 @@ void readIntLine(TextInput& in, Scan& scan, std::string_view s) {
 }
 
 [[noreturn]] void failAt(const TextInput& in, int line, const std::string& message) {
-  throw LoadError(in.Path() + ":" + std::to_string(line) + ": " + message);
+  FailAt(in.Path(), line, 0, message);
 }
 
 void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
@@ -251,7 +250,7 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
     if (scan.intLine != 0) {
       const IntRow& row = scan.ints[j];
       // Kept modes have a frequency well away from zero, so the conversion cannot fail here.
-      const Row at(in, std::string());
+      const Record at(in, std::string_view());
       const float dip =
           gaussian_old::DipoleStrengthOfIr(at, row.ir, m.Freq[k], 0.00001L, static_cast<int>(k));
       orca_molden::StoreDipoleStrength(m, k, dip, 0, 0, 0);

@@ -23,6 +23,12 @@ inline std::string_view Copy(std::string_view s, std::size_t start, std::size_t 
 // error message.
 std::string QuoteForMessage(std::string_view text);
 
+// The position at the start of every message about an input file: "FILE:LINE:COLUMN: ", or
+// "FILE:LINE: " when `column` is 0 (a whole line, or a field whose column is not known).
+std::string PositionPrefix(std::string_view path, int line, int column = 0);
+// Throws LoadError with PositionPrefix(path, line, column) + message.
+[[noreturn]] void FailAt(std::string_view path, int line, int column, const std::string& message);
+
 // A text file opened for reading, scanned front to back. Bytes are 8-bit characters; a byte 26
 // (Ctrl-Z) is the end of the file. A line ends at LF, a CR just before it belongs to the line
 // end. Blank is any character 0..32.
@@ -104,7 +110,6 @@ class TextInput {
   std::string_view token(std::size_t limit);
   void numericError(std::string_view tok, const char* expected);
   void releaseConsumed();
-  std::string where() const;
 
   PendingError& slot_;
   std::string path_;
