@@ -23,6 +23,7 @@
 #include "model/number_text.h"
 #include "readers/cadpac_elements.h"
 #include "readers/cadpac_mopac_scan.h"
+#include "readers/model_helpers.h"
 #include "readers/readers.h"
 
 namespace nmv {
@@ -223,6 +224,7 @@ void ReadCadpac4(TextInput& in, LoadContext& ctx) {
   }
   readElectricDipoles(in, m, modes);
   readMagneticDipoles(in, m, modes);
+  SetIrIntensityUnknown(m);
   m.ModeCount = modes;
 }
 

@@ -219,6 +219,7 @@ void ReadCastepPhonon(TextInput& in, LoadContext& ctx) {
   // Published once the frequencies are known, so that the frequency field shows Freq[M].
   SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
   m.ModeCount = m.LastMode - m.FirstMode + 1;
+  SetIrIntensityUnknown(m);  // a phonon file gives no IR intensities
 
   const std::string smatrix = OutputPath(ctx, "filef.inp");
   WarnIfUnwritten(ctx, smatrix, WriteSMatrixFile(m, smatrix));

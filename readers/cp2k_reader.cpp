@@ -283,6 +283,7 @@ void ReadCp2k(TextInput& in, LoadContext& ctx) {
     m.RotStrength[k] = 0.0f;
     m.DipStrength[k] = 0.0f;
   }
+  SetIrIntensityUnknown(m);  // the output gives no IR intensities
   if (scan.hessianOrder > 0 && scan.hessianOrder != 3 * scan.atoms) {
     // A mode-selective Hessian: its rows are the active atoms' coordinates, in their order.
     if (3 * static_cast<int>(active.size()) != scan.hessianOrder)

@@ -472,6 +472,7 @@ void readGaussian(TextInput& in, LoadContext& ctx, const Variant& v) {
                       (o.linear ? "5" : "6") + " = " + std::to_string(count) + ")");
   mapElements(ctx, o);
   SetModeRange(ctx, count, m.FirstMode, m.LastMode);
+  SetIrIntensityUnknown(m);  // until an " IR Inten" row gives them
   for (int k = 1; k <= m.LastMode; ++k)
     for (int s = 1; s <= 9; ++s) m.SpectraCols[k][s] = 0.0f;
 

@@ -51,7 +51,7 @@ void ReadGaussian90(TextInput& in, LoadContext& ctx) {
   // still gets its one mode.
   const int modes = 3 * geo.atoms - 6;
   gaussian_old::SkipLines(in, 4, "the header of the frequency section");
-  m.ModeCount = gaussian_old::ReadFiveColumnModes(in, ctx, modes, {false, false});
+  m.ModeCount = gaussian_old::ReadFiveColumnModes(in, ctx, modes, {false});
 }
 
 }  // namespace nmv

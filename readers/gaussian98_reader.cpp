@@ -6,20 +6,22 @@
 // (Angstrom) up to the closing rule. Atomic numbers map onto the short type codes.
 // Frequency section: "Harmonic frequencies (cm" in columns 2..25, then 3N-6 modes (3N-5 when
 // the molecule lies on an axis) in blocks of three. Within a block a 16-character label starts
-// each row; by columns 2..8: "Frequen" (cm-1), "IR Inte" (km/mol, turned into a dipole
-// strength I / sqrt(2 pi) / |f + 0.00001|), "Raman A", "Depolar" (the later of two such rows
-// wins); by the whole label: " Dip. str.   -- " (replaces the converted IR value) and
+// each row; by columns 2..8: "Frequen" (cm-1), "IR Inte" (km/mol into IrIntensity, and turned
+// into a dipole strength I / sqrt(2 pi) / |f + 0.00001| in DipStrength), "Raman A", "Depolar"
+// (the later of two such rows wins); by the whole label: " Dip. str.   -- " (replaces the
+// converted IR value in DipStrength) and
 // " Rot. str.   -- ", whose value n (n = 1..3) is cut from columns 17+23(n-1)..26+23(n-1) and
 // reads as 0 when it is empty or not a number. "Atom AN" in columns 2..8 heads the displacement
 // rows "atom Z dx dy dz dx dy dz ...", one per atom.
 // A field of asterisks (Fortran's overflow mark) in an intensity or strength row is an unknown
-// value (NaN) with one warning of the load. The mode picture shows IrIntensity and
-// RotStrengthRead; DipStrength and RotStrength (RotStrengthRead x 1E-8) get the same values, so
-// that every other view of the model shows the same D and R.
+// value (NaN) with one warning of the load; so is the IR intensity of a file without "IR Inte"
+// rows. The mode picture shows DipStrength and RotStrengthRead; RotStrength gets RotStrengthRead
+// x 1E-8, so that every other view of the model shows the same D and R.
 #include <string>
 
 #include "model/number_text.h"
 #include "readers/gaussian_old_common.h"
+#include "readers/model_helpers.h"
 #include "readers/readers.h"
 #include "readers/record.h"
 
@@ -73,6 +75,7 @@ void ReadGaussian98(TextInput& in, LoadContext& ctx) {
   if (!found) gaussian_old::FailNoFrequencySection(in, geo, kOrientationMarker, kFrequencyMarker);
 
   gaussian_old::SetVibrationRange(in, ctx, geo, kOrientationMarker);
+  SetIrIntensityUnknown(m);
 
   const int atoms = m.AtomCount;
   for (int p = 1;; p += 3) {
@@ -95,7 +98,7 @@ void ReadGaussian98(TextInput& in, LoadContext& ctx) {
           m.IrIntensity[k] =
               static_cast<float>(gaussian_old::Intensity(row, ctx, k, "IR intensity"));
         for (int k = p; k <= q; ++k)
-          m.IrIntensity[k] =
+          m.DipStrength[k] =
               gaussian_old::DipoleStrengthOfIr(row, m.IrIntensity[k], m.Freq[k], 0.00001L, k);
       }
       if (key == "Raman A") {
@@ -110,7 +113,7 @@ void ReadGaussian98(TextInput& in, LoadContext& ctx) {
       }
       if (label == " Dip. str.   -- ") {
         for (int k = p; k <= q; ++k)
-          m.IrIntensity[k] = strengthField(row, ctx, 17 + 23 * (k - p), k, "Dip. str.");
+          m.DipStrength[k] = strengthField(row, ctx, 17 + 23 * (k - p), k, "Dip. str.");
       }
       if (label == " Rot. str.   -- ") {
         for (int k = p; k <= q; ++k)
@@ -136,7 +139,6 @@ void ReadGaussian98(TextInput& in, LoadContext& ctx) {
   }
   m.ModeCount = m.LastMode - m.FirstMode + 1;
   for (int k = 1; k <= m.ModeCount; ++k) {
-    m.DipStrength[k] = m.IrIntensity[k];
     m.RotStrength[k] = static_cast<float>(static_cast<double>(m.RotStrengthRead[k]) * 1e-8);
   }
   m.StrengthsFromFile = true;

@@ -244,9 +244,7 @@ int ReadFiveColumnModes(TextInput& in, LoadContext& ctx, int modes, const FiveCo
       const int jj = first + n - 1;
       const double ir = Intensity(irRow, ctx, jj, "IR intensity");
       if (slots[n] == 0) continue;
-      m.IrIntensity[slots[n]] = rules.convertIr
-                                    ? DipoleStrengthOfIr(irRow, ir, m.Freq[slots[n]], 0.0L, jj)
-                                    : static_cast<float>(ir);
+      m.IrIntensity[slots[n]] = static_cast<float>(ir);
     }
     Record ramanRow(in, NextLine(in, block + " (Raman activity row)"), 23);
     for (int n = 1; n <= m5; ++n) {

@@ -105,7 +105,6 @@ float DipoleStrengthOfIr(const Record& row, double ir, float freq, long double o
 // the mode range, else to slot j. Returns the number of modes met.
 struct FiveColumnRules {
   bool useModeRange = true;
-  bool convertIr = true;  // IR row turned into dipole strengths (no frequency offset)
 };
 int ReadFiveColumnModes(TextInput& in, LoadContext& ctx, int modes, const FiveColumnRules& rules);
 

@@ -14,6 +14,10 @@ std::string OutputPath(const LoadContext& ctx, const std::string& name) {
   return ctx.outputDir + "/" + name;
 }
 
+void SetIrIntensityUnknown(MoleculeModel& m) {
+  for (int k = 1; k < static_cast<int>(m.IrIntensity.size()); ++k) m.IrIntensity[k] = kUnknownValue;
+}
+
 void SetModeRange(LoadContext& ctx, int count, int32_t& first, int32_t& last) {
   MoleculeModel& m = ctx.model;
   if (count < 1 || count > m.ModeCapacity())

@@ -14,10 +14,10 @@
 // - [FR-NORM-COORD]: M blocks, each a line "vibration k" (any case; k = 1..M in order) and 3N
 //   numbers, three per atom (dx dy dz), stored as printed.
 // - [INT] (optional): M lines, the IR intensity and, when a second column is present, the
-//   Raman activity. The IR intensity I of a mode becomes the dipole strength
-//   D = I / sqrt(2 pi) / |freq + 0.00001| as for Gaussian 98, kept in IrIntensity and
+//   Raman activity. The IR intensity I of a mode (km/mol) is kept in IrIntensity and becomes the
+//   dipole strength D = I / sqrt(2 pi) / |freq + 0.00001| as for Gaussian 98, kept in
 //   DipStrength (strengths from the file: the post-load steps keep them); the file gives no
-//   direction, so ElDipole stays zero.
+//   direction, so ElDipole stays zero. Without [INT] the IR intensities are unknown.
 // Modes of zero frequency (translations and rotations, which some programs list) are left out
 // and counted in a warning. Atoms are stored by atomic number (AtomType) with the element
 // table's labels. [FR-COORD], [FREQ] and [FR-NORM-COORD] are required.
@@ -243,6 +243,7 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
   orca_molden::StoreAtoms(m, scan.atoms);
   ShowAtomCount(ctx.form, n);
   CheckLinear(ctx);
+  SetIrIntensityUnknown(m);
 
   for (int k = 1; k <= count; ++k) {
     const auto j = static_cast<std::size_t>(kept[static_cast<std::size_t>(k - 1)]);
@@ -253,6 +254,7 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
       const Record at(in, std::string_view());
       const float dip =
           gaussian_old::DipoleStrengthOfIr(at, row.ir, m.Freq[k], 0.00001L, static_cast<int>(k));
+      m.IrIntensity[k] = static_cast<float>(row.ir);
       orca_molden::StoreDipoleStrength(m, k, dip, 0, 0, 0);
       if (row.raman) m.RamanActivity[k] = static_cast<float>(*row.raman);
     }

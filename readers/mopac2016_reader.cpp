@@ -329,6 +329,7 @@ void ReadMopac2016(TextInput& in, LoadContext& ctx) {
     }
   }
   SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
+  SetIrIntensityUnknown(m);
   m.ModeCount = modes;
 }
 

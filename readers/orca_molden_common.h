@@ -28,10 +28,10 @@ struct Atom {
 // Atoms 1..n of the (allocated) model from `atoms`: type, element symbol, no charge, position.
 void StoreAtoms(MoleculeModel& m, const std::vector<Atom>& atoms);
 
-// Stores the dipole strength `d` of mode k in DipStrength and IrIntensity (as the Gaussian 98
-// reader keeps it) and an electric transition dipole of that strength, |ElDipole|^2 = d, along
-// (tx, ty, tz); a zero direction (a file that gives none) leaves ElDipole zero. The reader sets
-// StrengthsFromFile, so the post-load steps keep D rather than recompute it from ElDipole.
+// Stores the dipole strength `d` of mode k in DipStrength and an electric transition dipole of that
+// strength, |ElDipole|^2 = d, along (tx, ty, tz); a zero direction (a file that gives none) leaves
+// ElDipole zero. The reader sets StrengthsFromFile, so the post-load steps keep D rather than
+// recompute it from ElDipole.
 void StoreDipoleStrength(MoleculeModel& m, int k, float d, double tx, double ty, double tz);
 
 }  // namespace nmv::orca_molden

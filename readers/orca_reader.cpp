@@ -23,8 +23,9 @@
 //   the header is "Mode freq eps Int T**2 TX TY TZ" and the intensity is the "Int" column
 //   (km/mol), the 3rd number. Imaginary modes have no row (their strength stays 0); rows start
 //   at j = 5 for a linear molecule. The intensity I of mode k becomes the dipole strength
-//   D = I / sqrt(2 pi) / |freq + 0.00001| as for Gaussian 98, kept in DipStrength and
-//   IrIntensity (strengths from the file: the post-load steps keep them); (TX, TY, TZ) gives
+//   D = I / sqrt(2 pi) / |freq + 0.00001| as for Gaussian 98, kept in DipStrength (strengths
+//   from the file: the post-load steps keep them), and I itself in IrIntensity (km/mol; unknown
+//   for a mode without a row); (TX, TY, TZ) gives
 //   the direction of the electric transition dipole, which is scaled to |ElDipole|^2 = D.
 // - "RAMAN SPECTRUM" (optional): a header, a rule, rows "j: freq activity depolarisation" into
 //   RamanActivity and DepolRatio.
@@ -60,7 +61,8 @@ struct Geometry {
 
 struct IrRow {
   bool present = false;
-  float d = 0;
+  float intensity = 0;  // km/mol
+  float d = 0;          // D^2
   double t[3] = {0, 0, 0};
 };
 
@@ -299,6 +301,7 @@ void readIr(TextInput& in, Analysis& an) {
                std::to_string(numbers) + " numbers of its header's layout");
     IrRow& ir = an.ir[static_cast<std::size_t>(j)];
     ir.present = true;
+    ir.intensity = static_cast<float>(v[intensityAt]);
     ir.d = gaussian_old::DipoleStrengthOfIr(
         row, v[intensityAt], static_cast<float>(an.freq[static_cast<std::size_t>(j)]), 0.00001L, j);
     for (int c = 0; c < 3; ++c) ir.t[c] = v[numbers - 3 + c];
@@ -390,13 +393,16 @@ void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
   orca_molden::StoreAtoms(m, an.geo.atoms);
   ShowAtomCount(ctx.form, n);
   CheckLinear(ctx);
+  SetIrIntensityUnknown(m);
 
   for (int k = 1; k <= count; ++k) {
     const auto j = static_cast<std::size_t>(k - 1 + rigid);
     m.Freq[k] = static_cast<float>(an.freq[j]);
-    if (!an.ir.empty() && an.ir[j].present)
+    if (!an.ir.empty() && an.ir[j].present) {
+      m.IrIntensity[k] = an.ir[j].intensity;
       orca_molden::StoreDipoleStrength(m, k, an.ir[j].d, an.ir[j].t[0], an.ir[j].t[1],
                                        an.ir[j].t[2]);
+    }
     if (!an.raman.empty() && an.raman[j].present) {
       m.RamanActivity[k] = an.raman[j].activity;
       m.DepolRatio[k] = an.raman[j].depol;

@@ -5,8 +5,8 @@
 // four lines later one line per atom "centre Z x y z" (Angstrom) up to the closing rule.
 // Frequency section: "Harmonic frequencies (cm" in columns 2..25 and two more header lines,
 // then blocks of up to three modes, each: mode numbers, symmetries, frequencies (cm-1), reduced
-// masses, force constants, IR intensities (km/mol, turned into dipole strengths
-// I / sqrt(2 pi) / |f|), Raman activities, depolarisation ratios, each row with a 16-character
+// masses, force constants, IR intensities (km/mol, kept as printed), Raman activities,
+// depolarisation ratios, each row with a 16-character
 // label (numbers from column 17); then lines are passed over up to the first displacement row,
 // the first line that starts with two blanks (or the line after a line holding one blank);
 // from there one row per atom "atom Z dx dy dz ...". The labels are not compared. The mode
@@ -76,9 +76,7 @@ void ReadShortG94(TextInput& in, LoadContext& ctx) {
     for (int n = 1; n <= m3; ++n) {
       const int jj = first + n - 1;
       const double ir = gaussian_old::Intensity(irRow, ctx, jj, "IR intensity");
-      if (slots[n] > 0)
-        m.IrIntensity[slots[n]] =
-            gaussian_old::DipoleStrengthOfIr(irRow, ir, m.Freq[slots[n]], 0.0L, jj);
+      if (slots[n] > 0) m.IrIntensity[slots[n]] = static_cast<float>(ir);
     }
     Record ramanRow(in, NextLine(in, block + " (Raman activity row)"), 17);
     for (int n = 1; n <= m3; ++n) {
