@@ -55,6 +55,19 @@ nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
   }
   j["modes"] = std::move(modes);
   j["cart_disp"] = std::move(disp);
+  // One unit per field whatever the format; an unknown value (a file that does not give it, or
+  // an overflowed field) is null.
+  j["units"] = {{"freq", "cm-1"},
+                {"el_dipole", "D"},
+                {"mag_dipole", "D"},
+                {"dip_strength", "D^2"},
+                {"rot_strength", "D^2"},
+                {"ir_intensity", "km/mol"},
+                {"raman_activity", "A^4/amu"},
+                {"depol_ratio", "1"},
+                {"rot_strength_read", "1E-44 esu^2 cm^2"},
+                {"spectra_cols", "as printed"},
+                {"cart_disp", "as printed"}};
   return j;
 }
 

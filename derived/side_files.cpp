@@ -59,7 +59,7 @@ std::string SpectrumTableText(const MoleculeModel& m, InputFormatId checked,
     const float r = m.StrengthsFromFile ? m.RotStrength[k] : dot(m.MagDipole[k], m.ElDipole[k]);
     out += IntW(j, 4) + FixedW(m.Freq[k], 10, 3);
     if (m.InputFormat == static_cast<int>(InputFormatId::Gaussian98)) {
-      out += "    " + ExpW(m.IrIntensity[k], 13) + "    " + ExpW(m.RotStrengthRead[k], 12) + " " +
+      out += "    " + ExpW(m.DipStrength[k], 13) + "    " + ExpW(m.RotStrengthRead[k], 12) + " " +
              ExpW(m.RamanActivity[k], 12);
     } else if (nineColumns) {
       for (int c = 1; c <= 9; ++c) out += ExpW(m.SpectraCols[k][c], 12) + " ";

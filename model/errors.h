@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace nmv {
 
@@ -10,5 +11,11 @@ namespace nmv {
 struct LoadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// The position at the start of every message about an input file: "FILE:LINE:COLUMN: ", or
+// "FILE:LINE: " when `column` is 0 (a whole line, or a field whose column is not known).
+std::string PositionPrefix(std::string_view path, int line, int column = 0);
+// Throws LoadError with PositionPrefix(path, line, column) + message.
+[[noreturn]] void FailAt(std::string_view path, int line, int column, const std::string& message);
 
 }  // namespace nmv

@@ -112,7 +112,7 @@ void resizeAll(MoleculeModel& model, int64_t atoms, int64_t modes) {
 void CheckInputHolds(const InputBudget& budget, double memoryBytes, double inputBytes,
                      const std::string& what) {
   if (memoryBytes <= kLargeBlockBytes || inputBytes <= budget.bytesLeft) return;
-  throw LoadError(budget.where + ": " + what + " cannot fit in the " +
+  throw LoadError(budget.where + what + " cannot fit in the " +
                   std::to_string(static_cast<long long>(budget.bytesLeft)) +
                   " bytes left in the file (they need at least " +
                   std::to_string(static_cast<long long>(inputBytes)) + ")");
@@ -125,7 +125,7 @@ void AllocateModel(MoleculeModel& model, int64_t atoms, int64_t modes) {
 }
 
 void AllocateModel(MoleculeModel& model, int64_t atoms, int64_t modes, const InputBudget& budget) {
-  const std::string prefix = budget.where + ": ";
+  const std::string& prefix = budget.where;
   checkRange(prefix, atoms, modes);
   const double a = static_cast<double>(atoms);
   CheckInputHolds(

@@ -91,7 +91,7 @@ void AllocateModel(MoleculeModel& model, int64_t atoms, int64_t modes);
 // a few bytes of bad header cannot make a load claim gigabytes. Readers make one with
 // BudgetAt (readers/model_helpers.h).
 struct InputBudget {
-  std::string where;            // "FILE:LINE" of the count, the prefix of every sizing error
+  std::string where;            // "FILE:LINE: " of the count, the prefix of every sizing error
   double bytesLeft = 0;         // bytes of the input after that line
   double bytesPerAtom = 0;      // shortest text of one atom still to come (0: atoms were read)
   double bytesPerAtomMode = 0;  // shortest text of one atom in one mode still to come
@@ -99,7 +99,7 @@ struct InputBudget {
                                 // empty: "N atoms and M modes"
 };
 
-// Throws LoadError "WHERE: ..." when a block of `memoryBytes` above the large-block limit
+// Throws LoadError "WHERE..." when a block of `memoryBytes` above the large-block limit
 // (64 MB) would be filled from input that needs at least `inputBytes` but has fewer left.
 // Blocks below the limit pass, so that short files still get their readers' own messages.
 void CheckInputHolds(const InputBudget& budget, double memoryBytes, double inputBytes,

@@ -224,6 +224,7 @@ void ReadCadpac4(TextInput& in, LoadContext& ctx) {
   }
   readElectricDipoles(in, m, modes);
   readMagneticDipoles(in, m, modes);
+  SetIrIntensityUnknown(m);
   m.ModeCount = modes;
 }
 

@@ -344,6 +344,7 @@ void ReadCadpac5(TextInput& in, LoadContext& ctx) {
   if (!st.modesRead)
     throw LoadError(in.Path() + ": " + (runEnded ? "" : "no output found: ") +
                     "no normal-mode block (\"Transformation\" in columns 2-15) after the geometry");
+  SetIrIntensityUnknown(ctx.model);
 }
 
 }  // namespace nmv

@@ -48,7 +48,7 @@ int32_t IntIn(TextInput& in, Section&& section) {
 // Throws LoadError "FILE:LINE: message" for a line whose number the reader noted itself (numbers
 // read with ReadReal do not move TextInput::LastLine).
 [[noreturn]] inline void FailAtLine(const TextInput& in, int line, const std::string& message) {
-  throw LoadError(in.Path() + ":" + std::to_string(line) + ": " + message);
+  FailAt(in.Path(), line, 0, message);
 }
 
 }  // namespace nmv::lineprinter

@@ -24,12 +24,11 @@
 #include "readers/castep_cp2k_lines.h"
 #include "readers/model_helpers.h"
 #include "readers/readers.h"
+#include "readers/record.h"
 
 namespace nmv {
 
-using castep_cp2k::Copy;
 using castep_cp2k::NextLine;
-using castep_cp2k::RecordLine;
 using castep_cp2k::WideField;
 
 namespace {
@@ -66,7 +65,7 @@ Header readHeader(TextInput& in, LoadContext& ctx) {
       in.Fail("the file ends in the header: no \" Fractional Co-ordinates\" line was found");
     const std::string s = in.ReadLine();
     if (Copy(s, 1, 11) == " Fractional") break;
-    const std::string key = Copy(s, 1, 16);
+    const std::string_view key = Copy(s, 1, 16);
     if (key == " Number of ions ") {
       h.ions = in.FieldToInt(WideField(s, 23, 5), "the number of ions");
       ctx.model.AtomCount = h.ions;
@@ -79,7 +78,7 @@ Header readHeader(TextInput& in, LoadContext& ctx) {
     } else if (key == " Unit cell vecto") {
       static const char* names[3] = {"a", "b", "c"};
       for (int v = 0; v < 3; ++v) {
-        const RecordLine r(in, NextLine(in, "the unit cell vectors"));
+        const Record r(in, NextLine(in, "the unit cell vectors"));
         for (int k = 0; k < 3; ++k)
           h.cell[v][k] = r.Real(k, std::string("cell vector ") + names[v]);
       }
@@ -99,9 +98,9 @@ Header readHeader(TextInput& in, LoadContext& ctx) {
   return h;
 }
 
-int matchElement(const std::string& rest) {
-  const std::string two = Copy(rest, 4, 2);
-  const std::string one = Copy(rest, 3, 2);
+int matchElement(std::string_view rest) {
+  const std::string_view two = Copy(rest, 4, 2);
+  const std::string_view one = Copy(rest, 3, 2);
   for (int z = 1; z <= kMaxAtomicNumber; ++z)
     if (two == ElementSymbols[z]) return z;
   for (int z = 1; z <= kMaxAtomicNumber; ++z)
@@ -114,13 +113,13 @@ void readIons(TextInput& in, LoadContext& ctx, const Header& h) {
   const int n = h.ions;
   for (int i = 1; i <= n; ++i) {
     auto at = [i] { return "ion " + std::to_string(i); };
-    const RecordLine r(
+    const Record r(
         in, NextLine(in, [&] { return "the ion list, at " + at() + " of " + std::to_string(n); }));
     r.Int(0, [&] { return "the number of " + at(); });
     const double f[3] = {r.Real(1, [&] { return "the u coordinate of " + at(); }),
                          r.Real(2, [&] { return "the v coordinate of " + at(); }),
                          r.Real(3, [&] { return "the w coordinate of " + at(); })};
-    const std::string rest = r.After(3);
+    const std::string_view rest = r.After(3);
     const int z = matchElement(rest);
     if (z > 0) {
       m.AtomType[i] = z;
@@ -152,15 +151,15 @@ void readModes(TextInput& in, LoadContext& ctx, const Header& h) {
   const int modes = h.branches;
   const std::string q = "wave vector " + std::to_string(h.chosen);
   for (int l = 1; l <= modes; ++l) {
-    const RecordLine r(in, NextLine(in, [&] {
-                         return "the frequencies of " + q + ", at line " + std::to_string(l) +
-                                " of " + std::to_string(modes);
-                       }));
+    const Record r(in, NextLine(in, [&] {
+                     return "the frequencies of " + q + ", at line " + std::to_string(l) + " of " +
+                            std::to_string(modes);
+                   }));
     const int32_t k = r.Int(0, "the mode number");
     const double f = r.Real(1, [&] { return "the frequency of mode " + std::to_string(k); });
     if (k < 1 || k > modes)
-      r.Fail("mode number " + std::to_string(k) + " is outside the " + std::to_string(modes) +
-             " branches (1.." + std::to_string(modes) + ")");
+      r.FailOnLine("mode number " + std::to_string(k) + " is outside the " + std::to_string(modes) +
+                   " branches (1.." + std::to_string(modes) + ")");
     m.Freq[k] = static_cast<float>(f);
   }
   NextLine(in, "the eigenvector headings of " + q);
@@ -169,8 +168,7 @@ void readModes(TextInput& in, LoadContext& ctx, const Header& h) {
   for (int j = 1; j <= modes; ++j) {
     for (int i = 1; i <= n; ++i) {
       auto at = [i, j] { return "mode " + std::to_string(j) + " ion " + std::to_string(i); };
-      const RecordLine r(in,
-                         NextLine(in, [&] { return "the eigenvectors of " + q + ", at " + at(); }));
+      const Record r(in, NextLine(in, [&] { return "the eigenvectors of " + q + ", at " + at(); }));
       r.Int(0, [&] { return "the mode number of " + at(); });
       r.Int(1, [&] { return "the ion number of " + at(); });
       for (int a = 0; a < 3; ++a) {
@@ -213,6 +211,7 @@ void ReadCastepPhonon(TextInput& in, LoadContext& ctx) {
   // Published once the frequencies are known, so that the frequency field shows Freq[M].
   SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
   m.ModeCount = m.LastMode - m.FirstMode + 1;
+  SetIrIntensityUnknown(m);  // a phonon file gives no IR intensities
 
   ctx.kvatFiles.smatrix = true;
   if (3 * n == modes) ctx.kvatFiles.forceConst = KvatProgramFiles::ForceConst::FromModes;

@@ -32,12 +32,11 @@
 #include "readers/castep_cp2k_lines.h"
 #include "readers/model_helpers.h"
 #include "readers/readers.h"
+#include "readers/record.h"
 
 namespace nmv {
 
-using castep_cp2k::Copy;
 using castep_cp2k::NextLine;
-using castep_cp2k::RecordLine;
 
 namespace {
 
@@ -55,7 +54,7 @@ struct Scan {
   int hessianOrder = 0;  // rows of the Hessian read; 3 x atoms unless mode-selective
 };
 
-bool blankLine(const std::string& s) {
+bool blankLine(std::string_view s) {
   return TrimBlanks(s).empty();
 }
 
@@ -85,7 +84,8 @@ void readAtomTable(TextInput& in, LoadContext& ctx, Scan& scan) {
   NextLine(in, "the atom table");
   for (int i = 1; i <= n; ++i) {
     const std::string at = "atom " + std::to_string(i);
-    const std::string s = NextLine(in, "the atom table, at " + at + " of " + std::to_string(n));
+    const std::string_view s =
+        NextLine(in, "the atom table, at " + at + " of " + std::to_string(n));
     const int32_t z = in.FieldToInt(Copy(s, 19, 3), "the atomic number of " + at);
     if (z < 0 || z > kMaxAtomicNumber)
       in.FailOnLastLine(at + " has atomic number " + std::to_string(z) + ", expected 0..89");
@@ -110,11 +110,11 @@ int ReadCp2kHessian(TextInput& in, LoadContext& ctx, bool massesKnown) {
     in.FailOnLastLine("the Hessian comes before the number of atoms (\" - Atoms: \")");
   if (!massesKnown)
     in.FailOnLastLine("the Hessian comes before the atom table, so the masses are not known");
-  auto readRow = [&](const std::string& text, int r, int b, int e, const std::string& block) {
+  auto readRow = [&](std::string_view text, int r, int b, int e, const std::string& block) {
     if (r > full)
       in.FailOnLastLine(block + " has more than the " + std::to_string(full) +
                         " rows of 3 coordinates per atom");
-    const RecordLine line(in, text, 11);
+    const Record line(in, text, 11);
     for (int c = b; c <= e; ++c)
       m.ForceConst[r][c] = static_cast<float>(line.Real(c - b, [&] {
         return "the Hessian row " + std::to_string(r) + " column " + std::to_string(c);
@@ -127,11 +127,11 @@ int ReadCp2kHessian(TextInput& in, LoadContext& ctx, bool massesKnown) {
   int order = 0;
   int shortest = 5;  // values in the shortest row of the block
   for (;;) {
-    const std::string text =
+    const std::string_view text =
         NextLine(in, [&] { return block + ", at row " + std::to_string(order + 1); });
     if (blankLine(text)) break;
     ++order;
-    const int values = std::clamp(RecordLine(in, text, 11).Count(), 1, 5);
+    const int values = std::clamp(Record(in, text, 11).Count(), 1, 5);
     readRow(text, order, 1, values, block);
     shortest = std::min(shortest, values);
   }
@@ -172,17 +172,17 @@ int readModeBlocks(TextInput& in, LoadContext& ctx, std::vector<int>& active) {
     in.SkipLine();
     in.SkipLine();
     if (in.AtEnd()) break;
-    const RecordLine freq(in, in.ReadLine(), 23);
+    const Record freq(in, in.ReadLineView(), 23);
     if (!freq.IsReal(0)) break;
     int count = 0;
     while (count < freq.Count() && freq.IsReal(count)) ++count;
     if (count < freq.Count())
       freq.Real(count, "the frequency of mode " + std::to_string(first + count));
     if (count > want)
-      freq.Fail("the frequency line of modes " + std::to_string(first) + ".." +
-                std::to_string(first + want - 1) + " holds " + std::to_string(count) +
-                " frequencies, expected at most " + std::to_string(want) + " (3 modes per atom, " +
-                std::to_string(capacity) + " in all)");
+      freq.FailOnLine("the frequency line of modes " + std::to_string(first) + ".." +
+                      std::to_string(first + want - 1) + " holds " + std::to_string(count) +
+                      " frequencies, expected at most " + std::to_string(want) +
+                      " (3 modes per atom, " + std::to_string(capacity) + " in all)");
     const int last = first + count - 1;
     const std::string block =
         "the mode block " + std::to_string(first) + ".." + std::to_string(last);
@@ -192,7 +192,7 @@ int readModeBlocks(TextInput& in, LoadContext& ctx, std::vector<int>& active) {
     std::vector<int> listed;
     bool endedByBlank = false;
     for (int i = 1; i <= n; ++i) {
-      const std::string text =
+      const std::string_view text =
           NextLine(in, [&] { return block + ", at atom " + std::to_string(i); });
       if (i > 1 && blankLine(text)) {
         endedByBlank = true;
@@ -203,7 +203,7 @@ int readModeBlocks(TextInput& in, LoadContext& ctx, std::vector<int>& active) {
       int atom = i;
       const std::vector<std::string_view> label = [&] {
         std::vector<std::string_view> t;
-        const std::string_view f = TrimBlanks(std::string_view(text).substr(0, 10));
+        const std::string_view f = TrimBlanks(text.substr(0, 10));
         if (!f.empty()) t.push_back(f.substr(0, f.find(' ')));
         return t;
       }();
@@ -212,7 +212,7 @@ int readModeBlocks(TextInput& in, LoadContext& ctx, std::vector<int>& active) {
             v && *v >= 1 && *v <= n && (listed.empty() || *v > listed.back()))
           atom = *v;
       listed.push_back(atom);
-      const RecordLine row(in, text, 11);
+      const Record row(in, text, 11);
       for (int k = 0; k < count; ++k) {
         static const char* const axes[3] = {"dx", "dy", "dz"};
         for (int a = 0; a < 3; ++a)
@@ -226,9 +226,9 @@ int readModeBlocks(TextInput& in, LoadContext& ctx, std::vector<int>& active) {
     if (first == 1)
       active = listed;
     else if (listed != active)
-      throw LoadError(in.Path() + ":" + std::to_string(in.LastLine()) + ": " + block + " lists " +
-                      std::to_string(listed.size()) + " atoms other than the " +
-                      std::to_string(active.size()) + " of the first mode block");
+      in.FailOnLastLine(block + " lists " + std::to_string(listed.size()) +
+                        " atoms other than the " + std::to_string(active.size()) +
+                        " of the first mode block");
     if (!endedByBlank) in.SkipLine();
     done = last;
     if (count < want) break;
@@ -265,9 +265,9 @@ void ReadCp2k(TextInput& in, LoadContext& ctx) {
   std::vector<int> active;
   const int modes = readModeBlocks(in, ctx, active);
   if (modes < 1)
-    throw LoadError(in.Path() + ":" + std::to_string(headingLine) +
-                    ": no normal mode could be read after this heading" +
-                    (scan.atoms == 1 ? " (a single atom has no vibrations)" : ""));
+    FailAt(in.Path(), headingLine, 0,
+           std::string("no normal mode could be read after this heading") +
+               (scan.atoms == 1 ? " (a single atom has no vibrations)" : ""));
   m.ModeCount = modes;
   SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
   for (int k = 1; k <= 3 * scan.atoms; ++k) {
@@ -276,6 +276,7 @@ void ReadCp2k(TextInput& in, LoadContext& ctx) {
     m.RotStrength[k] = 0.0f;
     m.DipStrength[k] = 0.0f;
   }
+  SetIrIntensityUnknown(m);  // the output gives no IR intensities
   if (scan.hessianOrder > 0 && scan.hessianOrder != 3 * scan.atoms) {
     // A mode-selective Hessian: its rows are the active atoms' coordinates, in their order.
     if (3 * static_cast<int>(active.size()) != scan.hessianOrder)

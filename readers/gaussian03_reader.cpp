@@ -50,6 +50,7 @@
 #include "readers/blanks.h"
 #include "readers/model_helpers.h"
 #include "readers/readers.h"
+#include "readers/record.h"
 #include "readers/scratch_file.h"
 #include "readers/text_input.h"
 
@@ -66,20 +67,13 @@ constexpr Variant kGaussian03{16, 8};
 constexpr Variant kGaussian09{15, 13};
 constexpr const char* kHeaderText = "\"Atom  AN\" or \"Atom AN\" in column 2 or 3";
 
-// Characters start..start+count-1 (1-based) of s; shorter or empty when s is shorter.
-std::string_view cut(std::string_view s, int start, int count) {
-  const auto from = static_cast<std::size_t>(start - 1);
-  if (from >= s.size()) return {};
-  return s.substr(from, static_cast<std::size_t>(count));
-}
-
 bool isOrientationMarker(std::string_view s) {
-  return cut(s, 26, 20) == "Standard orientation" || cut(s, 26, 20) == "Z-Matrix orientation" ||
-         cut(s, 27, 18) == "Input orientation:";
+  return Copy(s, 26, 20) == "Standard orientation" || Copy(s, 26, 20) == "Z-Matrix orientation" ||
+         Copy(s, 27, 18) == "Input orientation:";
 }
 
 bool isFrequencyMarker(std::string_view s) {
-  return cut(s, 2, 24) == "Harmonic frequencies (cm";
+  return Copy(s, 2, 24) == "Harmonic frequencies (cm";
 }
 
 // Both spellings of the header, after one or two blanks: Gaussian 03 prints " Atom AN",
@@ -95,7 +89,7 @@ bool isDisplacementHeader(std::string_view label) {
 // The label of a row as printed: from column 2 through its closing "--", or the trimmed label
 // when it has none.
 std::string_view wholeLabel(std::string_view label) {
-  const std::string_view t = cut(label, 2, static_cast<int>(label.size()));
+  const std::string_view t = Copy(label, 2, label.size());
   const std::size_t dashes = t.find("--");
   if (dashes != std::string_view::npos) return t.substr(0, dashes + 2);
   return TrimBlanks(t);
@@ -223,18 +217,18 @@ void mapElements(LoadContext& ctx, const Orientation& o) {
 // The q - p + 1 numbers of a labelled row, from the text after its label. An overflow field is
 // an unknown value (NaN) and a warning; anything else that is not a number, or a row cut short,
 // ends the load.
-void rowValues(const TextInput& in, LoadContext& ctx, std::string_view label, std::string_view rest,
-               int restColumn, int line, int p, int q, float* out) {
+void rowValues(const TextInput& in, LoadContext& ctx, std::string_view label, const Record& rest,
+               int restColumn, int p, int q, float* out) {
   auto fail = [&](std::size_t at, const std::string& what) {
-    throw LoadError(in.Path() + ":" + std::to_string(line) + ":" +
-                    std::to_string(restColumn + static_cast<int>(at)) + ": " + what);
+    rest.FailAtColumn(restColumn + static_cast<int>(at), what);
   };
   std::size_t i = 0;
   for (int k = p; k <= q; ++k) {
-    while (i < rest.size() && IsBlank(rest[i])) ++i;
+    const std::string_view text = rest.Text();
+    while (i < text.size() && IsBlank(text[i])) ++i;
     const std::size_t start = i;
-    while (i < rest.size() && !IsBlank(rest[i])) ++i;
-    const std::string_view tok = rest.substr(start, i - start);
+    while (i < text.size() && !IsBlank(text[i])) ++i;
+    const std::string_view tok = text.substr(start, i - start);
     const std::string row = QuoteForMessage(TrimBlanks(label));
     if (tok.empty()) {
       if (in.AtEnd()) fail(start, "the file ends inside the row " + row + " of " + modesText(p, q));
@@ -245,11 +239,10 @@ void rowValues(const TextInput& in, LoadContext& ctx, std::string_view label, st
       out[k - p] = static_cast<float>(*v);
     } else if (isOverflowField(tok)) {
       out[k - p] = kUnknownValue;
-      ctx.warnings.push_back(in.Path() + ":" + std::to_string(line) + ":" +
-                             std::to_string(restColumn + static_cast<int>(start)) + ": mode " +
-                             std::to_string(k) + ", row " + row + ": the field " +
-                             QuoteForMessage(tok) +
-                             " overflowed Gaussian's format; the value is unknown");
+      ctx.warnings.push_back(
+          PositionPrefix(rest.Path(), rest.Line(), restColumn + static_cast<int>(start)) + "mode " +
+          std::to_string(k) + ", row " + row + ": the field " + QuoteForMessage(tok) +
+          " overflowed Gaussian's format; the value is unknown");
     } else {
       fail(start, "expected a number, found " + QuoteForMessage(tok) + " (mode " +
                       std::to_string(k) + " of the row " + row + ")");
@@ -297,14 +290,13 @@ void readDisplacementLines(TextInput& in, MoleculeModel& m, const Orientation& o
       return "the displacement line of atom " + std::to_string(i) + " for " + modesText(p, q);
     };
     if (in.AtEnd()) in.Fail("the file ends before " + where());
-    const int line = in.Line();
-    const std::string_view text = in.ReadLineView();
+    const Record record(in, in.ReadLineView());
+    const std::string_view text = record.Text();
     const char* const d = text.data();
     const std::size_t size = text.size();
     std::size_t at = 0;
     auto failAt = [&](std::size_t column, const std::string& what) {
-      throw LoadError(in.Path() + ":" + std::to_string(line) + ":" + std::to_string(column + 1) +
-                      ": " + what);
+      record.FailAtColumn(static_cast<int>(column) + 1, what);
     };
     // The token at `at` (blanks before it skipped); a missing one ends the load.
     auto next = [&](std::size_t& start) -> std::string_view {
@@ -312,8 +304,7 @@ void readDisplacementLines(TextInput& in, MoleculeModel& m, const Orientation& o
       while (at < size && !IsBlank(d[at])) ++at;
       if (at == start) {
         if (in.AtEnd()) in.Fail("the file ends inside " + where());
-        throw LoadError(in.Path() + ":" + std::to_string(line) + ": " + where() +
-                        " holds fewer than " + std::to_string(want) + " numbers");
+        record.FailOnLine(where() + " holds fewer than " + std::to_string(want) + " numbers");
       }
       return text.substr(start, at - start);
     };
@@ -365,22 +356,22 @@ void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orie
     const int line = in.Line();
     const std::string label = in.ReadField(v.labelWidth);
     const int restColumn = in.Column();
-    const std::string_view rest = in.ReadLineView();
+    const Record rest(in, line, in.ReadLineView());
     if (label.empty()) continue;
     if (isDisplacementHeader(label)) break;
 
-    const bool frequencies = cut(label, 2, 14) == "Frequencies --";
+    const bool frequencies = Copy(label, 2, 14) == "Frequencies --";
     const std::string_view whole = wholeLabel(label);
     const OwnRow own = ownRowOf(whole);
-    const std::string_view key = cut(label, 2, v.compared);
+    const std::string_view key = Copy(label, 2, v.compared);
     // An empty string names no row: a row's numbers are its own, and a line of one blank has none.
     bool selected = false;
     for (int s = 1; s <= 9 && !selected; ++s)
-      selected = !ctx.spectra.Edit[s].empty() && key == cut(ctx.spectra.Edit[s], 1, v.compared);
+      selected = !ctx.spectra.Edit[s].empty() && key == Copy(ctx.spectra.Edit[s], 1, v.compared);
     if (!frequencies && own == OwnRow::None && !selected) continue;
 
     float values[3];
-    rowValues(in, ctx, label, rest, restColumn, line, p, q, values);
+    rowValues(in, ctx, label, rest, restColumn, p, q, values);
     if (selected) {
       BlockRow& row = rows.emplace_back();
       row.whole = std::string(whole);
@@ -390,8 +381,8 @@ void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orie
     if (frequencies) {
       for (int k = p; k <= q; ++k) {
         if (IsUnknownValue(values[k - p]))
-          throw LoadError(in.Path() + ":" + std::to_string(line) + ": the frequency of mode " +
-                          std::to_string(k) + " is an overflow field; the mode cannot be shown");
+          rest.FailOnLine("the frequency of mode " + std::to_string(k) +
+                          " is an overflow field; the mode cannot be shown");
         m.Freq[k] = values[k - p];
       }
       sawFrequencies = true;
@@ -429,7 +420,7 @@ void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orie
   // the last printed wins.
   for (int s = 1; s <= 9; ++s) {
     if (ctx.spectra.Edit[s].empty()) continue;
-    const std::string_view text = cut(ctx.spectra.Edit[s], 1, v.compared);
+    const std::string_view text = Copy(ctx.spectra.Edit[s], 1, v.compared);
     const std::string_view full = trimRight(ctx.spectra.Edit[s]);
     const BlockRow* pick = nullptr;
     for (const BlockRow& r : rows)
@@ -481,6 +472,7 @@ void readGaussian(TextInput& in, LoadContext& ctx, const Variant& v) {
                       (o.linear ? "5" : "6") + " = " + std::to_string(count) + ")");
   mapElements(ctx, o);
   SetModeRange(ctx, count, m.FirstMode, m.LastMode);
+  SetIrIntensityUnknown(m);  // until an " IR Inten" row gives them
   for (int k = 1; k <= m.LastMode; ++k)
     for (int s = 1; s <= 9; ++s) m.SpectraCols[k][s] = 0.0f;
 

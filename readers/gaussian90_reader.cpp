@@ -33,7 +33,7 @@ void ReadGaussian90(TextInput& in, LoadContext& ctx) {
 
   bool found = false;
   while (!in.AtEnd()) {
-    const std::string line = in.ReadLine();
+    const std::string_view line = in.ReadLineView();
     const std::string_view s = Copy(line, 1, 40);
     if (Copy(s, 20, 20) == "Standard orientation")
       gaussian_old::ReadOrientationBlock(in, ctx, layout, geo);
@@ -51,7 +51,7 @@ void ReadGaussian90(TextInput& in, LoadContext& ctx) {
   // still gets its one mode.
   const int modes = 3 * geo.atoms - 6;
   gaussian_old::SkipLines(in, 4, "the header of the frequency section");
-  m.ModeCount = gaussian_old::ReadFiveColumnModes(in, ctx, modes, {false, false});
+  m.ModeCount = gaussian_old::ReadFiveColumnModes(in, ctx, modes, {false});
 }
 
 }  // namespace nmv

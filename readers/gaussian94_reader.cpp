@@ -9,7 +9,7 @@
 // "SCF Done" line one further line is passed over unread.
 // Frequency section: two more header lines, then blocks of up to five modes, each: mode
 // numbers, symmetries, frequencies (cm-1), reduced masses, force constants, IR intensities
-// (km/mol, turned into dipole strengths I / sqrt(2 pi) / |f|), Raman activities,
+// (km/mol, kept as printed), Raman activities,
 // depolarisation ratios, a caption, and one row per Cartesian coordinate (3N rows). Every row
 // has a 22-character label; the numbers start in column 23. The mode count is 3N-6 (3N-5 when
 // the molecule lies on an axis).
@@ -34,7 +34,7 @@ void ReadGaussian94(TextInput& in, LoadContext& ctx) {
 
   bool found = false;
   while (!in.AtEnd()) {
-    const std::string line = in.ReadLine();
+    const std::string_view line = in.ReadLineView();
     const std::string_view s = Copy(line, 1, 40);
     bool passOverNext = false;
     if (Copy(s, 20, 20) == "Standard orientation" || Copy(s, 19, 20) == "Z-Matrix orientation") {
@@ -56,7 +56,7 @@ void ReadGaussian94(TextInput& in, LoadContext& ctx) {
 
   const int modes = gaussian_old::SetVibrationRange(in, ctx, geo, kOrientationMarker);
   gaussian_old::SkipLines(in, 4, "the header of the frequency section");
-  gaussian_old::ReadFiveColumnModes(in, ctx, modes, {true, true});
+  gaussian_old::ReadFiveColumnModes(in, ctx, modes, {true});
   m.ModeCount = m.LastMode - m.FirstMode + 1;
 }
 

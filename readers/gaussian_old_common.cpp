@@ -10,6 +10,7 @@
 #include "model/molecule_model.h"
 #include "readers/blanks.h"
 #include "readers/model_helpers.h"
+#include "readers/record.h"
 #include "readers/scratch_file.h"
 
 namespace nmv::gaussian_old {
@@ -28,9 +29,9 @@ void FailFileEnds(const TextInput& in, std::string_view section) {
   in.Fail("the file ends inside " + std::string(section));
 }
 
-std::string NextLine(TextInput& in, std::string_view section) {
+std::string_view NextLine(TextInput& in, std::string_view section) {
   if (in.AtEnd()) FailFileEnds(in, section);
-  return in.ReadLine();
+  return in.ReadLineView();
 }
 
 void SkipLines(TextInput& in, int count, std::string_view section) {
@@ -40,64 +41,21 @@ void SkipLines(TextInput& in, int count, std::string_view section) {
   }
 }
 
-Row::Row(const TextInput& in, std::string line, int fromColumn)
-    : in_(in),
-      line_(in.LastLine()),
-      text_(std::move(line)),
-      pos_(fromColumn > 1 ? static_cast<std::size_t>(fromColumn - 1) : 0) {
-  if (pos_ > text_.size()) pos_ = text_.size();
-  column_ = static_cast<int>(pos_) + 1;
-}
-
-std::string_view Row::next() {
-  while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
-  const std::size_t start = pos_;
-  while (pos_ < text_.size() && !IsBlank(text_[pos_])) ++pos_;
-  column_ = static_cast<int>(start) + 1;
-  return std::string_view(text_).substr(start, pos_ - start);
-}
-
-void Row::Fail(const std::string& message) const {
-  throw LoadError(in_.Path() + ":" + std::to_string(line_) + ":" + std::to_string(column_) + ": " +
-                  message);
-}
-
-void Row::failExpected(const char* expected, const std::string& what, std::string_view tok) const {
-  Fail(std::string("expected ") + expected + " for " + what + ", found " +
-       (tok.empty() ? std::string("the end of the line") : QuoteForMessage(tok)));
-}
-
-double Row::Real(std::string_view what) {
-  const std::string_view tok = next();
-  if (auto v = ParseReal(tok)) return *v;
-  failExpected("a number", std::string(what), tok);
-}
-
-int32_t Row::Int(std::string_view what) {
-  const std::string_view tok = next();
-  if (auto v = ParseInt(tok)) return *v;
-  failExpected("an integer", std::string(what), tok);
-}
-
-double Row::Intensity(LoadContext& ctx, int mode, std::string_view rowName) {
-  const std::string_view tok = next();
+double Intensity(Record& row, LoadContext& ctx, int mode, std::string_view rowName) {
+  const std::string_view tok = row.Next();
   if (auto v = ParseReal(tok)) return *v;
   if (!tok.empty() && tok.find('*') != std::string_view::npos &&
       tok.find_first_not_of("*+-.0123456789") == std::string_view::npos) {
-    ctx.warnings.push_back(in_.Path() + ":" + std::to_string(line_) + ":" +
-                           std::to_string(column_) + ": mode " + std::to_string(mode) + ", row " +
+    ctx.warnings.push_back(row.Where() + "mode " + std::to_string(mode) + ", row " +
                            QuoteForMessage(rowName) + ": the field " + QuoteForMessage(tok) +
                            " overflowed Gaussian's format; the value is unknown");
     return std::numeric_limits<double>::quiet_NaN();
   }
-  failExpected("a number", "the " + std::string(rowName) + " of mode " + std::to_string(mode), tok);
-}
-
-std::optional<double> Row::TryReal() {
-  return ParseReal(next());
-}
-std::optional<int32_t> Row::TryInt() {
-  return ParseInt(next());
+  if (tok.empty())
+    row.Fail("expected a number for the " + std::string(rowName) + " of mode " +
+             std::to_string(mode) + ", found the end of the line");
+  row.Fail("expected a number for the " + std::string(rowName) + " of mode " +
+           std::to_string(mode) + ", found " + QuoteForMessage(tok));
 }
 
 void ReadOrientationBlock(TextInput& in, LoadContext& ctx, const OrientationLayout& layout,
@@ -114,7 +72,7 @@ void ReadOrientationBlock(TextInput& in, LoadContext& ctx, const OrientationLayo
     if (in.AtEnd())
       in.Fail("the file ends inside " + section + ", after " + std::to_string(scratch.Count()) +
               " atom lines and before its closing rule");
-    Row row(in, in.ReadLine());
+    Record row(in, in.ReadLineView());
     std::optional<int32_t> ints[3];
     bool ok = true;
     for (int k = 0; k < layout.leadingInts && ok; ++k) ok = (ints[k] = row.TryInt()).has_value();
@@ -128,14 +86,13 @@ void ReadOrientationBlock(TextInput& in, LoadContext& ctx, const OrientationLayo
       // The block ends at the first line that is not an atom line; Gaussian closes it with a
       // rule, so anything else is a damaged block rather than its end.
       if (isRule(row.Text())) break;
-      throw LoadError(in.Path() + ":" + std::to_string(row.LineNumber()) +
-                      ": expected an atom line (" + std::to_string(layout.leadingInts) +
-                      " integers, then x y z) or the closing rule of " + section + ", found " +
-                      QuoteForMessage(row.Text()));
+      row.FailOnLine("expected an atom line (" + std::to_string(layout.leadingInts) +
+                     " integers, then x y z) or the closing rule of " + section + ", found " +
+                     QuoteForMessage(row.Text()));
     }
     const int32_t z = *ints[1];
     if ((z < 0 || z > kMaxAtomicNumber) && badAtomicNumber.empty())
-      badAtomicNumber = in.Path() + ":" + std::to_string(row.LineNumber()) + ": atom " +
+      badAtomicNumber = PositionPrefix(in.Path(), row.Line()) + "atom " +
                         std::to_string(scratch.Count() + 1) + " of " + section +
                         " has atomic number " + std::to_string(z) + ", outside 0.." +
                         std::to_string(kMaxAtomicNumber);
@@ -224,15 +181,15 @@ void ReadCharges(TextInput& in, MoleculeModel& m) {
       "the \"Total atomic charges\" block that starts on line " + std::to_string(in.LastLine());
   SkipLines(in, 1, section);
   for (int i = 1; i <= m.AtomCount; ++i) {
-    Row row(in,
-            NextLine(in, section + ", at atom " + std::to_string(i) + " of " +
-                             std::to_string(m.AtomCount)),
-            8);
+    Record row(in,
+               NextLine(in, section + ", at atom " + std::to_string(i) + " of " +
+                                std::to_string(m.AtomCount)),
+               8);
     m.AtomCharge[i] = static_cast<float>(row.Real("the charge of atom " + std::to_string(i)));
   }
 }
 
-int ModeSlot(const Row& row, const MoleculeModel& m, int j) {
+int ModeSlot(const Record& row, const MoleculeModel& m, int j) {
   if (j < m.FirstMode || j > m.LastMode) return 0;
   const int s = j - m.FirstMode + 1;
   if (s > m.ModeCapacity() || s > m.CartDisp.cols() - 1)
@@ -241,7 +198,7 @@ int ModeSlot(const Row& row, const MoleculeModel& m, int j) {
   return s;
 }
 
-float DipoleStrengthOfIr(const Row& row, double ir, float freq, long double offset, int mode) {
+float DipoleStrengthOfIr(const Record& row, double ir, float freq, long double offset, int mode) {
   static const long double sqrt2Pi = std::sqrt(2.0L * std::numbers::pi_v<long double>);
   const long double f = std::fabs(static_cast<long double>(freq) + offset);
   if (f == 0.0L)
@@ -253,7 +210,7 @@ float DipoleStrengthOfIr(const Row& row, double ir, float freq, long double offs
 int ReadFiveColumnModes(TextInput& in, LoadContext& ctx, int modes, const FiveColumnRules& rules) {
   MoleculeModel& m = ctx.model;
   const int rows = m.CoordCount;
-  auto slotOf = [&](const Row& row, int j) {
+  auto slotOf = [&](const Record& row, int j) {
     if (rules.useModeRange) return ModeSlot(row, m, j);
     if (j > m.ModeCapacity() || j > m.CartDisp.cols() - 1)
       row.Fail("mode " + std::to_string(j) + " is beyond the " + std::to_string(m.ModeCapacity()) +
@@ -264,7 +221,7 @@ int ReadFiveColumnModes(TextInput& in, LoadContext& ctx, int modes, const FiveCo
   for (;;) {
     const std::string start =
         "the frequency section, in the block that starts at mode " + std::to_string(j + 1);
-    Row freqRow(in, NextLine(in, start + " (frequency row)"), 23);
+    Record freqRow(in, NextLine(in, start + " (frequency row)"), 23);
     int m5 = 0;
     do {
       ++j;
@@ -282,37 +239,35 @@ int ReadFiveColumnModes(TextInput& in, LoadContext& ctx, int modes, const FiveCo
     }
     SkipLines(in, 2, block + " (reduced masses and force constants)");
 
-    Row irRow(in, NextLine(in, block + " (IR intensity row)"), 23);
+    Record irRow(in, NextLine(in, block + " (IR intensity row)"), 23);
     for (int n = 1; n <= m5; ++n) {
       const int jj = first + n - 1;
-      const double ir = irRow.Intensity(ctx, jj, "IR intensity");
+      const double ir = Intensity(irRow, ctx, jj, "IR intensity");
       if (slots[n] == 0) continue;
-      m.IrIntensity[slots[n]] = rules.convertIr
-                                    ? DipoleStrengthOfIr(irRow, ir, m.Freq[slots[n]], 0.0L, jj)
-                                    : static_cast<float>(ir);
+      m.IrIntensity[slots[n]] = static_cast<float>(ir);
     }
-    Row ramanRow(in, NextLine(in, block + " (Raman activity row)"), 23);
+    Record ramanRow(in, NextLine(in, block + " (Raman activity row)"), 23);
     for (int n = 1; n <= m5; ++n) {
-      const double v = ramanRow.Intensity(ctx, first + n - 1, "Raman activity");
+      const double v = Intensity(ramanRow, ctx, first + n - 1, "Raman activity");
       if (slots[n] > 0) m.RamanActivity[slots[n]] = static_cast<float>(v);
     }
-    Row depolRow(in, NextLine(in, block + " (depolarisation row)"), 23);
+    Record depolRow(in, NextLine(in, block + " (depolarisation row)"), 23);
     for (int n = 1; n <= m5; ++n) {
-      const double v = depolRow.Intensity(ctx, first + n - 1, "depolarisation ratio");
+      const double v = Intensity(depolRow, ctx, first + n - 1, "depolarisation ratio");
       if (slots[n] > 0) m.DepolRatio[slots[n]] = static_cast<float>(v);
     }
     SkipLines(in, 1, block + " (caption of the coordinate rows)");
 
     for (int r = 1; r <= rows; ++r) {
-      Row row(in,
-              NextLineOf(in,
-                         [&] {
-                           return block + ", at coordinate row " + std::to_string(r) + " of " +
-                                  std::to_string(rows);
-                         }),
-              23);
+      Record row(in,
+                 NextLineOf(in,
+                            [&] {
+                              return block + ", at coordinate row " + std::to_string(r) + " of " +
+                                     std::to_string(rows);
+                            }),
+                 23);
       for (int n = 1; n <= m5; ++n) {
-        const double d = row.RealOf([&] {
+        const double d = row.Real([&] {
           return "coordinate " + std::to_string(r) + " of mode " + std::to_string(first + n - 1);
         });
         if (slots[n] > 0) m.CartDisp[r][slots[n]] = static_cast<float>(d);

@@ -1,4 +1,4 @@
-// Pieces shared by the Gaussian 90, 94, 98 and short g94 readers: rows of numbers, orientation
+// Pieces shared by the Gaussian 90, 94, 98 and short g94 readers: overflow fields, orientation
 // blocks copied through tem.scr, the mode count and the IR-intensity conversion.
 #pragma once
 
@@ -10,69 +10,29 @@
 
 #include "model/number_text.h"
 #include "readers/load_context.h"
+#include "readers/record.h"
 #include "readers/text_input.h"
 
 namespace nmv::gaussian_old {
 
 // Takes the next line; when the file has already ended, fails with "the file ends inside "
 // followed by `section`, so the message names what was cut short.
-std::string NextLine(TextInput& in, std::string_view section);
+std::string_view NextLine(TextInput& in, std::string_view section);
 [[noreturn]] void FailFileEnds(const TextInput& in, std::string_view section);
 // As NextLine with the section named only when it is needed (rows read in bulk).
 template <class Describe>
-std::string NextLineOf(TextInput& in, const Describe& section) {
+std::string_view NextLineOf(TextInput& in, const Describe& section) {
   if (in.AtEnd()) FailFileEnds(in, section());
-  return in.ReadLine();
+  return in.ReadLineView();
 }
 
 // Skips `count` lines that belong to `section`; fails as NextLine when the file ends first.
 void SkipLines(TextInput& in, int count, std::string_view section);
 
-// The numbers of one line, taken blank-separated from a 1-based column on. Every number of a
-// row is on its row: a row that holds fewer numbers than the layout needs is an error here,
-// never a silent read into the next line.
-class Row {
- public:
-  // `line` is the text NextLine returned last; errors name that line of `in`.
-  Row(const TextInput& in, std::string line, int fromColumn = 1);
-
-  // The next token as a number; throws LoadError "FILE:LINE:COLUMN: expected a number for
-  // `what`, found ..." (the text found, or the end of the line).
-  double Real(std::string_view what);
-  int32_t Int(std::string_view what);
-  // As Real with the description built only when it is needed (rows read in bulk).
-  template <class Describe>
-  double RealOf(const Describe& what) {
-    const std::string_view tok = next();
-    if (auto v = ParseReal(tok)) return *v;
-    failExpected("a number", what(), tok);
-  }
-  // An intensity of mode `mode` in the row `rowName`: a field of asterisks (Fortran's overflow
-  // mark) is an unknown value (NaN) and one warning of the load naming the mode, the
-  // row and the line; anything else that is not a number ends the load as Real does.
-  double Intensity(LoadContext& ctx, int mode, std::string_view rowName);
-  // The same without an error: nothing when the token is missing or does not convert.
-  std::optional<double> TryReal();
-  std::optional<int32_t> TryInt();
-
-  const std::string& Text() const { return text_; }
-  int LineNumber() const { return line_; }
-  // 1-based column of the token read last (or of the line end when none was left).
-  int Column() const { return column_; }
-  // Throws LoadError "FILE:LINE:COLUMN: message" at the token read last.
-  [[noreturn]] void Fail(const std::string& message) const;
-
- private:
-  std::string_view next();
-  [[noreturn]] void failExpected(const char* expected, const std::string& what,
-                                 std::string_view tok) const;
-
-  const TextInput& in_;
-  int line_;
-  std::string text_;
-  std::size_t pos_;
-  int column_ = 1;
-};
+// An intensity of mode `mode` in the row `rowName`, the next token of `row`: a field of asterisks
+// (Fortran's overflow mark) is an unknown value (NaN) and one warning of the load naming the mode,
+// the row and the line; anything else that is not a number ends the load as Record::Real does.
+double Intensity(Record& row, LoadContext& ctx, int mode, std::string_view rowName);
 
 // What differs between the orientation blocks of the readers.
 struct OrientationLayout {
@@ -131,12 +91,12 @@ void ReadCharges(TextInput& in, MoleculeModel& m);
 
 // The slot of mode j in the per-mode arrays: j - FirstMode + 1 when FirstMode <= j <= LastMode,
 // else 0 (the mode is not stored). A slot beyond the allocated modes ends the load.
-int ModeSlot(const Row& row, const MoleculeModel& m, int j);
+int ModeSlot(const Record& row, const MoleculeModel& m, int j);
 
 // An IR intensity as printed turned into a dipole strength: I / sqrt(2 pi) / |freq + offset|,
 // sqrt(2 pi) from 2 pi in extended precision. A zero divisor ends the load (the row's current
 // token is named) instead of storing an infinity.
-float DipoleStrengthOfIr(const Row& row, double ir, float freq, long double offset, int mode);
+float DipoleStrengthOfIr(const Record& row, double ir, float freq, long double offset, int mode);
 
 // The five-column frequency section of Gaussian 90 and 94: blocks of up to five modes with
 // 22-character row labels (frequencies, two rows skipped, IR, Raman, depolarisation, a caption,
@@ -145,7 +105,6 @@ float DipoleStrengthOfIr(const Row& row, double ir, float freq, long double offs
 // the mode range, else to slot j. Returns the number of modes met.
 struct FiveColumnRules {
   bool useModeRange = true;
-  bool convertIr = true;  // IR row turned into dipole strengths (no frequency offset)
 };
 int ReadFiveColumnModes(TextInput& in, LoadContext& ctx, int modes, const FiveColumnRules& rules);
 

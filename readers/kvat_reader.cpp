@@ -113,6 +113,7 @@ void readSMatrix(TextInput& in, LoadContext& ctx, bool old) {
     m.RotStrength[k] = static_cast<float>(r);
     m.DipStrength[k] = static_cast<float>(d);
   }
+  SetIrIntensityUnknown(m);
   if (modes >= 1) SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
 }
 

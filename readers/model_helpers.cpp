@@ -16,7 +16,7 @@ std::string OutputPath(const LoadContext& ctx, const std::string& name) {
 
 InputBudget BudgetAt(const TextInput& in, int line, double bytesPerAtom, double bytesPerAtomMode) {
   InputBudget b;
-  b.where = in.Path() + ":" + std::to_string(line);
+  b.where = PositionPrefix(in.Path(), line);
   b.bytesLeft = static_cast<double>(in.Size() - in.Position());
   b.bytesPerAtom = bytesPerAtom;
   b.bytesPerAtomMode = bytesPerAtomMode;
@@ -25,6 +25,10 @@ InputBudget BudgetAt(const TextInput& in, int line, double bytesPerAtom, double 
 
 InputBudget CountedBudget(const TextInput& in) {
   return BudgetAt(in, in.LastLine(), 0, 0);
+}
+
+void SetIrIntensityUnknown(MoleculeModel& m) {
+  for (int k = 1; k < static_cast<int>(m.IrIntensity.size()); ++k) m.IrIntensity[k] = kUnknownValue;
 }
 
 void SetModeRange(LoadContext& ctx, int count, int32_t& first, int32_t& last) {

@@ -24,6 +24,9 @@ bool CheckLinear(LoadContext& ctx);
 void ShowAtomCount(TForm2State& form, int n);
 // Reads one character; a "1" (line-printer form feed mark) skips the rest of its line.
 void SkipFormFeedLine(TextInput& in);
+// Marks the IR intensity (km/mol) of every allocated mode unknown (NaN): what a reader leaves
+// when its file gives none, or before it fills the modes the file does give.
+void SetIrIntensityUnknown(MoleculeModel& m);
 // Tells the user that an element has no short type code ("unknown atom N what"); the reader
 // itself stores code 0 and label "X ".
 void ReportUnknownAtom(LoadContext& ctx, int atom, const std::string& what);

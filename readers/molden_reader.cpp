@@ -14,10 +14,10 @@
 // - [FR-NORM-COORD]: M blocks, each a line "vibration k" (any case; k = 1..M in order) and 3N
 //   numbers, three per atom (dx dy dz), stored as printed.
 // - [INT] (optional): M lines, the IR intensity and, when a second column is present, the
-//   Raman activity. The IR intensity I of a mode becomes the dipole strength
-//   D = I / sqrt(2 pi) / |freq + 0.00001| as for Gaussian 98, kept in IrIntensity and
+//   Raman activity. The IR intensity I of a mode (km/mol) is kept in IrIntensity and becomes the
+//   dipole strength D = I / sqrt(2 pi) / |freq + 0.00001| as for Gaussian 98, kept in
 //   DipStrength (strengths from the file: the post-load steps keep them); the file gives no
-//   direction, so ElDipole stays zero.
+//   direction, so ElDipole stays zero. Without [INT] the IR intensities are unknown.
 // Modes of zero frequency (translations and rotations, which some programs list) are left out
 // and counted in a warning. Atoms are stored by atomic number (AtomType) with the element
 // table's labels. [FR-COORD], [FREQ] and [FR-NORM-COORD] are required.
@@ -37,14 +37,13 @@
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
 #include "readers/readers.h"
+#include "readers/record.h"
 
 namespace nmv {
 
 namespace {
 
-using gaussian_old::Row;
 using orca_molden::Atom;
-using orca_molden::Cursor;
 
 constexpr double kBohrToAngstrom = 0.529177210903;
 // Frequencies below this print as 0.00 in any listing: translations and rotations.
@@ -127,7 +126,7 @@ void readAtom(TextInput& in, Scan& scan, std::string_view s) {
   if (t.size() != 4)
     in.FailOnLastLine("expected an atom line \"label x y z\" (" + atom + "), found " +
                       QuoteForMessage(TrimBlanks(s)));
-  Cursor row(in, s);
+  Record row(in, s);
   Atom a;
   if (const auto number = ParseInt(row.Next())) {
     if (*number < 0 || *number > kMaxAtomicNumber)
@@ -146,15 +145,15 @@ void readAtom(TextInput& in, Scan& scan, std::string_view s) {
 }
 
 void readFrequencies(TextInput& in, Scan& scan, std::string_view s) {
-  Cursor row(in, s);
+  Record row(in, s);
   while (!row.Done())
     scan.freq.push_back(row.Real(
         [&] { return "frequency " + std::to_string(scan.freq.size() + 1) + " of [FREQ]"; }));
 }
 
 void readModeLine(TextInput& in, Scan& scan, std::string_view s) {
-  Cursor row(in, s);
-  Cursor look = row;
+  Record row(in, s);
+  Record look = row;
   if (isVibrationWord(look.Next())) {
     row = look;
     const int expected = static_cast<int>(scan.vibrations.size()) + 1;
@@ -180,7 +179,7 @@ void readModeLine(TextInput& in, Scan& scan, std::string_view s) {
 }
 
 void readIntLine(TextInput& in, Scan& scan, std::string_view s) {
-  Cursor row(in, s);
+  Record row(in, s);
   IntRow r;
   r.line = in.LastLine();
   auto which = [&] { return "row " + std::to_string(scan.ints.size() + 1) + " of [INT]"; };
@@ -190,7 +189,7 @@ void readIntLine(TextInput& in, Scan& scan, std::string_view s) {
 }
 
 [[noreturn]] void failAt(const TextInput& in, int line, const std::string& message) {
-  throw LoadError(in.Path() + ":" + std::to_string(line) + ": " + message);
+  FailAt(in.Path(), line, 0, message);
 }
 
 void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
@@ -244,6 +243,7 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
   orca_molden::StoreAtoms(m, scan.atoms);
   ShowAtomCount(ctx.form, n);
   CheckLinear(ctx);
+  SetIrIntensityUnknown(m);
 
   for (int k = 1; k <= count; ++k) {
     const auto j = static_cast<std::size_t>(kept[static_cast<std::size_t>(k - 1)]);
@@ -251,9 +251,10 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
     if (scan.intLine != 0) {
       const IntRow& row = scan.ints[j];
       // Kept modes have a frequency well away from zero, so the conversion cannot fail here.
-      const Row at(in, std::string());
+      const Record at(in, std::string_view());
       const float dip =
           gaussian_old::DipoleStrengthOfIr(at, row.ir, m.Freq[k], 0.00001L, static_cast<int>(k));
+      m.IrIntensity[k] = static_cast<float>(row.ir);
       orca_molden::StoreDipoleStrength(m, k, dip, 0, 0, 0);
       if (row.raman) m.RamanActivity[k] = static_cast<float>(*row.raman);
     }

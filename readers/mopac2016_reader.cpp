@@ -88,7 +88,7 @@ struct Job {
 };
 
 [[noreturn]] void failLine(const TextInput& in, int line, const std::string& message) {
-  throw LoadError(in.Path() + ":" + std::to_string(line) + ": " + message);
+  FailAt(in.Path(), line, 0, message);
 }
 
 // A line a section reader stopped at without using it: the scan looks at it next.
@@ -271,8 +271,8 @@ void ReadMopac2016(TextInput& in, LoadContext& ctx) {
       next = readNormalCoordinates(in, current);
       if (current.complete) kept = current;
     } else if (std::string reason = stopReason(s); !reason.empty()) {
-      stopped = in.Path() + ":" + std::to_string(line) +
-                ": the FORCE calculation stopped: " + QuoteForMessage(reason);
+      stopped = PositionPrefix(in.Path(), line) +
+                "the FORCE calculation stopped: " + QuoteForMessage(reason);
     }
   }
   if (!kept.complete) {
@@ -286,8 +286,8 @@ void ReadMopac2016(TextInput& in, LoadContext& ctx) {
   const int n = static_cast<int>(kept.atoms.size());
   const int modes = static_cast<int>(kept.freq.size());
   if (n < 2)
-    throw LoadError(in.Path() + ":" + std::to_string(kept.orientationLine) +
-                    ": the orientation block holds " + std::to_string(n) + " atom");
+    failLine(in, kept.orientationLine,
+             "the orientation block holds " + std::to_string(n) + " atom");
   if (modes > 3 * n)
     throw LoadError(in.Path() + ": the normal-coordinate analysis holds " + std::to_string(modes) +
                     " roots, more than the 3N = " + std::to_string(3 * n) + " of " +
@@ -329,6 +329,7 @@ void ReadMopac2016(TextInput& in, LoadContext& ctx) {
     }
   }
   SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
+  SetIrIntensityUnknown(m);
   m.ModeCount = modes;
 }
 

@@ -269,6 +269,7 @@ void ReadMopac(TextInput& in, LoadContext& ctx) {
                     ": no mass-weighted normal coordinates (\"MASS-WEIGHTED\" in columns 12-24) "
                     "after the orientation block");
   m.ModeCount = st.last - st.first + 1;
+  SetIrIntensityUnknown(m);
   mapAtoms(m, st);
 }
 

@@ -42,7 +42,6 @@ void StoreAtoms(MoleculeModel& m, const std::vector<Atom>& atoms) {
 
 void StoreDipoleStrength(MoleculeModel& m, int k, float d, double tx, double ty, double tz) {
   m.DipStrength[k] = d;
-  m.IrIntensity[k] = d;
   const double t = std::sqrt(tx * tx + ty * ty + tz * tz);
   if (!(t > 0.0) || !(d >= 0.0f)) return;
   const double f = std::sqrt(static_cast<double>(d)) / t;

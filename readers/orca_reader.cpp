@@ -23,8 +23,9 @@
 //   the header is "Mode freq eps Int T**2 TX TY TZ" and the intensity is the "Int" column
 //   (km/mol), the 3rd number. Imaginary modes have no row (their strength stays 0); rows start
 //   at j = 5 for a linear molecule. The intensity I of mode k becomes the dipole strength
-//   D = I / sqrt(2 pi) / |freq + 0.00001| as for Gaussian 98, kept in DipStrength and
-//   IrIntensity (strengths from the file: the post-load steps keep them); (TX, TY, TZ) gives
+//   D = I / sqrt(2 pi) / |freq + 0.00001| as for Gaussian 98, kept in DipStrength (strengths
+//   from the file: the post-load steps keep them), and I itself in IrIntensity (km/mol; unknown
+//   for a mode without a row); (TX, TY, TZ) gives
 //   the direction of the electric transition dipole, which is scaled to |ElDipole|^2 = D.
 // - "RAMAN SPECTRUM" (optional): a header, a rule, rows "j: freq activity depolarisation" into
 //   RamanActivity and DepolRatio.
@@ -45,12 +46,12 @@
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
 #include "readers/readers.h"
+#include "readers/record.h"
 
 namespace nmv {
 
 namespace {
 
-using gaussian_old::Row;
 using orca_molden::Atom;
 
 struct Geometry {
@@ -60,7 +61,8 @@ struct Geometry {
 
 struct IrRow {
   bool present = false;
-  float d = 0;
+  float intensity = 0;  // km/mol
+  float d = 0;          // D^2
   double t[3] = {0, 0, 0};
 };
 
@@ -116,7 +118,7 @@ void readGeometry(TextInput& in, Geometry& g) {
     if (t.size() != 4)
       in.FailOnLastLine("expected an atom line \"symbol x y z\" (" + atom + ") in " + section +
                         ", found " + QuoteForMessage(TrimBlanks(s)));
-    Row row(in, s);
+    Record row(in, s);
     const auto z = orca_molden::AtomicNumberOfSymbol(t[0]);
     row.TryReal();  // moves past the symbol
     if (!z)
@@ -125,11 +127,10 @@ void readGeometry(TextInput& in, Geometry& g) {
     Atom a;
     a.z = *z;
     for (int c = 0; c < 3; ++c)
-      a.xyz[c] = row.RealOf([&] { return std::string(1, "xyz"[c]) + " of " + atom; });
+      a.xyz[c] = row.Real([&] { return std::string(1, "xyz"[c]) + " of " + atom; });
     g.atoms.push_back(a);
   }
-  if (g.atoms.empty())
-    throw LoadError(in.Path() + ":" + std::to_string(g.line) + ": " + section + " lists no atoms");
+  if (g.atoms.empty()) FailAt(in.Path(), g.line, 0, section + " lists no atoms");
 }
 
 // Reads the 3N rows. The line after them is read to make sure the list ends there; it is
@@ -147,12 +148,12 @@ std::optional<std::string_view> readFrequencies(TextInput& in, Analysis& an) {
     const auto r = rowNumber(s);
     if (!r) {
       if (j == 0) continue;  // the scaling-factor, point-group and irrep lines before the rows
-      throw LoadError(in.Path() + ":" + std::to_string(in.LastLine()) + ": " + section + " has " +
-                      std::to_string(j) + " rows, but the geometry of line " +
-                      std::to_string(an.geo.line) + " has " + std::to_string(an.geo.atoms.size()) +
-                      " atoms, which need 3N = " + std::to_string(n3));
+      in.FailOnLastLine(section + " has " + std::to_string(j) + " rows, but the geometry of line " +
+                        std::to_string(an.geo.line) + " has " +
+                        std::to_string(an.geo.atoms.size()) +
+                        " atoms, which need 3N = " + std::to_string(n3));
     }
-    orca_molden::Cursor row(in, s);
+    Record row(in, s);
     row.Next();  // "j:"
     if (*r != j)
       row.Fail("expected row " + std::to_string(j) + " of " + section + ", found row " +
@@ -164,10 +165,9 @@ std::optional<std::string_view> readFrequencies(TextInput& in, Analysis& an) {
   if (in.AtEnd()) return std::nullopt;
   const std::string_view s = in.ReadLineView();
   if (const auto r = rowNumber(s))
-    throw LoadError(in.Path() + ":" + std::to_string(in.LastLine()) + ": " + section +
-                    " goes on past the 3N = " + std::to_string(n3) + " rows of the " +
-                    std::to_string(an.geo.atoms.size()) + " atoms of the geometry of line " +
-                    std::to_string(an.geo.line) + " (row " + std::to_string(*r) + ")");
+    in.FailOnLastLine(section + " goes on past the 3N = " + std::to_string(n3) + " rows of the " +
+                      std::to_string(an.geo.atoms.size()) + " atoms of the geometry of line " +
+                      std::to_string(an.geo.line) + " (row " + std::to_string(*r) + ")");
   return s;
 }
 
@@ -205,7 +205,7 @@ void readNormalModes(TextInput& in, Analysis& an) {
     }
     const int width = static_cast<int>(cols.size());
     {
-      Row head(in, s);
+      Record head(in, s);
       for (int c = 0; c < width; ++c) {
         const int32_t j = head.Int("a column number");
         if (j != done + c)
@@ -223,13 +223,13 @@ void readNormalModes(TextInput& in, Analysis& an) {
       };
       if (in.AtEnd()) in.Fail("the file ends inside " + where());
       std::string_view line = in.ReadLineView();
-      orca_molden::Cursor row(in, line);
+      Record row(in, line);
       std::string_view first = row.Next();
       if (r == 0 && !first.empty() && !ParseInt(first)) {
         // the irrep row under the column numbers (ORCA 6 with symmetry)
         if (in.AtEnd()) in.Fail("the file ends inside " + where());
         line = in.ReadLineView();
-        row = orca_molden::Cursor(in, line);
+        row = Record(in, line);
         first = row.Next();
       }
       if (ParseInt(first) != r)
@@ -289,14 +289,14 @@ void readIr(TextInput& in, Analysis& an) {
   readTableRows(in, section, [&](int j, std::string s) {
     std::replace(s.begin(), s.end(), '(', ' ');
     std::replace(s.begin(), s.end(), ')', ' ');
-    Row row(in, s);
+    Record row(in, s);
     if (j < 0 || j >= n3)
       row.Fail("row " + std::to_string(j) + " of " + section +
                " is beyond the 3N = " + std::to_string(n3) + " modes");
     row.TryInt();  // past "j:"
     double v[7] = {0, 0, 0, 0, 0, 0, 0};
     for (int c = 0; c < numbers; ++c)
-      v[c] = row.RealOf([&] {
+      v[c] = row.Real([&] {
         return "column " + std::to_string(c + 2) + " of row " + std::to_string(j) + " of " +
                section + " (" + std::to_string(numbers) + " numbers after \"" + std::to_string(j) +
                ":\" in this layout)";
@@ -306,6 +306,7 @@ void readIr(TextInput& in, Analysis& an) {
                std::to_string(numbers) + " numbers of its header's layout");
     IrRow& ir = an.ir[static_cast<std::size_t>(j)];
     ir.present = true;
+    ir.intensity = static_cast<float>(v[intensityAt]);
     ir.d = gaussian_old::DipoleStrengthOfIr(
         row, v[intensityAt], static_cast<float>(an.freq[static_cast<std::size_t>(j)]), 0.00001L, j);
     for (int c = 0; c < 3; ++c) ir.t[c] = v[numbers - 3 + c];
@@ -318,7 +319,7 @@ void readRaman(TextInput& in, Analysis& an) {
       "the \"RAMAN SPECTRUM\" table of line " + std::to_string(in.LastLine());
   an.raman.assign(static_cast<std::size_t>(n3), RamanRow{});
   readTableRows(in, section, [&](int j, const std::string& s) {
-    Row row(in, s);
+    Record row(in, s);
     if (j < 0 || j >= n3)
       row.Fail("row " + std::to_string(j) + " of " + section +
                " is beyond the 3N = " + std::to_string(n3) + " modes");
@@ -379,7 +380,7 @@ void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
   MoleculeModel& m = ctx.model;
   const int n = static_cast<int>(an.geo.atoms.size());
   const int n3 = 3 * n;
-  const std::string where = in.Path() + ":" + std::to_string(an.line) + ": ";
+  const std::string where = PositionPrefix(in.Path(), an.line);
   if (n == 1)
     throw LoadError(where +
                     "the vibrational analysis belongs to a single atom (the geometry of line " +
@@ -397,13 +398,16 @@ void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
   orca_molden::StoreAtoms(m, an.geo.atoms);
   ShowAtomCount(ctx.form, n);
   CheckLinear(ctx);
+  SetIrIntensityUnknown(m);
 
   for (int k = 1; k <= count; ++k) {
     const auto j = static_cast<std::size_t>(k - 1 + rigid);
     m.Freq[k] = static_cast<float>(an.freq[j]);
-    if (!an.ir.empty() && an.ir[j].present)
+    if (!an.ir.empty() && an.ir[j].present) {
+      m.IrIntensity[k] = an.ir[j].intensity;
       orca_molden::StoreDipoleStrength(m, k, an.ir[j].d, an.ir[j].t[0], an.ir[j].t[1],
                                        an.ir[j].t[2]);
+    }
     if (!an.raman.empty() && an.raman[j].present) {
       m.RamanActivity[k] = an.raman[j].activity;
       m.DepolRatio[k] = an.raman[j].depol;

@@ -5,8 +5,8 @@
 // four lines later one line per atom "centre Z x y z" (Angstrom) up to the closing rule.
 // Frequency section: "Harmonic frequencies (cm" in columns 2..25 and two more header lines,
 // then blocks of up to three modes, each: mode numbers, symmetries, frequencies (cm-1), reduced
-// masses, force constants, IR intensities (km/mol, turned into dipole strengths
-// I / sqrt(2 pi) / |f|), Raman activities, depolarisation ratios, each row with a 16-character
+// masses, force constants, IR intensities (km/mol, kept as printed), Raman activities,
+// depolarisation ratios, each row with a 16-character
 // label (numbers from column 17); then lines are passed over up to the first displacement row,
 // the first line that starts with two blanks (or the line after a line holding one blank);
 // from there one row per atom "atom Z dx dy dz ...". The labels are not compared. The mode
@@ -15,6 +15,7 @@
 
 #include "readers/gaussian_old_common.h"
 #include "readers/readers.h"
+#include "readers/record.h"
 
 namespace nmv {
 
@@ -24,7 +25,6 @@ constexpr const char* kOrientationMarker = "\"Standard orientation\" in columns 
 constexpr const char* kFrequencyMarker = "\"Harmonic frequencies (cm\" in columns 2..25";
 
 using gaussian_old::NextLine;
-using gaussian_old::Row;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void ReadShortG94(TextInput& in, LoadContext& ctx) {
 
   bool found = false;
   while (!in.AtEnd()) {
-    const std::string line = in.ReadLine();
+    const std::string_view line = in.ReadLineView();
     const std::string_view s = Copy(line, 1, 80);
     if (Copy(s, 20, 20) == "Standard orientation" || Copy(s, 19, 20) == "Z-Matrix orientation")
       gaussian_old::ReadOrientationBlock(in, ctx, layout, geo);
@@ -55,7 +55,7 @@ void ReadShortG94(TextInput& in, LoadContext& ctx) {
     const std::string start =
         "the frequency section, in the block that starts at mode " + std::to_string(j + 1);
     gaussian_old::SkipLines(in, 2, start + " (mode numbers and symmetries)");
-    Row freqRow(in, NextLine(in, start + " (frequency row)"), 17);
+    Record freqRow(in, NextLine(in, start + " (frequency row)"), 17);
     int m3 = 0;
     do {
       ++j;
@@ -72,31 +72,30 @@ void ReadShortG94(TextInput& in, LoadContext& ctx) {
     const std::string block =
         "the frequency block of modes " + std::to_string(first) + ".." + std::to_string(j);
     gaussian_old::SkipLines(in, 2, block + " (reduced masses and force constants)");
-    Row irRow(in, NextLine(in, block + " (IR intensity row)"), 17);
+    Record irRow(in, NextLine(in, block + " (IR intensity row)"), 17);
     for (int n = 1; n <= m3; ++n) {
       const int jj = first + n - 1;
-      const double ir = irRow.Intensity(ctx, jj, "IR intensity");
-      if (slots[n] > 0)
-        m.IrIntensity[slots[n]] =
-            gaussian_old::DipoleStrengthOfIr(irRow, ir, m.Freq[slots[n]], 0.0L, jj);
+      const double ir = gaussian_old::Intensity(irRow, ctx, jj, "IR intensity");
+      if (slots[n] > 0) m.IrIntensity[slots[n]] = static_cast<float>(ir);
     }
-    Row ramanRow(in, NextLine(in, block + " (Raman activity row)"), 17);
+    Record ramanRow(in, NextLine(in, block + " (Raman activity row)"), 17);
     for (int n = 1; n <= m3; ++n) {
-      const double v = ramanRow.Intensity(ctx, first + n - 1, "Raman activity");
+      const double v = gaussian_old::Intensity(ramanRow, ctx, first + n - 1, "Raman activity");
       if (slots[n] > 0) m.RamanActivity[slots[n]] = static_cast<float>(v);
     }
-    Row depolRow(in, NextLine(in, block + " (depolarisation row)"), 17);
+    Record depolRow(in, NextLine(in, block + " (depolarisation row)"), 17);
     for (int n = 1; n <= m3; ++n) {
-      const double v = depolRow.Intensity(ctx, first + n - 1, "depolarisation ratio");
+      const double v =
+          gaussian_old::Intensity(depolRow, ctx, first + n - 1, "depolarisation ratio");
       if (slots[n] > 0) m.DepolRatio[slots[n]] = static_cast<float>(v);
     }
 
     // The displacement rows start at the first line that begins with two blanks, or on the
     // line after a line of one blank; lines before them (the "Atom AN" caption) are passed over.
-    std::string firstRow;
+    std::string_view firstRow;
     int firstColumn = 1;
     for (;;) {
-      const std::string line = NextLine(in, block + ", before its displacement rows");
+      const std::string_view line = NextLine(in, block + ", before its displacement rows");
       const std::string_view t = Copy(line, 1, 2);
       if (t == "  ") {
         firstRow = line;
@@ -109,16 +108,16 @@ void ReadShortG94(TextInput& in, LoadContext& ctx) {
       }
     }
     for (int i = 1; i <= atoms; ++i) {
-      Row row = i == 1 ? Row(in, std::move(firstRow), firstColumn)
-                       : Row(in, gaussian_old::NextLineOf(in, [&] {
-                               return block + ", at the displacement row of atom " +
-                                      std::to_string(i) + " of " + std::to_string(atoms);
-                             }));
+      Record row = i == 1 ? Record(in, firstRow, firstColumn)
+                          : Record(in, gaussian_old::NextLineOf(in, [&] {
+                                     return block + ", at the displacement row of atom " +
+                                            std::to_string(i) + " of " + std::to_string(atoms);
+                                   }));
       row.Int("the atom number");
       row.Int("the atomic number");
       for (int n = 1; n <= m3; ++n)
         for (int a = 1; a <= 3; ++a) {
-          const double d = row.RealOf([&] {
+          const double d = row.Real([&] {
             return "displacement " + std::string(1, "xyz"[a - 1]) + " of atom " +
                    std::to_string(i) + " in mode " + std::to_string(first + n - 1);
           });

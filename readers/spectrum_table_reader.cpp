@@ -91,8 +91,7 @@ class RowReader {
   int valueCount() const { return tokens_.size() < 2 ? 0 : static_cast<int>(tokens_.size()) - 2; }
 
   [[noreturn]] void fail(int column, const std::string& message) const {
-    throw LoadError(path_ + ":" + std::to_string(line_) + ":" + std::to_string(column) + ": " +
-                    message);
+    FailAt(path_, line_, column, message);
   }
 
   const std::string& path_;
@@ -125,14 +124,13 @@ std::string ReadSpectrumTable(TextInput& in, int column, MoleculeModel& model,
     const char first = in.ReadChar();
     if (first == '-') break;
     if (first == '\r' || first == '\n')
-      throw LoadError(
-          in.Path() + ":" + std::to_string(line) +
-          ":1: expected a table row or the closing line of hyphens, found an empty line");
+      throw LoadError(PositionPrefix(in.Path(), line, 1) +
+                      "expected a table row or the closing line of hyphens, found an empty line");
     if (SpectrumRowCount >= capacity) {
       if (capacity == 0)
-        return in.Path() + ":" + std::to_string(line) +
-               ": no rows were read: the spectrum table has no room before a molecule is loaded";
-      return in.Path() + ":" + std::to_string(line) + ": the table has more rows than the " +
+        return PositionPrefix(in.Path(), line) +
+               "no rows were read: the spectrum table has no room before a molecule is loaded";
+      return PositionPrefix(in.Path(), line) + "the table has more rows than the " +
              std::to_string(capacity) +
              " the loaded molecule has room for (3 per atom); the rows after row " +
              std::to_string(capacity) + " were not read";

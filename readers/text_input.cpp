@@ -155,16 +155,12 @@ void TextInput::guard() {
   if (mode_ == CheckMode::Checked && slot_.code != kErrNone) slot_.RaiseIfPending();
 }
 
-std::string TextInput::where() const {
-  return path_ + ":" + std::to_string(line_) + ":" + std::to_string(Column());
-}
-
 void TextInput::Fail(const std::string& message) const {
-  throw LoadError(where() + ": " + message);
+  FailAt(path_, line_, Column(), message);
 }
 
 void TextInput::FailOnLastLine(const std::string& message) const {
-  throw LoadError(path_ + ":" + std::to_string(lastLine_) + ": " + message);
+  FailAt(path_, lastLine_, 0, message);
 }
 
 void TextInput::releaseConsumed() {
@@ -207,8 +203,8 @@ std::string_view TextInput::token(std::size_t limit) {
 
 void TextInput::numericError(std::string_view tok, const char* expected) {
   const std::size_t col = pos_ - tok.size() - lineStart_ + 1;
-  std::string msg = path_ + ":" + std::to_string(line_) + ":" + std::to_string(col) +
-                    ": expected " + expected + ", found " + QuoteForMessage(tok);
+  std::string msg = PositionPrefix(path_, line_, static_cast<int>(col)) + "expected " + expected +
+                    ", found " + QuoteForMessage(tok);
   if (mode_ == CheckMode::Checked) throw LoadError(msg);
   slot_.Set(kErrNumericFormat, std::move(msg));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/errors.h"
 #include "readers/pending_error.h"
 
 namespace nmv {
@@ -104,7 +105,6 @@ class TextInput {
   std::string_view token(std::size_t limit);
   void numericError(std::string_view tok, const char* expected);
   void releaseConsumed();
-  std::string where() const;
 
   PendingError& slot_;
   std::string path_;

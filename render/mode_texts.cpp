@@ -24,7 +24,9 @@ std::string FormatRight(int value, int width) {
 }
 
 ModeTexts MakeModeTexts(const MoleculeModel& model, int mode, bool gaussian98) {
-  const double d = gaussian98 ? model.IrIntensity[mode] : model.DipStrength[mode];
+  // The Gaussian 98 reader keeps the dipole strength it read (or made of the IR intensity) in
+  // DipStrength, as every reader does.
+  const double d = model.DipStrength[mode];
   const double r = gaussian98 ? static_cast<double>(model.RotStrengthRead[mode])
                               : static_cast<double>(model.RotStrength[mode]) * 1e8;
   return {FormatRight(mode, 4), FormatRight(static_cast<double>(model.Freq[mode]), 10, 2),

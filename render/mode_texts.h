@@ -15,8 +15,8 @@ std::string FormatRight(int value, int width);
 
 // The four texts under the mode picture, without the blanks the user-defined picture puts
 // before them: mode number (4 characters), frequency (10.2), "D = " + D (10.5) + " D^2",
-// "R = " + R (10.5) + " 1E-8 D^2". D and R are IrIntensity and RotStrengthRead as read when
-// `gaussian98` (the "Gaussian 98" format is checked), else DipStrength and RotStrength * 1E8.
+// "R = " + R (10.5) + " 1E-8 D^2". D is DipStrength; R is RotStrengthRead as read when
+// `gaussian98` (the "Gaussian 98" format is checked), else RotStrength * 1E8.
 struct ModeTexts {
   std::string number;
   std::string frequency;

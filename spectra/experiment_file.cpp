@@ -34,8 +34,7 @@ std::string quoted(std::string_view s) {
 
 [[noreturn]] void fail(const std::string& name, int line, std::size_t column,
                        const std::string& what, std::string_view found) {
-  throw LoadError(name + ":" + std::to_string(line) + ":" + std::to_string(column + 1) + ": " +
-                  what + ", found " + quoted(found));
+  FailAt(name, line, static_cast<int>(column) + 1, what + ", found " + quoted(found));
 }
 
 std::string num(double v) {
@@ -431,9 +430,9 @@ ExperimentalSpectrum parseJcamp(std::string_view text, const std::string& name) 
                  std::to_string(ys.size()) + " points");
         }
         if (static_cast<long>(ys.size()) != h.nPoints)
-          throw LoadError(name + ":" + std::to_string(std::min(li + 1, lines.size())) +
-                          ": expected " + std::to_string(h.nPoints) +
-                          " points as ##NPOINTS says, found " + std::to_string(ys.size()));
+          FailAt(name, static_cast<int>(std::min(li + 1, lines.size())), 0,
+                 "expected " + std::to_string(h.nPoints) + " points as ##NPOINTS says, found " +
+                     std::to_string(ys.size()));
         for (std::size_t i = 0; i < ys.size(); ++i) {
           e.x.push_back(h.firstX + deltaX * static_cast<double>(i));
           e.y.push_back(ys[i] * h.yFactor);

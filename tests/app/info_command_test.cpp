@@ -46,6 +46,14 @@ TEST(InfoCommand, JsonHoldsTheWholeModel) {
   EXPECT_EQ(j["cart_disp"][0].size(), 15u);
   EXPECT_NEAR(j["cart_disp"][0][0].get<double>(), 0.364980, 1e-6);
   EXPECT_EQ(j["geom_centre"].size(), 3u);
+  // Every per-mode field has its unit; a KVAT file gives no IR intensities, so they are null.
+  for (const auto& [field, value] : j["modes"][0].items())
+    EXPECT_TRUE(j["units"].contains(field)) << field;
+  EXPECT_TRUE(j["units"].contains("cart_disp"));
+  EXPECT_EQ(j["units"]["ir_intensity"], "km/mol");
+  EXPECT_EQ(j["units"]["dip_strength"], "D^2");
+  EXPECT_EQ(j["units"]["freq"], "cm-1");
+  EXPECT_TRUE(j["modes"][0]["ir_intensity"].is_null());
 }
 
 TEST(InfoCommand, ExitStatusSaysWhatWentWrong) {

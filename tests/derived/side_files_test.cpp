@@ -78,7 +78,7 @@ TEST(SpectrumTable, SkipsNearZeroModesAndNumbersTheRowsWritten) {
 TEST(SpectrumTable, GaussianLayoutsUseTheirOwnColumns) {
   MoleculeModel m = sixModes();
   m.InputFormat = static_cast<int>(InputFormatId::Gaussian98);
-  m.IrIntensity[3] = 5;
+  m.DipStrength[3] = 5;  // the dipole strength the Gaussian 98 reader keeps
   m.RotStrengthRead[3] = -1;
   std::string t = SpectrumTableText(m, InputFormatId::Gaussian98, TspectraformState{});
   EXPECT_NE(t.find("   2   100.000     5.0000E+0000    -1.000E+0000  1.250E+0001\r\n"),

@@ -78,7 +78,7 @@ TEST(AllocateModel, RefusesAbsurdSizesBeforeAllocating) {
 
 TEST(AllocateModel, ABudgetRefusesLargeModelsTheRestOfTheInputCannotHold) {
   InputBudget b;
-  b.where = "mol.inp:7";
+  b.where = "mol.inp:7: ";
   b.bytesLeft = 1000;
   b.bytesPerAtom = 8;
   b.bytesPerAtomMode = 10;
@@ -111,7 +111,7 @@ TEST(AllocateModel, ABudgetRefusesLargeModelsTheRestOfTheInputCannotHold) {
   }
   // Counts taken from what was read need nothing more: only the memory limit applies.
   InputBudget read;
-  read.where = "mol.inp:9";
+  read.where = "mol.inp:9: ";
   MoleculeModel m;
   AllocateModel(m, 1200, 3600, read);
   EXPECT_EQ(m.ModeCapacity(), 3600);
@@ -119,7 +119,7 @@ TEST(AllocateModel, ABudgetRefusesLargeModelsTheRestOfTheInputCannotHold) {
 
 TEST(CheckInputHolds, NamesWhatCannotFitAndWhere) {
   InputBudget b;
-  b.where = "run.out:12";
+  b.where = "run.out:12: ";
   b.bytesLeft = 40;
   EXPECT_NO_THROW(CheckInputHolds(b, 64.0 * 1024 * 1024, 1e9, "a block"));
   EXPECT_NO_THROW(CheckInputHolds(b, 1e9, 40, "a block"));

@@ -27,11 +27,6 @@ using test::SplitLines;
 
 constexpr InputFormatId kFormat = InputFormatId::Gaussian90;
 
-// Gaussian 90 keeps the IR intensities as printed.
-float irAsStored(double ir, float) {
-  return static_cast<float>(ir);
-}
-
 TEST(Gaussian90Reader, LoadsFiveColumnBlocksWithTheIrIntensitiesAsPrinted) {
   Loaded l;
   LoadInto(l, DataFile("gaussian90/formaldehyde.out"), kFormat);
@@ -52,7 +47,7 @@ TEST(Gaussian90Reader, LoadsFiveColumnBlocksWithTheIrIntensitiesAsPrinted) {
   EXPECT_EQ(m.IrIntensity[6], 67.3121f);
   EXPECT_EQ(m.CartDisp[10][2], -0.07403f);  // atom 4, x, mode 2
   ExpectFiveColumnListing(
-      m, ParseFiveColumnListing(ReadFile(DataFile("gaussian90/formaldehyde.out"))), 6, irAsStored);
+      m, ParseFiveColumnListing(ReadFile(DataFile("gaussian90/formaldehyde.out"))), 6);
 }
 
 TEST(Gaussian90Reader, LinearMoleculeIsReadWithThreeNMinusSixModes) {
@@ -62,9 +57,8 @@ TEST(Gaussian90Reader, LinearMoleculeIsReadWithThreeNMinusSixModes) {
   EXPECT_FALSE(l.form.Label3Visible);  // not tested for linearity
   EXPECT_EQ(l.model.ModeCount, 3);     // of the four printed
   EXPECT_EQ(l.model.AtomCharge[1], 0.98142f);
-  ExpectFiveColumnListing(l.model,
-                          ParseFiveColumnListing(ReadFile(DataFile("gaussian90/co2_linear.out"))),
-                          3, irAsStored);
+  ExpectFiveColumnListing(
+      l.model, ParseFiveColumnListing(ReadFile(DataFile("gaussian90/co2_linear.out"))), 3);
 }
 
 TEST(Gaussian90Reader, TheLineAfterInitialConvergenceIsPassedOver) {

@@ -31,14 +31,6 @@ using test::SplitLines;
 
 constexpr InputFormatId kFormat = InputFormatId::Gaussian94;
 
-// The IR intensities of Gaussian 94 are turned into dipole strengths, with no offset to the
-// frequency.
-float irAsStored(double ir, float freq) {
-  const long double root = std::sqrt(2.0L * std::numbers::pi_v<long double>);
-  return static_cast<float>(static_cast<long double>(ir) / root /
-                            std::fabs(static_cast<long double>(freq)));
-}
-
 TEST(Gaussian94Reader, LoadsFiveColumnBlocksAndTheCharges) {
   Loaded l;
   LoadInto(l, DataFile("gaussian94/formaldehyde.out"), kFormat);
@@ -62,11 +54,11 @@ TEST(Gaussian94Reader, LoadsFiveColumnBlocksAndTheCharges) {
   // The standard orientation, printed after the Z-matrix orientation, wins.
   EXPECT_NEAR(ReadCoord(m, 4, 2), -0.696189f, 1e-6);
   EXPECT_EQ(m.Freq[6], 3411.2493f);
-  EXPECT_NEAR(m.IrIntensity[1], 11.0336 / 2.50662827463 / 1279.9047, 1e-9);
+  EXPECT_EQ(m.IrIntensity[1], 11.0336f);   // km/mol as printed
   EXPECT_EQ(m.CartDisp[4][5], -0.60935f);  // atom 2, x, mode 5
   EXPECT_EQ(m.CartDisp[7][6], 0.60729f);   // atom 3, x, mode 6
   ExpectFiveColumnListing(
-      m, ParseFiveColumnListing(ReadFile(DataFile("gaussian94/formaldehyde.out"))), 6, irAsStored);
+      m, ParseFiveColumnListing(ReadFile(DataFile("gaussian94/formaldehyde.out"))), 6);
 }
 
 TEST(Gaussian94Reader, ChargesFollowTheLastGeometry) {
@@ -123,7 +115,7 @@ TEST(Gaussian94Reader, LinearMoleculeGetsThreeNMinusFiveModesInOneBlock) {
   // Its charges header follows "SCF Done" directly, so it is the line passed over there.
   FiveColumnListing listing = ParseFiveColumnListing(text);
   listing.charges.clear();
-  ExpectFiveColumnListing(l.model, listing, 4, irAsStored);
+  ExpectFiveColumnListing(l.model, listing, 4);
 }
 
 TEST(Gaussian94Reader, UnknownElementIsReportedAndLabelledX) {
@@ -193,6 +185,15 @@ TEST(Gaussian94Reader, GarbageLinesInEachBlock) {
       kFormat);
 }
 
+TEST(Gaussian94Reader, AZeroFrequencyLoadsWithItsIrIntensityAsPrinted) {
+  // Nothing is divided by the frequency: the IR intensity is kept in km/mol.
+  Loaded l;
+  LoadInto(l, DataFile("gaussian94/zero_frequency.out"), kFormat);
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.model.Freq[2], 0.0f);
+  EXPECT_EQ(l.model.IrIntensity[2], 11.8913f);
+}
+
 TEST(Gaussian94Reader, BrokenFilesAreRefusedWithAClearMessage) {
   struct Case {
     const char* file;
@@ -203,9 +204,6 @@ TEST(Gaussian94Reader, BrokenFilesAreRefusedWithAClearMessage) {
        "frequencies (cm\" in columns 2..25) and without an orientation block (no "
        "line with \"Standard orientation\" in columns 20..39)"},
       {"no_frequency_section.out", ": the file ends without a frequency section"},
-      {"zero_frequency.out",
-       ":66:36: the frequency of mode 2 is 0, so its IR intensity cannot "
-       "be turned into a dipole strength"},
       {"charge_overflow.out",
        ":55:10: expected a number for the charge of atom 3, found "
        "\"********\""},
@@ -225,7 +223,7 @@ TEST(Gaussian94Reader, AGaussian90FileReadsAlikeButWithDipoleStrengths) {
   FiveColumnListing listing =
       ParseFiveColumnListing(ReadFile(DataFile("gaussian90/formaldehyde.out")));
   listing.charges.clear();
-  ExpectFiveColumnListing(l.model, listing, 6, irAsStored);
+  ExpectFiveColumnListing(l.model, listing, 6);
 }
 
 TEST(Gaussian94Reader, OtherLayoutsAreRefused) {

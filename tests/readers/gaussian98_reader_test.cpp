@@ -34,7 +34,7 @@ float dipoleStrength(double ir, float freq) {
                             std::fabs(static_cast<long double>(freq) + 0.00001L));
 }
 
-// A printed IR intensity as the reader stores it: the dipole strength of its float value.
+// The dipole strength the reader keeps for a printed IR intensity: that of its float value.
 float irAsStored(double ir, float freq) {
   return dipoleStrength(static_cast<float>(ir), freq);
 }
@@ -62,9 +62,10 @@ TEST(Gaussian98Reader, LoadsAVcdRunWithItsStrengthRows) {
   // The standard orientation, printed after the input orientation, wins.
   EXPECT_NEAR(ReadCoord(m, 3, 1), 0.779546f, 1e-6);
   EXPECT_NEAR(ReadCoord(m, 1, 2), 0.716823f, 1e-6);
-  // "Dip. str." replaces the converted IR intensity; "Rot. str." is kept as printed.
-  EXPECT_EQ(m.IrIntensity[1], 1682.9422f);
-  EXPECT_EQ(m.IrIntensity[6], 39.5293f);
+  // "Dip. str." replaces the converted IR intensity in DipStrength; IrIntensity keeps the IR
+  // intensity in km/mol; "Rot. str." is kept as printed.
+  EXPECT_EQ(m.DipStrength[1], 1682.9422f);
+  EXPECT_EQ(m.DipStrength[6], 39.5293f);
   EXPECT_EQ(m.RotStrengthRead[3], -23.4566f);
   EXPECT_EQ(m.CartDisp[7][1], -0.64f);   // atom 3, x, mode 1
   EXPECT_EQ(m.CartDisp[12][6], -0.63f);  // atom 4, z, mode 6
@@ -99,9 +100,10 @@ TEST(Gaussian98Reader, LinearMoleculeFromAZMatrixOrientationGetsThreeNMinusFiveM
   EXPECT_EQ(l.form.Edit3, "4");
   EXPECT_EQ(m.Freq[4], 2436.3789f);
   // Without "Dip. str." rows the IR intensities are turned into dipole strengths.
-  EXPECT_EQ(m.IrIntensity[4], dipoleStrength(550.2046f, 2436.3789f));
-  EXPECT_NEAR(m.IrIntensity[1], 30.9362 / 2.50662827 / 640.5107, 1e-6);
-  EXPECT_EQ(m.IrIntensity[3], 0.0f);
+  EXPECT_EQ(m.IrIntensity[4], 550.2046f);  // km/mol as printed
+  EXPECT_EQ(m.DipStrength[4], dipoleStrength(550.2046f, 2436.3789f));
+  EXPECT_NEAR(m.DipStrength[1], 30.9362 / 2.50662827 / 640.5107, 1e-6);
+  EXPECT_EQ(m.DipStrength[3], 0.0f);
   EXPECT_EQ(m.CartDisp[9][4], -0.33f);
   test::ExpectThreeColumnListing(
       m, test::ParseThreeColumnListing(ReadFile(DataFile("gaussian98/co2_linear.out"))),
@@ -125,7 +127,7 @@ TEST(Gaussian98Reader, StrengthFieldsAreCutFromFixedColumns) {
     LoadText(l, Replaced(text, c.row, c.field), kFormat);
     ASSERT_TRUE(l.outcome.loaded) << c.field;
     const bool dip = std::string(c.row).find("Dip") != std::string::npos;
-    const float got = dip ? l.model.IrIntensity[1] : l.model.RotStrengthRead[1];
+    const float got = dip ? l.model.DipStrength[1] : l.model.RotStrengthRead[1];
     if (IsUnknownValue(c.first)) {
       // An overflow field is an unknown value and one warning naming the mode, row and line.
       EXPECT_TRUE(IsUnknownValue(got)) << got;
@@ -143,7 +145,7 @@ TEST(Gaussian98Reader, StrengthFieldsAreCutFromFixedColumns) {
       EXPECT_TRUE(l.outcome.warnings.empty());
     }
     // The other two modes of the block are unaffected.
-    EXPECT_EQ(l.model.IrIntensity[2], 0.1248f);
+    EXPECT_EQ(l.model.DipStrength[2], 0.1248f);
     EXPECT_EQ(l.model.RotStrengthRead[3], -23.4566f);
   }
 }
@@ -213,7 +215,8 @@ TEST(Gaussian98Reader, ReadsTheXtbOutputOfTheCorpus) {
   EXPECT_EQ(m.AtomSymbol[20], "H ");
   EXPECT_EQ(m.Freq[1], 26.1517f);
   EXPECT_EQ(m.Freq[54], 3131.4272f);
-  EXPECT_EQ(m.IrIntensity[53], dipoleStrength(102.6222f, 3131.4182f));
+  EXPECT_EQ(m.IrIntensity[53], 102.6222f);  // km/mol as printed
+  EXPECT_EQ(m.DipStrength[53], dipoleStrength(102.6222f, 3131.4182f));
   EXPECT_EQ(m.CartDisp[3 * 13 + 2][52], 0.45f);  // atom 14, y
   const test::ThreeColumnListing listing = test::ParseThreeColumnListing(ReadFile(path));
   ASSERT_EQ(listing.freq.size(), 54u);

@@ -99,8 +99,7 @@ TEST(GaussianOverflow, OnlyIntensityRowsMayOverflow) {
 
 // D and R of a mode as the mode picture prints them ("D = ... D^2", "R = ... 1E-8 D^2").
 double shownD(const MoleculeModel& m, int k) {
-  return m.InputFormat == static_cast<int>(InputFormatId::Gaussian98) ? m.IrIntensity[k]
-                                                                      : m.DipStrength[k];
+  return m.DipStrength[k];
 }
 double shownR(const MoleculeModel& m, int k) {
   return m.InputFormat == static_cast<int>(InputFormatId::Gaussian98)
@@ -143,14 +142,17 @@ TEST(GaussianStrengths, IrIntensityGivesTheDipoleStrengthWithoutADipStrRow) {
 }
 
 TEST(GaussianStrengths, Gaussian98ShowsTheSameDAndREverywhere) {
-  // The picture shows IrIntensity and RotStrengthRead for Gaussian 98; DipStrength and
-  // RotStrength (what nmv info prints) and file.tab's D and R columns agree with it.
+  // The picture shows DipStrength (the printed "Dip. str." row) and RotStrengthRead for
+  // Gaussian 98; RotStrength (what nmv info prints) and file.tab's D and R columns agree with it.
   const Loaded l = Load(DataFile("gaussian98/h2o2_vcd.out"), InputFormatId::Gaussian98);
   ASSERT_TRUE(l.outcome.loaded);
   const MoleculeModel& m = l.model;
   const std::vector<std::string> table = SplitLines(l.table);
+  const test::ThreeColumnListing listing =
+      test::ParseThreeColumnListing(ReadFile(DataFile("gaussian98/h2o2_vcd.out")));
+  ASSERT_EQ(listing.dip.size(), static_cast<std::size_t>(m.ModeCount));
   for (int k = 1; k <= m.ModeCount; ++k) {
-    EXPECT_EQ(m.DipStrength[k], m.IrIntensity[k]) << "mode " << k;
+    EXPECT_EQ(m.DipStrength[k], static_cast<float>(listing.dip[k - 1])) << "mode " << k;
     EXPECT_NEAR(static_cast<double>(m.RotStrength[k]) * 1e8, shownR(m, k),
                 1e-6 * std::fabs(shownR(m, k)) + 1e-9);
     const std::vector<double> v = NumbersAfter(table[2 + static_cast<std::size_t>(k)], 0);

@@ -59,7 +59,10 @@ void expectWater(const Loaded& l, bool intensities) {
     EXPECT_EQ(m.Freq[k], static_cast<float>(kWaterFreq[k - 1]));
     for (int r = 1; r <= 9; ++r) EXPECT_EQ(m.CartDisp[r][k], kWaterModes[k - 1][r - 1]);
     const double d = intensities ? dipoleStrength(kWaterIr[k - 1], kWaterFreq[k - 1]) : 0.0;
-    EXPECT_NEAR(m.IrIntensity[k], d, 1e-6 * d);
+    if (intensities)
+      EXPECT_FLOAT_EQ(m.IrIntensity[k], static_cast<float>(kWaterIr[k - 1]));  // km/mol
+    else
+      EXPECT_TRUE(std::isnan(m.IrIntensity[k]));  // unknown without [INT]
     EXPECT_NEAR(m.DipStrength[k], d, 1e-6 * d);  // kept by the post-load steps
     EXPECT_EQ(length(m.ElDipole[k]), 0.0f);      // the file gives no direction
   }
@@ -186,7 +189,8 @@ TEST(MoldenReader, LoadsTheCp2kFileOfTheCorpusWithAllItsNumbers) {
     SCOPED_TRACE("mode " + std::to_string(k));
     EXPECT_EQ(m.Freq[k], static_cast<float>(freq[k - 1]));
     const double d = dipoleStrength(ir[k - 1], freq[k - 1]);
-    EXPECT_NEAR(m.IrIntensity[k], d, 1e-6 * d + 1e-15);
+    EXPECT_EQ(m.IrIntensity[k], static_cast<float>(ir[k - 1]));  // km/mol as printed
+    EXPECT_NEAR(m.DipStrength[k], d, 1e-6 * d + 1e-15);
     ASSERT_EQ(modes[k - 1].size(), 36u);
     for (int r = 1; r <= 36; ++r)
       ASSERT_EQ(m.CartDisp[r][k], static_cast<float>(modes[k - 1][r - 1]));

@@ -34,7 +34,6 @@ double dipoleStrength(double ir, double freq) {
 void expectDipole(const MoleculeModel& m, int k, double d, const std::vector<double>& t) {
   SCOPED_TRACE("mode " + std::to_string(k));
   EXPECT_NEAR(m.DipStrength[k], d, 1e-6 * d + 1e-12);
-  EXPECT_NEAR(m.IrIntensity[k], d, 1e-6 * d + 1e-12);
   const double tl = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
   for (int a = 1; a <= 3; ++a)
     EXPECT_NEAR(m.ElDipole[k][a], tl > 0 ? std::sqrt(d) * t[a - 1] / tl : 0.0, 1e-6);

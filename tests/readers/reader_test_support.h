@@ -331,10 +331,12 @@ inline ThreeColumnListing ParseThreeColumnListing(const std::string& text) {
   return l;
 }
 
-// Checks the model against the whole listing; `irAsStored` is what the reader makes of a printed
-// IR intensity at a frequency (a printed dipole-strength row is stored as it stands).
+// Checks the model against the whole listing. IrIntensity holds the printed IR intensity (km/mol);
+// `dipoleOfIr` is the dipole strength the reader keeps in DipStrength for a printed IR intensity
+// at a frequency (a printed dipole-strength row is stored as it stands), or null when the reader
+// keeps none.
 inline void ExpectThreeColumnListing(const MoleculeModel& m, const ThreeColumnListing& l,
-                                     float (*irAsStored)(double ir, float freq)) {
+                                     float (*dipoleOfIr)(double ir, float freq)) {
   ASSERT_EQ(m.AtomCount, static_cast<int>(l.geometry.size()));
   ASSERT_EQ(m.ModeCount, static_cast<int>(l.freq.size()));
   for (int i = 1; i <= m.AtomCount; ++i)
@@ -344,9 +346,12 @@ inline void ExpectThreeColumnListing(const MoleculeModel& m, const ThreeColumnLi
     EXPECT_EQ(m.Freq[k], static_cast<float>(l.freq[k - 1])) << "mode " << k;
     EXPECT_EQ(m.RamanActivity[k], static_cast<float>(l.raman[k - 1])) << "mode " << k;
     EXPECT_EQ(m.DepolRatio[k], static_cast<float>(l.depol[k - 1])) << "mode " << k;
-    const float ir =
-        l.dip.empty() ? irAsStored(l.ir[k - 1], m.Freq[k]) : static_cast<float>(l.dip[k - 1]);
-    EXPECT_EQ(m.IrIntensity[k], ir) << "mode " << k;
+    EXPECT_EQ(m.IrIntensity[k], static_cast<float>(l.ir[k - 1])) << "mode " << k;
+    if (dipoleOfIr) {
+      const float d =
+          l.dip.empty() ? dipoleOfIr(l.ir[k - 1], m.Freq[k]) : static_cast<float>(l.dip[k - 1]);
+      EXPECT_EQ(m.DipStrength[k], d) << "mode " << k;
+    }
     if (!l.rot.empty()) {
       EXPECT_EQ(m.RotStrengthRead[k], static_cast<float>(l.rot[k - 1])) << "mode " << k;
     }
@@ -406,10 +411,10 @@ inline FiveColumnListing ParseFiveColumnListing(const std::string& text) {
   return l;
 }
 
-// Checks the model against the listing's first `modes` modes; `irAsStored` is what the reader
-// makes of a printed IR intensity at a frequency.
+// Checks the model against the listing's first `modes` modes; IrIntensity holds the printed IR
+// intensity (km/mol).
 inline void ExpectFiveColumnListing(const MoleculeModel& m, const FiveColumnListing& l,
-                                    std::size_t modes, float (*irAsStored)(double ir, float freq)) {
+                                    std::size_t modes) {
   ASSERT_EQ(m.AtomCount, static_cast<int>(l.geometry.size()));
   ASSERT_EQ(m.ModeCount, static_cast<int>(modes));
   for (int i = 1; i <= m.AtomCount; ++i) {
@@ -419,7 +424,7 @@ inline void ExpectFiveColumnListing(const MoleculeModel& m, const FiveColumnList
   }
   for (int k = 1; k <= m.ModeCount; ++k) {
     EXPECT_EQ(m.Freq[k], static_cast<float>(l.freq[k - 1])) << "mode " << k;
-    EXPECT_EQ(m.IrIntensity[k], irAsStored(l.ir[k - 1], m.Freq[k])) << "mode " << k;
+    EXPECT_EQ(m.IrIntensity[k], static_cast<float>(l.ir[k - 1])) << "mode " << k;
     EXPECT_EQ(m.RamanActivity[k], static_cast<float>(l.raman[k - 1])) << "mode " << k;
     EXPECT_EQ(m.DepolRatio[k], static_cast<float>(l.depol[k - 1])) << "mode " << k;
     ASSERT_EQ(l.disp[k - 1].size(), static_cast<std::size_t>(m.CoordCount));

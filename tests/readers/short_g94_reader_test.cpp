@@ -26,13 +26,6 @@ using test::SplitLines;
 
 constexpr InputFormatId kFormat = InputFormatId::ShortG94;
 
-// The short form converts IR intensities without an offset to the frequency.
-float dipoleStrength(double ir, float freq) {
-  const long double root = std::sqrt(2.0L * std::numbers::pi_v<long double>);
-  return static_cast<float>(static_cast<long double>(ir) / root /
-                            std::fabs(static_cast<long double>(freq)));
-}
-
 TEST(ShortG94Reader, LoadsTwoBlocksOfThreeModes) {
   Loaded l;
   LoadInto(l, DataFile("short_g94/formaldehyde.out"), kFormat);
@@ -54,12 +47,12 @@ TEST(ShortG94Reader, LoadsTwoBlocksOfThreeModes) {
   // The standard orientation, printed after the Z-matrix orientation, wins.
   EXPECT_NEAR(ReadCoord(m, 2, 1), 0.924720f, 1e-6);
   EXPECT_EQ(m.Freq[5], 3288.8988f);
-  EXPECT_NEAR(m.IrIntensity[3], 50.4624 / 2.50662827463 / 1548.4195, 1e-9);
+  EXPECT_EQ(m.IrIntensity[3], 50.4624f);  // km/mol as printed
   EXPECT_EQ(m.RamanActivity[5], 110.6841f);
   EXPECT_EQ(m.CartDisp[4][2], -0.25f);  // atom 2, x, mode 2
   test::ExpectThreeColumnListing(
       m, test::ParseThreeColumnListing(ReadFile(DataFile("short_g94/formaldehyde.out"))),
-      dipoleStrength);
+      nullptr);  // no dipole strength: the file gives no dipoles
   // Neither dipoles nor rotatory strengths: the table shows zeros beside the Raman activity.
   EXPECT_NE(l.table.find("   5  3288.899     0.0000E+0000     0.000E+0000  1.107E+0002\r\n"),
             std::string::npos)
@@ -73,7 +66,7 @@ TEST(ShortG94Reader, ThreeAtomsGiveOneBlock) {
   EXPECT_EQ(l.model.ModeCount, 3);
   test::ExpectThreeColumnListing(
       l.model, test::ParseThreeColumnListing(ReadFile(DataFile("short_g94/water.out"))),
-      dipoleStrength);
+      nullptr);  // no dipole strength: the file gives no dipoles
 }
 
 TEST(ShortG94Reader, DisplacementRowsStartAtTheFirstLineWithTwoBlanks) {
@@ -223,7 +216,16 @@ TEST(ShortG94Reader, GarbageLinesInEachBlock) {
            Replaced(text, " Red. masses --     1.3348", garbage + " Red. masses --     1.3348"),
            kFormat);
   ASSERT_TRUE(shifted.outcome.loaded);
-  EXPECT_EQ(shifted.model.IrIntensity[1], dipoleStrength(1.2883f, 1279.9047f));
+  EXPECT_EQ(shifted.model.IrIntensity[1], 1.2883f);
+}
+
+TEST(ShortG94Reader, AZeroFrequencyLoadsWithItsIrIntensityAsPrinted) {
+  // Nothing is divided by the frequency: the IR intensity is kept in km/mol.
+  Loaded l;
+  LoadInto(l, DataFile("short_g94/zero_frequency.out"), kFormat);
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.model.Freq[2], 0.0f);
+  EXPECT_FALSE(std::isnan(l.model.IrIntensity[2]));
 }
 
 TEST(ShortG94Reader, BrokenFilesAreRefusedWithAClearMessage) {
@@ -235,9 +237,6 @@ TEST(ShortG94Reader, BrokenFilesAreRefusedWithAClearMessage) {
        ": the file ends without a frequency section (no line with \"Harmonic "
        "frequencies (cm\" in columns 2..25) and without an orientation block (no "
        "line with \"Standard orientation\" in columns 20..39)"},
-      {"zero_frequency.out",
-       ":39:43: the frequency of mode 2 is 0, so its IR intensity cannot "
-       "be turned into a dipole strength"},
       {"no_displacement_rows.out",
        ":44:1: the file ends inside the frequency block of modes "
        "1..3, before its displacement rows"},

@@ -141,7 +141,7 @@ TEST(StandardPicture, StereoDrawsAtomsTwiceAndDipolesAndTextsOnce) {
 TEST(StandardPicture, GaussianNinetyEightShowsTheRowsAsRead) {
   Picture p;
   p.form.CheckedFormat = InputFormatId::Gaussian98;
-  p.model.IrIntensity[1] = 12.5f;
+  p.model.DipStrength[1] = 12.5f;  // the dipole strength the Gaussian 98 reader keeps
   p.model.RotStrengthRead[1] = -3.25f;
   p.Draw();
   EXPECT_EQ(p.Count("'D =   12.50000 D^2'"), 1);
