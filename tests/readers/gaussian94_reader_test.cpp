@@ -13,11 +13,8 @@ namespace nmv {
 namespace {
 
 using test::DataFile;
-using test::ExpectEveryCutRefused;
 using test::ExpectFiveColumnListing;
-using test::ExpectGarbage;
 using test::FiveColumnListing;
-using test::JoinLines;
 using test::Loaded;
 using test::LoadInto;
 using test::LoadText;
@@ -25,9 +22,7 @@ using test::ParseFiveColumnListing;
 using test::ReadCoord;
 using test::ReadFile;
 using test::Refusal;
-using test::RefusalOfText;
 using test::Replaced;
-using test::SplitLines;
 
 constexpr InputFormatId kFormat = InputFormatId::Gaussian94;
 
@@ -118,73 +113,6 @@ TEST(Gaussian94Reader, LinearMoleculeGetsThreeNMinusFiveModesInOneBlock) {
   ExpectFiveColumnListing(l.model, listing, 4);
 }
 
-TEST(Gaussian94Reader, UnknownElementIsReportedAndLabelledX) {
-  const std::string text = ReadFile(DataFile("gaussian94/formaldehyde.out"));
-  Loaded l;
-  LoadText(l,
-           Replaced(text, "    3          1       -0.927506", "    3         35       -0.927506"),
-           kFormat);
-  ASSERT_TRUE(l.outcome.loaded);
-  EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 3 35"});
-  EXPECT_EQ(l.model.AtomSymbol[3], "X ");
-  EXPECT_EQ(l.model.AtomType[3], 0);
-}
-
-TEST(Gaussian94Reader, EveryCutBeforeTheEndOfTheDataIsRefused) {
-  ExpectEveryCutRefused("gaussian94/formaldehyde.out", kFormat);
-}
-
-TEST(Gaussian94Reader, CutsNameTheSectionCutShort) {
-  const std::vector<std::string> lines =
-      SplitLines(ReadFile(DataFile("gaussian94/formaldehyde.out")));
-  struct Case {
-    const char* marker;  // first line holding it
-    int after;           // lines kept after it
-    const char* phrase;
-  } cases[] = {
-      {"Standard orientation:", 2,
-       ":40:1: the file ends inside the orientation block that starts "
-       "on line 37"},
-      {" Total atomic charges", 3,
-       "the file ends inside the \"Total atomic charges\" block that "
-       "starts on line 51, at atom 3 of 4"},
-      {" Harmonic frequencies", 2, "the file ends inside the header of the frequency section"},
-      {"Frequencies ---", 0,
-       "the file ends inside the frequency block of modes 1..5 (reduced "
-       "masses and force constants)"},
-      {"Raman Activities", 0, "the frequency block of modes 1..5 (depolarisation row)"},
-      {"   1     3     1", 0, "the frequency block of modes 1..5, at coordinate row 8 of 12"},
-      {"   3     4     8", 0, "before the block that starts at mode 6"},
-      {"   3     3     1         0.00000", 0,
-       "the frequency block of modes 6..6, at coordinate "
-       "row 10 of 12"},
-  };
-  for (const Case& c : cases) {
-    std::size_t n = 0;
-    while (n < lines.size() && lines[n].find(c.marker) == std::string::npos) ++n;
-    ASSERT_LT(n, lines.size()) << c.marker;
-    const std::string msg = RefusalOfText(JoinLines(lines, n + 1 + c.after), kFormat);
-    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.marker << ": " << msg;
-  }
-}
-
-TEST(Gaussian94Reader, GarbageLinesInEachBlock) {
-  const std::string text = ReadFile(DataFile("gaussian94/formaldehyde.out"));
-  ExpectGarbage(
-      text,
-      {
-          {"    2          8        0.000000", "expected an atom line (2 integers, then x y z)"},
-          {"    4          8        0.000199", ":45: expected an atom line"},
-          {"  2  H    0.193451", ":54:8: expected a number for the charge of atom 2, found \"e\""},
-          {" Sum of Mulliken", nullptr},  // the line passed over after the charges
-          {"                              B1", "expected a number for the frequency of mode 1"},
-          {"    IR Intensities ---   11.0336", "expected a number for the IR intensity of mode 1"},
-          {"   2     2     1", "expected a number for coordinate 5 of mode 1"},
-          {"   2     3     1        -0.34854", "expected a number for coordinate 8 of mode 6"},
-      },
-      kFormat);
-}
-
 TEST(Gaussian94Reader, AZeroFrequencyLoadsWithItsIrIntensityAsPrinted) {
   // Nothing is divided by the frequency: the IR intensity is kept in km/mol.
   Loaded l;
@@ -224,33 +152,6 @@ TEST(Gaussian94Reader, AGaussian90FileReadsAlikeButWithDipoleStrengths) {
       ParseFiveColumnListing(ReadFile(DataFile("gaussian90/formaldehyde.out")));
   listing.charges.clear();
   ExpectFiveColumnListing(l.model, listing, 6);
-}
-
-TEST(Gaussian94Reader, OtherLayoutsAreRefused) {
-  struct Case {
-    std::string path;
-    const char* phrase;
-  } cases[] = {
-      {DataFile("gaussian98/h2o2_vcd.out"),
-       "found the frequency section without an orientation "
-       "block before it (no line with \"Standard "
-       "orientation\" in columns 20..39)"},
-      // Its frequency header follows "SCF Done" directly and is passed over.
-      {DataFile("gaussian98/bad/gaussian09_log.out"), "without an orientation block"},
-      {DataFile("short_g94/formaldehyde.out"), "expected a number for the frequency of mode 4"},
-      {test::SourceDir() + "/examples/chfclbrf.inp", "the file ends without a frequency section"},
-  };
-  for (const Case& c : cases) {
-    const std::string msg = Refusal(c.path, kFormat);
-    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.path << ": " << msg;
-  }
-  const std::string dir = test::CorpusDir();
-  if (dir.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
-  for (const char* f :
-       {"g09_dvb_raman.out", "g16_dvb_ir_hpmodes.out", "xtb661_g98format_dvb.out"}) {
-    const std::string msg = Refusal(dir + "/" + f, kFormat);
-    EXPECT_NE(msg.find("without an orientation block before it"), std::string::npos) << msg;
-  }
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ namespace nmv {
 namespace {
 
 using test::DataFile;
-using test::JoinLines;
 using test::LineOf;
 using test::Loaded;
 using test::LoadInto;
@@ -150,20 +149,6 @@ TEST(Gaussian98Reader, StrengthFieldsAreCutFromFixedColumns) {
   }
 }
 
-TEST(Gaussian98Reader, UnknownElementIsReportedAndLabelledX) {
-  const std::string text = ReadFile(DataFile("gaussian98/h2o2_vcd.out"));
-  // Atom 3 of the standard orientation becomes bromine.
-  Loaded l;
-  LoadText(l,
-           Replaced(text, "    3          1             0        0.779546",
-                    "    3         35             0        0.779546"),
-           kFormat);
-  ASSERT_TRUE(l.outcome.loaded);
-  EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 3 35"});
-  EXPECT_EQ(l.model.AtomSymbol[3], "X ");
-  EXPECT_EQ(l.model.AtomType[3], 0);
-}
-
 TEST(Gaussian98Reader, UnknownElementIsReportedOncePerAtomOfTheGeometryKept) {
   // Atom 3 is bromine in both orientation blocks: one message, for the block that is kept.
   std::string text = ReadFile(DataFile("gaussian98/h2o2_vcd.out"));
@@ -223,103 +208,9 @@ TEST(Gaussian98Reader, ReadsTheXtbOutputOfTheCorpus) {
   test::ExpectThreeColumnListing(m, listing, irAsStored);
 }
 
-// Every cut of the file from its first orientation block to the end of the data it needs is
-// refused, at each line end and in the middle of each line. (Cuts before the first orientation
-// block leave a file without geometry or frequencies, as the empty file does.)
-TEST(Gaussian98Reader, EveryCutBeforeTheEndOfTheDataIsRefused) {
-  struct Case {
-    const char* file;
-    std::size_t atoms;
-  } cases[] = {{"gaussian98/h2o2_vcd.out", 4}, {"gaussian98/co2_linear.out", 3}};
-  for (const Case& c : cases) {
-    const std::vector<std::string> lines = SplitLines(ReadFile(DataFile(c.file)));
-    std::size_t from = lines.size();
-    std::size_t needed = 0;  // lines up to the last displacement row
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-      if (from == lines.size() && lines[n].find(" orientation:") != std::string::npos) from = n;
-      if (lines[n].rfind(" Atom AN", 0) == 0) needed = n + 1 + c.atoms;
-    }
-    ASSERT_LT(from, needed);
-    for (std::size_t cut = from; cut < needed; ++cut) {
-      for (bool half : {false, true}) {
-        std::string text = JoinLines(lines, cut);
-        if (half) text += lines[cut].substr(0, lines[cut].size() / 2);
-        const std::string msg = RefusalOfText(text, kFormat);
-        EXPECT_TRUE(msg.find("the file ends") != std::string::npos ||
-                    msg.find("expected") != std::string::npos)
-            << c.file << " cut at line " << cut << (half ? " and a half" : "") << ": " << msg;
-      }
-    }
-    Loaded l;
-    LoadText(l, JoinLines(lines, needed), kFormat);
-    EXPECT_TRUE(l.outcome.loaded) << c.file;
-  }
-}
-
-TEST(Gaussian98Reader, CutsNameTheSectionCutShort) {
-  const std::vector<std::string> lines = SplitLines(ReadFile(DataFile("gaussian98/h2o2_vcd.out")));
-  struct Case {
-    const char* marker;  // first line holding it
-    int after;           // lines kept after it
-    const char* phrase;
-  } cases[] = {
-      {"Input orientation:", 3,
-       "the file ends inside the orientation block that starts on line 36"},
-      {"Standard orientation:", 6, "after 2 atom lines and before its closing rule"},
-      {"Framework group", 0, "the file ends without a frequency section"},
-      {" Harmonic frequencies", 0,
-       "the file ends inside the frequency block of modes 1..3, before its "
-       "displacement header"},
-      {" Dip. str.", 0, "the file ends inside the frequency block of modes 1..3"},
-      {"   2   8    -0.03", 0,
-       "the file ends inside the frequency block of modes 1..3, at the "
-       "displacement row of atom 3 of 4"},
-      {"   4   1     0.64", 0, "the file ends inside the frequency block of modes 4..6"},
-  };
-  for (const Case& c : cases) {
-    std::size_t n = 0;
-    while (n < lines.size() && lines[n].find(c.marker) == std::string::npos) ++n;
-    ASSERT_LT(n, lines.size()) << c.marker;
-    const std::string msg = RefusalOfText(JoinLines(lines, n + 1 + c.after), kFormat);
-    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.marker << ": " << msg;
-  }
-}
-
-TEST(Gaussian98Reader, GarbageLinesInEachBlock) {
+// A number that is not one in a labelled row.
+TEST(Gaussian98Reader, ALetterInANumberOfALabelledRowIsRefused) {
   const std::string text = ReadFile(DataFile("gaussian98/h2o2_vcd.out"));
-  Loaded clean;
-  LoadText(clean, text, kFormat);
-  ASSERT_TRUE(clean.outcome.loaded);
-  const std::string garbage = " garbage 12.5 ### not a row\n";
-  struct Case {
-    const char* before;  // the garbage line goes in front of this text
-    const char* phrase;  // nullptr: the line is passed over and the load is unchanged
-  } cases[] = {
-      {"    3          1             0        0.839000",
-       "expected an atom line (3 integers, then x y z)"},
-      {"    3          1             0        0.779546", ":56: expected an atom line"},
-      {"  2  O   -0.386452", nullptr},            // the charges are not read
-      {" Raman scattering activities", nullptr},  // header lines before the first block
-      {" Dip. str.   --  1682.9422", nullptr},    // unknown labels are passed over
-      {"   3   1    -0.64   0.18", "expected an integer for the atom number, found \"garbage\""},
-      {"   1   8    -0.05   0.01   0.03",
-       "expected an integer for the atom number, found \"garbage\""},
-  };
-  for (const Case& c : cases) {
-    const std::string broken = Replaced(text, c.before, garbage + c.before);
-    if (!c.phrase) {
-      Loaded l;
-      LoadText(l, broken, kFormat);
-      ASSERT_TRUE(l.outcome.loaded) << c.before;
-      EXPECT_EQ(l.table, clean.table) << c.before;
-      for (int k = 1; k <= 6; ++k)
-        for (int r = 1; r <= 12; ++r) ASSERT_EQ(l.model.CartDisp[r][k], clean.model.CartDisp[r][k]);
-      continue;
-    }
-    const std::string msg = RefusalOfText(broken, kFormat);
-    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.before << ": " << msg;
-  }
-  // A number that is not one in a labelled row.
   const std::string msg = RefusalOfText(Replaced(text, "1016.3457              1321.0614\n Red",
                                                  "1016.3457              1321.06l4\n Red"),
                                         kFormat);
@@ -355,28 +246,6 @@ TEST(Gaussian98Reader, BrokenFilesAreRefusedWithAClearMessage) {
     const std::string msg = Refusal(DataFile(std::string("gaussian98/bad/") + c.file), kFormat);
     EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.file << ": " << msg;
   }
-}
-
-TEST(Gaussian98Reader, OtherLayoutsAreRefused) {
-  struct Case {
-    std::string path;
-    const char* phrase;
-  } cases[] = {
-      {DataFile("gaussian94/formaldehyde.out"),
-       "without an orientation block before it (no line "
-       "with \"Standard orientation\" in columns 26..45)"},
-      {DataFile("short_g94/water.out"), "without an orientation block before it"},
-      {DataFile("gaussian90/formaldehyde.out"), "without an orientation block before it"},
-      {test::SourceDir() + "/examples/chfclbrf.inp", "the file ends without a frequency section"},
-  };
-  for (const Case& c : cases) {
-    const std::string msg = Refusal(c.path, kFormat);
-    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.path << ": " << msg;
-  }
-  const std::string dir = test::CorpusDir();
-  if (dir.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
-  const std::string msg = Refusal(dir + "/g09_dvb_raman.out", kFormat);
-  EXPECT_NE(msg.find("before its displacement header"), std::string::npos) << msg;
 }
 
 }  // namespace

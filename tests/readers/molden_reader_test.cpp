@@ -1,5 +1,6 @@
 // The Molden reader: sections in any order and case, Bohr to Angstrom, [INT], zero-frequency
-// modes, refusals, the real CP2K file of the corpus and what the batch commands make of it.
+// modes, the real CP2K file of the corpus and what the batch commands make of it. Its malformed
+// files are in the table it shares with the ORCA reader, orca_molden_common_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -63,8 +64,8 @@ void expectWater(const Loaded& l, bool intensities) {
       EXPECT_FLOAT_EQ(m.IrIntensity[k], static_cast<float>(kWaterIr[k - 1]));  // km/mol
     else
       EXPECT_TRUE(std::isnan(m.IrIntensity[k]));  // unknown without [INT]
-    EXPECT_NEAR(m.DipStrength[k], d, 1e-6 * d);  // kept by the post-load steps
-    EXPECT_EQ(length(m.ElDipole[k]), 0.0f);      // the file gives no direction
+    EXPECT_NEAR(m.DipStrength[k], d, 1e-6 * d);   // kept by the post-load steps
+    EXPECT_EQ(length(m.ElDipole[k]), 0.0f);       // the file gives no direction
   }
   // file.tab shows the same strength.
   if (intensities) {
@@ -102,40 +103,6 @@ TEST(MoldenReader, ReadsTheSectionsInAnyOrderAndCase) {
                  test::Replaced(test::Replaced(text, "\n O  ", "\n O1 "), "\n H  ", "\n h12"),
                  kMolden);
   expectWater(numbered, true);
-}
-
-TEST(MoldenReader, RefusesBrokenFilesAndKeepsThePreviousModel) {
-  using Loader = test::PipelineLoader<kMolden>;
-  const std::string good = ReadFile(DataFile("molden/water.molden"));
-  const std::vector<test::RefusalCase> cases = {
-      {"no modes", DataFile("molden/bad/no_fr_norm_coord.molden"), "",
-       "no [FR-NORM-COORD] section"},
-      {"vibration cut short", DataFile("molden/bad/vibration_cut_short.molden"), "",
-       "vibration 2 holds 6 numbers, but the 3 atoms"},
-      {"symbol", DataFile("molden/bad/symbol_no_element.molden"), "", "\"Q\", which is no element"},
-      {"[INT] count", DataFile("molden/bad/int_count_disagrees.molden"), "",
-       "[INT] has 2 rows, but [FREQ]"},
-      {"[FREQ] count", DataFile("molden/bad/freq_count_disagrees.molden"), "",
-       "[FR-NORM-COORD] has 3 vibrations, but [FREQ]"},
-      {"no geometry", "",
-       good.substr(0, good.find(" [FR-COORD]")) + good.substr(good.find(" [FR-NORM")),
-       "no [FR-COORD] section"},
-      {"second [FREQ]", "", good + "[FREQ]\n 1.0\n", "a second [FREQ] section"},
-      {"vibration out of order", "", test::Replaced(good, "vibration      2", "vibration      3"),
-       "expected vibration 2"},
-      {"atomic number", "", test::Replaced(good, "\n O ", "\n 95 "), "atomic number 95"},
-      {"text among the displacements", "", test::Replaced(good, "  -0.427043", "  -0.42x043"),
-       "\"-0.42x043\""},
-      {"Fortran exponent", "", test::Replaced(good, "1625.120000", "0.162512D+04"),
-       "\"0.162512D+04\""},
-      {"all modes zero", "",
-       test::Replaced(
-           test::Replaced(test::Replaced(good, "1625.120000", "0.0"), "3801.450000", "0.0"),
-           "3912.780000", "0.0"),
-       "all 3 frequencies of [FREQ] are zero"},
-      {"empty", "", "", "no [FR-NORM-COORD] section"},
-  };
-  test::ExpectRefusalsKeepThePreviousModel<Loader>(DataFile("molden/water.molden"), 3, cases);
 }
 
 // ---- The CP2K file of the corpus -------------------------------------------------------------

@@ -1,5 +1,6 @@
-// The ORCA reader: versions 4 to 6, linear molecules, imaginary modes, several jobs, refusals,
-// the real outputs of the corpus and what the batch commands make of them.
+// The ORCA reader: versions 4 to 6, linear molecules, imaginary modes, several jobs, the real
+// outputs of the corpus and what the batch commands make of them. Its malformed files are in the
+// table it shares with the Molden reader, orca_molden_common_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -145,42 +146,6 @@ TEST(OrcaReader, TakesTheLastAnalysisAndTheGeometryItBelongsTo) {
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_EQ(l.model.Freq[1], 1600.0f);
   EXPECT_NEAR(ReadCoord(l.model, 1, 1), 0.25, 2e-6);
-}
-
-TEST(OrcaReader, RefusesWhatItCannotShowAndKeepsThePreviousModel) {
-  using Loader = test::PipelineLoader<kOrca>;
-  const std::string good = ReadFile(DataFile("orca/water_orca50.out"));
-  const std::vector<test::RefusalCase> cases = {
-      {"no frequencies", DataFile("orca/bad/no_frequencies.out"), "", "computed no frequencies"},
-      {"single atom", DataFile("orca/bad/single_atom.out"), "", "single atom"},
-      {"symbol", DataFile("orca/bad/symbol_no_element.out"), "", "\"Hx\", which is no element"},
-      {"block cut short", DataFile("orca/bad/modes_block_cut_short.out"), "",
-       "expected row 8 of the \"NORMAL MODES\""},
-      {"frequency count", DataFile("orca/bad/frequency_count_disagrees.out"), "",
-       "has 8 rows, but the geometry"},
-      {"extra frequency row", "",
-       test::Replaced(good, "    8:      3912.78 cm**-1\n",
-                      "    8:      3912.78 cm**-1\n    9:      4000.00 cm**-1\n"),
-       "goes on past the 3N = 9 rows"},
-      {"column out of order", "",
-       test::Replaced(good, "                   6          7          8",
-                      "                   6          8          7"),
-       "expected column 7"},
-      {"short modes row", "",
-       test::Replaced(good, "      4    -0.427043   0.583021   0.554216",
-                      "      4    -0.427043   0.583021"),
-       "expected a number for column 8 of row 4"},
-      {"IR row of the wrong layout", "",
-       test::Replaced(good, "13.686202    68.43  0.068431", "68.43"), "column 7 of row 6"},
-      {"no normal modes", "", good.substr(0, good.find("------------\nNORMAL MODES")),
-       "no \"NORMAL MODES\" section"},
-      {"cut inside the modes", "", good.substr(0, good.find("      5     0.543817")),
-       "the file ends inside the \"NORMAL MODES\""},
-      {"frequencies before a geometry", "",
-       good.substr(good.find("-----------------------\nVIBRATIONAL")), "before any"},
-      {"Gaussian output", DataFile("gaussian03/bad/empty.log"), "", "computed no frequencies"},
-  };
-  test::ExpectRefusalsKeepThePreviousModel<Loader>(DataFile("orca/water_orca42.out"), 3, cases);
 }
 
 // ---- The real outputs of the corpus ----------------------------------------------------------

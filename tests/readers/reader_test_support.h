@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -14,11 +15,37 @@
 #include "load/load_pipeline.h"
 #include "model/errors.h"
 #include "model/molecule_model.h"
+#include "readers/format_table.h"
 #include "readers/load_context.h"
 #include "readers/text_input.h"
 #include "tests/test_support.h"
 
 namespace nmv::test {
+
+// The format's menu caption as a test-name part: "Gaussian94" for "Gaussian 94", "ShortG94"
+// for "Short g94".
+inline std::string FormatCaseName(InputFormatId format) {
+  std::string out;
+  bool wordStart = true;
+  for (const char* p = FormatOf(format).caption; *p; ++p) {
+    const unsigned char ch = static_cast<unsigned char>(*p);
+    if (!std::isalnum(ch)) {
+      wordStart = true;
+      continue;
+    }
+    out += static_cast<char>(wordStart ? std::toupper(ch) : ch);
+    wordStart = false;
+  }
+  return out;
+}
+
+// Names the cases of a table whose rows have a `format` and a `name`: "Gaussian94_CutInBlock".
+struct FormatRowName {
+  template <class Row>
+  std::string operator()(const testing::TestParamInfo<Row>& info) const {
+    return FormatCaseName(info.param.format) + "_" + info.param.name;
+  }
+};
 
 // A fixture of the project: tests/data/NAME.
 inline std::string DataFile(const std::string& name) {
@@ -435,8 +462,10 @@ inline void ExpectFiveColumnListing(const MoleculeModel& m, const FiveColumnList
 }
 
 // Every cut of the fixture `file` from its first orientation block to the end of the data it
-// needs (the last coordinate row) is refused as `format`, at each line end and in the middle of
-// each line.
+// needs (the last coordinate row of a five-column listing, the last displacement row of a
+// three-column one) is refused as `format`, at each line end and in the middle of each line.
+// (Cuts before the first orientation block leave a file without geometry or frequencies, as the
+// empty file does.)
 inline void ExpectEveryCutRefused(const std::string& file, InputFormatId format) {
   const std::vector<std::string> lines = SplitLines(ReadFile(DataFile(file)));
   std::size_t from = lines.size();
@@ -446,7 +475,9 @@ inline void ExpectEveryCutRefused(const std::string& file, InputFormatId format)
     if (from == lines.size() && lines[n].find(" orientation:") != std::string::npos) from = n;
     if (lines[n].find(" orientation:") != std::string::npos)
       for (atoms = 0; lines[n + 5 + atoms].find("---") == std::string::npos;) ++atoms;
+    // Five columns: a row per coordinate; three columns: a row per atom.
     if (lines[n].rfind(" Coord Atom Element:", 0) == 0) needed = n + 1 + 3 * atoms;
+    if (lines[n].rfind(" Atom AN", 0) == 0) needed = n + 1 + atoms;
   }
   ASSERT_LT(from, needed);
   for (std::size_t cut = from; cut < needed; ++cut) {
@@ -465,7 +496,7 @@ inline void ExpectEveryCutRefused(const std::string& file, InputFormatId format)
 }
 
 // A garbage line put in front of `before`: the load is refused with `phrase`, or (no phrase) it
-// gives what the clean text gives.
+// gives what the clean text gives (file.tab and the displacements).
 struct GarbageCase {
   const char* before;
   const char* phrase;
@@ -485,6 +516,12 @@ inline void ExpectGarbage(const std::string& text, const std::vector<GarbageCase
       LoadText(l, broken, format);
       ASSERT_TRUE(l.outcome.loaded) << c.before;
       EXPECT_EQ(l.table, clean.table) << c.before;
+      ASSERT_EQ(l.model.ModeCount, clean.model.ModeCount) << c.before;
+      ASSERT_EQ(l.model.CoordCount, clean.model.CoordCount) << c.before;
+      for (int k = 1; k <= clean.model.ModeCount; ++k)
+        for (int r = 1; r <= clean.model.CoordCount; ++r)
+          ASSERT_EQ(l.model.CartDisp[r][k], clean.model.CartDisp[r][k])
+              << c.before << ": mode " << k << " coordinate " << r;
       continue;
     }
     const std::string msg = RefusalOfText(broken, format);

@@ -13,7 +13,6 @@ namespace nmv {
 namespace {
 
 using test::DataFile;
-using test::JoinLines;
 using test::Loaded;
 using test::LoadInto;
 using test::LoadText;
@@ -22,7 +21,6 @@ using test::ReadFile;
 using test::Refusal;
 using test::RefusalOfText;
 using test::Replaced;
-using test::SplitLines;
 
 constexpr InputFormatId kFormat = InputFormatId::ShortG94;
 
@@ -102,112 +100,9 @@ TEST(ShortG94Reader, DisplacementRowsStartAtTheFirstLineWithTwoBlanks) {
   }
 }
 
-TEST(ShortG94Reader, UnknownElementIsReportedAndLabelledX) {
-  const std::string text = ReadFile(DataFile("short_g94/water.out"));
-  Loaded l;
-  LoadText(l, Replaced(text, "    2          1    ", "    2         35    "), kFormat);
-  ASSERT_TRUE(l.outcome.loaded);
-  EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 2 35"});
-  EXPECT_EQ(l.model.AtomSymbol[2], "X ");
-  EXPECT_EQ(l.model.AtomType[2], 0);
-}
-
-// Every cut of the file from its first orientation block to the end of the data it needs is
-// refused, at each line end and in the middle of each line.
-TEST(ShortG94Reader, EveryCutBeforeTheEndOfTheDataIsRefused) {
-  struct Case {
-    const char* file;
-    std::size_t atoms;
-  } cases[] = {{"short_g94/formaldehyde.out", 4}, {"short_g94/water.out", 3}};
-  for (const Case& c : cases) {
-    const std::vector<std::string> lines = SplitLines(ReadFile(DataFile(c.file)));
-    std::size_t from = lines.size();
-    std::size_t needed = 0;  // lines up to the last displacement row
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-      if (from == lines.size() && lines[n].find(" orientation:") != std::string::npos) from = n;
-      if (lines[n].rfind(" Atom AN", 0) == 0) needed = n + 1 + c.atoms;
-    }
-    ASSERT_LT(from, needed);
-    for (std::size_t cut = from; cut < needed; ++cut) {
-      for (bool half : {false, true}) {
-        std::string text = JoinLines(lines, cut);
-        if (half) text += lines[cut].substr(0, lines[cut].size() / 2);
-        const std::string msg = RefusalOfText(text, kFormat);
-        EXPECT_TRUE(msg.find("the file ends") != std::string::npos ||
-                    msg.find("expected") != std::string::npos)
-            << c.file << " cut at line " << cut << (half ? " and a half" : "") << ": " << msg;
-      }
-    }
-    Loaded l;
-    LoadText(l, JoinLines(lines, needed), kFormat);
-    EXPECT_TRUE(l.outcome.loaded) << c.file;
-  }
-}
-
-TEST(ShortG94Reader, CutsNameTheSectionCutShort) {
-  const std::vector<std::string> lines =
-      SplitLines(ReadFile(DataFile("short_g94/formaldehyde.out")));
-  struct Case {
-    const char* marker;  // first line holding it
-    int after;           // lines kept after it
-    const char* phrase;
-  } cases[] = {
-      {"Z-Matrix orientation:", 5,
-       "the file ends inside the orientation block that starts on "
-       "line 26, after 1 atom lines"},
-      {" Sum of Mulliken", 0, "the file ends without a frequency section"},
-      {" Harmonic frequencies", 1, "the file ends inside the header of the frequency section"},
-      {" Harmonic frequencies", 3, "block that starts at mode 1 (mode numbers and symmetries)"},
-      {" Frequencies --", 1,
-       "the frequency block of modes 1..3 (reduced masses and force "
-       "constants)"},
-      {" IR Inten", 0, "the frequency block of modes 1..3 (Raman activity row)"},
-      {" Depolar", 0, "the frequency block of modes 1..3, before its displacement rows"},
-      {"   2   1", 0, "the frequency block of modes 1..3, at the displacement row of atom 3 of 4"},
-      {"   4   8", 0, "block that starts at mode 4 (mode numbers and symmetries)"},
-  };
-  for (const Case& c : cases) {
-    std::size_t n = 0;
-    while (n < lines.size() && lines[n].find(c.marker) == std::string::npos) ++n;
-    ASSERT_LT(n, lines.size()) << c.marker;
-    const std::string msg = RefusalOfText(JoinLines(lines, n + 1 + c.after), kFormat);
-    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.marker << ": " << msg;
-  }
-}
-
-TEST(ShortG94Reader, GarbageLinesInEachBlock) {
+TEST(ShortG94Reader, RowsAreTakenByPositionNotByTheirLabels) {
   const std::string text = ReadFile(DataFile("short_g94/formaldehyde.out"));
-  Loaded clean;
-  LoadText(clean, text, kFormat);
-  ASSERT_TRUE(clean.outcome.loaded);
   const std::string garbage = " garbage 12.5 ### not a row\n";
-  struct Case {
-    const char* before;  // the garbage line goes in front of this text
-    const char* phrase;  // nullptr: the line is passed over and the load is unchanged
-  } cases[] = {
-      {"    2          8        0.000000", "expected an atom line (2 integers, then x y z)"},
-      {"    3          1       -0.927506", "expected an atom line"},
-      {"  2  H    0.193451", nullptr},  // the charges are not read
-      {" Atom AN      X", nullptr},     // text before the displacement rows
-      {" Raman scattering activities", "expected a number for the frequency of mode 1"},
-      {"   3   1    -0.00  -0.00   0.70",
-       "expected an integer for the atom number, found "
-       "\"garbage\""},
-  };
-  for (const Case& c : cases) {
-    const std::string broken = Replaced(text, c.before, garbage + c.before);
-    if (!c.phrase) {
-      Loaded l;
-      LoadText(l, broken, kFormat);
-      ASSERT_TRUE(l.outcome.loaded) << c.before;
-      EXPECT_EQ(l.table, clean.table) << c.before;
-      for (int k = 1; k <= 6; ++k)
-        for (int r = 1; r <= 12; ++r) ASSERT_EQ(l.model.CartDisp[r][k], clean.model.CartDisp[r][k]);
-      continue;
-    }
-    const std::string msg = RefusalOfText(broken, kFormat);
-    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.before << ": " << msg;
-  }
   // Rows are taken by position, their labels unread: a line slipped in between the frequency
   // row and the IR row moves every later row up by one, so the force constants are taken for
   // IR intensities. The file still reads.
@@ -244,32 +139,6 @@ TEST(ShortG94Reader, BrokenFilesAreRefusedWithAClearMessage) {
   for (const Case& c : cases) {
     const std::string msg = Refusal(DataFile(std::string("short_g94/bad/") + c.file), kFormat);
     EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.file << ": " << msg;
-  }
-}
-
-TEST(ShortG94Reader, OtherLayoutsAreRefused) {
-  struct Case {
-    std::string path;
-    const char* phrase;
-  } cases[] = {
-      {DataFile("gaussian98/h2o2_vcd.out"),
-       "found the frequency section without an orientation "
-       "block before it (no line with \"Standard "
-       "orientation\" in columns 20..39)"},
-      {DataFile("gaussian98/bad/gaussian09_log.out"), "without an orientation block before it"},
-      {DataFile("gaussian90/formaldehyde.out"), "expected a number for the frequency of mode 1"},
-      {DataFile("gaussian94/formaldehyde.out"), "expected a number for the frequency of mode 1"},
-      {test::SourceDir() + "/examples/chfclbrf.inp", "the file ends without a frequency section"},
-  };
-  for (const Case& c : cases) {
-    const std::string msg = Refusal(c.path, kFormat);
-    EXPECT_NE(msg.find(c.phrase), std::string::npos) << c.path << ": " << msg;
-  }
-  const std::string dir = test::CorpusDir();
-  if (dir.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
-  for (const char* f : {"g09_dvb_raman.out", "xtb661_g98format_dvb.out"}) {
-    const std::string msg = Refusal(dir + "/" + f, kFormat);
-    EXPECT_NE(msg.find("without an orientation block before it"), std::string::npos) << msg;
   }
 }
 
