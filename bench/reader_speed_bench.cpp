@@ -38,14 +38,7 @@ void readOnce(nmv::ReaderFunction read, const std::string& path, benchmark::Stat
   nmv::TForm2State form;
   nmv::TspectraformState spectra;
   nmv::CollectingDialog user;
-  nmv::LoadContext ctx{model,
-                       form,
-                       spectra,
-                       user,
-                       nmv::PendingError{},
-                       path,
-                       workDir().string(),
-                       std::vector<std::string>{}};
+  nmv::LoadContext ctx(model, form, spectra, user, path, workDir().string());
   nmv::TextInput in(path, ctx.pending);
   read(in, ctx);
   in.Close();

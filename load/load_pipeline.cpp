@@ -80,7 +80,7 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
   fresh.PlotShift = model.PlotShift;
   TForm2State formCopy = form;
 
-  LoadContext ctx{fresh, formCopy, spectra, user, {}, path, options.outputDir, {}};
+  LoadContext ctx(fresh, formCopy, spectra, user, path, options.outputDir);
   const InputFormatId format = formCopy.CheckedFormat;
   const FormatInfo& row = FormatOf(format);
   fresh.InputFormat = static_cast<int>(format);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/form_state.h"
@@ -67,6 +68,15 @@ struct KvatProgramFiles {
 // One load. The reader fills `model` (a fresh one) and the copy of the form state; the pipeline
 // swaps both in only when the load succeeds.
 struct LoadContext {
+  LoadContext(MoleculeModel& m, TForm2State& f, const TspectraformState& s, UserDialog& u,
+              std::string inputPath, std::string outputFolder = ".")
+      : model(m),
+        form(f),
+        spectra(s),
+        user(u),
+        path(std::move(inputPath)),
+        outputDir(std::move(outputFolder)) {}
+
   MoleculeModel& model;
   TForm2State& form;
   const TspectraformState& spectra;
@@ -75,8 +85,8 @@ struct LoadContext {
   std::string path;                   // the input file
   std::string outputDir = ".";        // the current folder: side files, scratch file, filef.inp
   std::vector<std::string> warnings;  // problems that do not end the load
-  std::vector<OutputFile> files{};    // written by the pipeline after a successful load
-  KvatProgramFiles kvatFiles{};
+  std::vector<OutputFile> files;      // written by the pipeline after a successful load
+  KvatProgramFiles kvatFiles;
 };
 
 // Path of a file the load writes into the current folder.

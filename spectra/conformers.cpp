@@ -58,9 +58,9 @@ std::optional<double> ReadEnergy(const std::string& path, EnergyKind kind) {
       double v;
       const auto r = std::from_chars(line.data() + p, line.data() + q, v);
       if (r.ec != std::errc() || r.ptr != line.data() + q || !std::isfinite(v))
-        FailAt(
-            path, lineNo, static_cast<int>(p) + 1,
-            "expected an energy after \"" + m.text + "\", found \"" + line.substr(p, q - p) + "\"");
+        FailAt(path, lineNo, static_cast<int>(p) + 1,
+               std::string("expected an energy after \"") + m.text + "\", found \"" +
+                   line.substr(p, q - p) + "\"");
       last = v;
     }
   }

@@ -151,7 +151,7 @@ struct DirectReader {
   TspectraformState spectra;
   CollectingDialog user;
   TempDir out;
-  LoadContext ctx{model, form, spectra, user, {}, "", out.path(), {}};
+  LoadContext ctx{model, form, spectra, user, "", out.path()};
 
   void readText(const std::string& text) {
     ctx.path = out.file("run.out");
