@@ -13,7 +13,7 @@ struct Fixture {
   TForm2State form;
   TspectraformState spectra;
   CollectingDialog user;
-  LoadContext ctx(model, form, spectra, user, "mol.out", ".");
+  LoadContext ctx{model, form, spectra, user, "mol.out", "."};
 };
 
 TEST(SetModeRange, PublishesTheCountToTheFormAndTheModel) {
