@@ -59,7 +59,7 @@ TEST(Programs, WriteTheSameBytesInACommaDecimalLocale) {
       {"info_orca", "info --json '" + data + "orca/water_orca50.out'"},
       {"info_molden", "info '" + data + "molden/water.molden'"},
       // Gaussian loads pass their rows through the scratch file tem.scr.
-      {"info_gaussian09", "info '" + data + "gaussian09/ch2o_vcd.log'"},
+      {"info_gaussian09", "info --format gaussian09 '" + data + "gaussian09/ch2o_vcd.log'"},
       // Pictures whose texts show the frequency and the strengths.
       {"render_svg", "render " + kvat + " --mode 4 --zoom 1.5 --rot 10,20,30 -o mode.svg"},
       {"render_plt", "render " + kvat + " --closest 634.5 --displacement 2.5 -o mode.plt"},
