@@ -249,7 +249,7 @@ void TForm2::buildFields() {
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { state_.form.CheckBox1 = on; });
   connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { state_.form.CheckBox2 = on; });
   connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) { state_.form.CheckBox3 = on; });
-  // CheckBox2MouseDown: the spectrum specification dialog comes up; the box toggles as usual.
+  // CheckBox2MouseDown: the spectrum dialog (Tspecform) comes up; the box toggles as usual.
   connect(CheckBox2, &QCheckBox::pressed, this, [this] {
     Guarded(this, [this] { services_.ShowWindow(ViewerWindow::SpectrumDialog); });
   });

@@ -1,4 +1,4 @@
-// The spectrum specification dialog: table, column, limits and the integration window.
+// The spectrum dialog: table, column, limits and the integration window.
 #include "ui/spectrum_dialog.h"
 
 #include <QButtonGroup>

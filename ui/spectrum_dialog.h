@@ -1,4 +1,4 @@
-// The spectrum specification dialog (Tspecform): which table and column, limits, integration.
+// The spectrum dialog (Tspecform): which table and column, limits, integration.
 #pragma once
 
 #include <QString>

@@ -204,7 +204,7 @@ TEST(Cadpac4Reader, CrLfLineEndsReadAsLf) {
   EXPECT_EQ(b.model.MagDipole[9][3], a.model.MagDipole[9][3]);
 }
 
-// Ends the program in the original; here the load ends with the input error.
+// An input error while looking for the run type ends the load with that error; the program goes on.
 TEST(Cadpac4Reader, AnInputErrorWhileLookingForTheRunTypeEndsTheLoad) {
   Direct d;
   d.ctx.pending.Set(kErrReadFault, "run.out: read fault");

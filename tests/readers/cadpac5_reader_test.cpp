@@ -246,7 +246,8 @@ TEST(Cadpac5Reader, ALinearMoleculeShowsTheLinearLabel) {
   EXPECT_EQ(l.model.NeighbourCount[2], 2);
 }
 
-// The original ends the program here; the load ends with the message and the title it set.
+// Mode blocks before any geometry end the load with the message and the title it set;
+// the program goes on.
 TEST(Cadpac5Reader, ModeBlocksBeforeAnyGeometryEndTheLoad) {
   const std::string text = " RUN TYPE = INTENSITY\n \n Transformation to normal coordinates\n";
   Direct d;
