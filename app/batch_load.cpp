@@ -2,10 +2,14 @@
 #include "app/batch_load.h"
 
 #include <CLI/CLI.hpp>
+#include <fstream>
 #include <iostream>
+#include <sstream>
+#include <stdexcept>
 
 #include "load/load_pipeline.h"
 #include "model/errors.h"
+#include "model/isotopes.h"
 #include "readers/format_detection.h"
 #include "readers/format_table.h"
 
@@ -37,7 +41,40 @@ void AddBatchLoadOptions(CLI::App& command, BatchLoadRequest& req, std::string& 
   command
       .add_option("--wave-vector", req.waveVector, "CASTEP: the wave vector to read (default 1)")
       ->type_name("K");
+  command
+      .add_option("--isotope", req.isotopes,
+                  "other masses, new modes from the file's Hessian: ATOM=ISOTOPE or ATOM=MASS "
+                  "(u), comma-separated; an element symbol for every atom of it (7=2H,12=13C,H=D)")
+      ->type_name("LIST");
+  command
+      .add_option("--masses", req.massesFile,
+                  "the same from a file: one \"ATOM ISOTOPE\" or \"ATOM MASS\" per line")
+      ->type_name("FILE");
 }
+
+namespace {
+
+// The changes of --isotope and --masses, in that order; throws with the item or line at fault.
+std::vector<MassChange> massChangesOf(const BatchLoadRequest& req) {
+  std::vector<MassChange> changes;
+  if (!req.massesFile.empty()) {
+    std::ifstream in(req.massesFile, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read the masses file " + req.massesFile);
+    std::ostringstream text;
+    text << in.rdbuf();
+    changes = ParseMassesFile(text.str(), req.massesFile);
+  }
+  if (!req.isotopes.empty()) {
+    try {
+      for (MassChange& c : ParseMassChanges(req.isotopes)) changes.push_back(std::move(c));
+    } catch (const std::invalid_argument& e) {
+      throw std::invalid_argument(std::string("--isotope: ") + e.what());
+    }
+  }
+  return changes;
+}
+
+}  // namespace
 
 std::string ResolveBatchFormat(const std::string& formatName, BatchLoadRequest& req) {
   if (formatName.empty()) return "";
@@ -71,6 +108,7 @@ bool LoadForBatch(const BatchLoadRequest& req, BatchLoadResult& out) {
   StderrDialog dialog(req.waveVector);
   LoadOptions options;  // side files into the current folder; vimo.par is left alone
   try {
+    options.massChanges = massChangesOf(req);
     const LoadOutcome r = LoadAndReport(req.file, out.model, out.form, spectra, dialog, options);
     for (const auto& w : r.warnings) std::cerr << "nmv: warning: " << w << "\n";
     if (!r.loaded) {

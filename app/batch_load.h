@@ -19,6 +19,8 @@ struct BatchLoadRequest {
   std::string file;
   std::optional<InputFormatId> format;  // none: recognised from the content
   std::string waveVector;               // CASTEP: the answer to the wave-vector question
+  std::string isotopes;                 // "--isotope 7=2H,12=13C": other masses for some atoms
+  std::string massesFile;               // "--masses FILE": the same, one change per line
 };
 
 struct BatchLoadResult {
@@ -28,7 +30,7 @@ struct BatchLoadResult {
 };
 
 // The load options every batch command takes: "--format NAME" (into `formatName`, checked by
-// ResolveBatchFormat) and "--wave-vector K".
+// ResolveBatchFormat), "--wave-vector K", "--isotope LIST" and "--masses FILE".
 void AddBatchLoadOptions(CLI::App& command, BatchLoadRequest& req, std::string& formatName);
 
 // Sets req.format from a --format name ("" leaves it to recognition); returns the message

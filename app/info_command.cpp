@@ -22,6 +22,10 @@ nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
   j["format"] = format;
   j["atom_count"] = m.AtomCount;
   j["mode_count"] = m.ModeCount;
+  // What new masses can be applied to (--isotope): the second derivatives the file holds.
+  j["hessian"] = !m.Hessian.empty();
+  j["dipole_derivatives"] = !m.DipoleDerivatives.empty();
+  j["polarizability_derivatives"] = !m.PolarizabilityDerivatives.empty();
   j["geom_centre"] = {m.GeomCentre[1], m.GeomCentre[2], m.GeomCentre[3]};
   json atoms = json::array();
   for (int i = 1; i <= m.AtomCount; ++i)
@@ -79,7 +83,8 @@ std::string strengthText(float v) {
 
 void printSummary(const MoleculeModel& m, const std::string& format) {
   std::string out = "format: " + format + "\natoms:  " + std::to_string(m.AtomCount) +
-                    "\nmodes:  " + std::to_string(m.ModeCount) + "\n\n";
+                    "\nmodes:  " + std::to_string(m.ModeCount) + "\nhessian: " +
+                    (m.Hessian.empty() ? "no" : "yes (--isotope can give other masses)") + "\n\n";
   out += PadLeft("mode", 6) + " " + PadLeft("freq/cm-1", 14) + " " + PadLeft("dip.strength", 16) +
          " " + PadLeft("rot.strength", 16) + "\n";
   for (int k = 1; k <= m.ModeCount; ++k)

@@ -54,6 +54,7 @@ TEST(InfoCommand, JsonHoldsTheWholeModel) {
   EXPECT_EQ(j["units"]["dip_strength"], "D^2");
   EXPECT_EQ(j["units"]["freq"], "cm-1");
   EXPECT_TRUE(j["modes"][0]["ir_intensity"].is_null());
+  EXPECT_FALSE(j["hessian"].get<bool>());
 }
 
 TEST(InfoCommand, ExitStatusSaysWhatWentWrong) {
@@ -75,6 +76,11 @@ TEST(InfoCommand, ExitStatusSaysWhatWentWrong) {
        "cannot tell the format from the content; name it with --format, one of: kvat,"},
       {"cut.inp", 1, "recognised as kvat"},
       {"--format kvat-old cut.inp", 1, "cut.inp:3:1: the file ends inside atom record 2 of 2"},
+      // Other masses need the file's Hessian; bad lists and masses files are named.
+      {"--isotope 1=2H '" + kExample + "'", 1, "the file holds no Hessian"},
+      {"--isotope 1=banana '" + kExample + "'", 1, "--isotope: \"1=banana\": expected an isotope"},
+      {"--masses cut.inp '" + kExample + "'", 1, "cut.inp:1: "},
+      {"--masses no-such-masses '" + kExample + "'", 1, "cannot read the masses file"},
   };
   for (const Case& c : cases) {
     std::string out;
