@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/alignment_form.h"
 #include "model/form_state.h"
@@ -39,6 +40,8 @@ struct ViewerState {
   char DispersionKey = 'g';
   PlotDragState drag;
   bool VibrationRunning = false;
+  // The masses applied to the loaded file as an --isotope list; "": the file's own.
+  std::string MassChanges;
 };
 
 }  // namespace nmv

@@ -4,6 +4,7 @@ set(NMV_UI_DIALOG_SOURCES
   alignment_dialog.cpp
   animated_gif_dialog.cpp
   colour_picker.cpp
+  isotope_dialog.cpp
   options_dialog.cpp
   spectra_chooser.cpp
   spectrum_dialog.cpp

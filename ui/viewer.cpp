@@ -8,6 +8,7 @@
 
 #include "appcore/refresh_picture.h"
 #include "load/load_pipeline.h"
+#include "model/isotopes.h"
 #include "output/bmp_file.h"
 #include "output/gif_encoder.h"
 #include "output/gif_writer.h"
@@ -23,6 +24,7 @@
 #include "ui/colour_picker.h"
 #include "ui/error_box.h"
 #include "ui/help_window.h"
+#include "ui/isotope_dialog.h"
 #include "ui/main_form.h"
 #include "ui/options_dialog.h"
 #include "ui/platform_dialogs.h"
@@ -65,6 +67,7 @@ Viewer::Viewer(ViewerOptions options) : options_(std::move(options)) {
   animationDialog_ = std::make_unique<Tanimationform>(state_.model, state_.vt, state_.settings,
                                                       state_.flags, *this, *this);
   spectraChooser_ = std::make_unique<Tspectraform>(state_.spectra);
+  isotopeDialog_ = std::make_unique<IsotopeDialog>(state_, *this);
   // The band spectrum window, opened from the spectrum window's menu; the main form owns it. A
   // click on a band picks that mode by number, as the main form's spinner would.
   auto* band = new BandSpectrumPanel(
@@ -106,6 +109,7 @@ void Viewer::listen() {
     if (bandSpectrum_->isVisible()) bandSpectrum_->Refresh();
   });
   connect(this, &Viewer::stateChanged, animationDialog_.get(), &Tanimationform::SyncFromState);
+  connect(this, &Viewer::stateChanged, isotopeDialog_.get(), &IsotopeDialog::SyncFromState);
 }
 
 QWidget* Viewer::window(ViewerWindow which) {
@@ -134,6 +138,8 @@ QWidget* Viewer::window(ViewerWindow which) {
       return spectraChooser_.get();
     case ViewerWindow::BandSpectrum:
       return bandSpectrum_;
+    case ViewerWindow::IsotopeDialog:
+      return isotopeDialog_.get();
   }
   return nullptr;
 }
@@ -213,6 +219,26 @@ void Viewer::ReloadSpectrumTable() {
 
 void Viewer::LoadFile(const std::string& path, std::optional<InputFormatId> format,
                       const std::string& waveVectorAnswer) {
+  // Another file starts with its own masses.
+  if (load(path, format, waveVectorAnswer, "")) state_.MassChanges.clear();
+  StateChanged();
+}
+
+void Viewer::ApplyMassChanges(const std::string& list) {
+  if (state_.model.AtomCount < 1 || state_.form.FileName.empty())
+    throw std::runtime_error("Load a file first: new masses need the file's Hessian.");
+  std::vector<MassChange> changes;
+  try {
+    changes = ParseMassChanges(list);
+  } catch (const std::invalid_argument& e) {
+    throw std::runtime_error(std::string("Isotopes: ") + e.what());
+  }
+  if (load(state_.form.FileName, std::nullopt, "", list)) state_.MassChanges = list;
+  StateChanged();
+}
+
+bool Viewer::load(const std::string& path, std::optional<InputFormatId> format,
+                  const std::string& waveVectorAnswer, const std::string& massChanges) {
   haltWorker();
   if (format) {
     state_.form.CheckedFormat = *format;
@@ -222,9 +248,10 @@ void Viewer::LoadFile(const std::string& path, std::optional<InputFormatId> form
   LoadOptions options;
   options.outputDir = options_.outputDir;
   options.configDir = options_.configDir;
+  options.massChanges = ParseMassChanges(massChanges);
   const LoadOutcome outcome =
       LoadAndReport(path, state_.model, state_.form, state_.spectra, dialog, options);
-  if (!outcome.loaded) return;
+  if (!outcome.loaded) return false;
   state_.vt.MouseShift[1] = state_.vt.MouseShift[2] = 0;
   const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
   state_.form.InitialDir = folder.string();
@@ -237,13 +264,13 @@ void Viewer::LoadFile(const std::string& path, std::optional<InputFormatId> form
     // A table that does not read shows no sticks; the spectrum dialog's OK says why.
   }
   spectrumWindow_->Redraw();
-  StateChanged();
   if (!outcome.warnings.empty()) {
     std::string text = "The file loaded, but:";
     for (const auto& w : outcome.warnings) text += "\n" + w;
     ShowMessage(mainForm_.get(), QString::fromStdString(text));
   }
   if (plotWindow_->isVisible()) plotWindow_->Refresh();
+  return true;
 }
 
 void Viewer::LoadFromCommandLine(const std::string& path, std::optional<InputFormatId> format,

@@ -31,6 +31,7 @@ class Tspecform;
 class Tspectraform;
 class Tspectrum;
 class VibrationWorker;
+class IsotopeDialog;
 
 struct ViewerOptions {
   std::string configDir;        // vimo.par and vimo.scr; empty: neither is read or written
@@ -79,6 +80,7 @@ class Viewer : public QObject, public ViewerRequests, public AnimationView {
   // ViewerRequests. StateChanged emits stateChanged(), which every window listens to; the main
   // form's caption is kept in the form state.
   void LoadFile(const std::string& path) override { LoadFile(path, std::nullopt); }
+  void ApplyMassChanges(const std::string& list) override;
   void ShowWindow(ViewerWindow which) override;
   void StartVibration() override;
   void StopVibration() override;
@@ -108,6 +110,9 @@ class Viewer : public QObject, public ViewerRequests, public AnimationView {
   void onFrame(quint64 generation);
   void onWorkerFailed(quint64 generation);
   std::string outputPath(const std::string& name) const;
+  // A load with the given masses; true when it replaced the model.
+  bool load(const std::string& path, std::optional<InputFormatId> format,
+            const std::string& waveVectorAnswer, const std::string& massChanges);
 
   ViewerOptions options_;
   ViewerState state_;
@@ -122,6 +127,7 @@ class Viewer : public QObject, public ViewerRequests, public AnimationView {
   std::unique_ptr<Toform> optionsDialog_;
   std::unique_ptr<Tanimationform> animationDialog_;
   std::unique_ptr<Tspectraform> spectraChooser_;
+  std::unique_ptr<IsotopeDialog> isotopeDialog_;
   BandSpectrumPanel* bandSpectrum_ = nullptr;  // owned by the main form
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<VibrationWorker> worker_;

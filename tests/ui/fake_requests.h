@@ -13,6 +13,7 @@ namespace nmv::test {
 
 struct FakeRequests : ViewerRequests, AnimationView {
   std::function<void(const std::string&)> loadFile;
+  std::function<void(const std::string&)> applyMassChanges;
   std::function<void(ViewerWindow)> showWindow;
   std::function<void()> startVibration, stopVibration, refreshPicture, printPicture;
   std::function<void(PictureFile)> savePicture;
@@ -26,6 +27,9 @@ struct FakeRequests : ViewerRequests, AnimationView {
 
   void LoadFile(const std::string& path) override {
     if (loadFile) loadFile(path);
+  }
+  void ApplyMassChanges(const std::string& list) override {
+    if (applyMassChanges) applyMassChanges(list);
   }
   void ShowWindow(ViewerWindow w) override {
     if (showWindow) showWindow(w);

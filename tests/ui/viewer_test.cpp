@@ -143,6 +143,24 @@ TEST_F(ViewerTest, AFileDroppedOnTheMainFormOrThePlotWindowLoads) {
   }
 }
 
+// Isotopes load the file again with other masses; a file without a Hessian keeps its modes.
+TEST_F(ViewerTest, IsotopesNeedAHessianAndKeepThePreviousModesWhenRefused) {
+  LoadThroughMenu(ExampleFile());
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  const float first = state().model.Freq[1];
+  form().findChild<QAction*>("Isotopes1")->trigger();
+  EXPECT_TRUE(viewer->window(ViewerWindow::IsotopeDialog)->isVisible());
+  try {
+    viewer->ApplyMassChanges("1=13C");
+    FAIL();
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("holds no Hessian"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(state().model.Freq[1], first);
+  EXPECT_TRUE(state().MassChanges.empty());
+  EXPECT_THROW(viewer->ApplyMassChanges("1=banana"), std::runtime_error);
+}
+
 TEST_F(ViewerTest, EveryLoadReadsTheSpectrumTableAgain) {
   LoadThroughMenu(ExampleFile());
   EXPECT_EQ(state().SpectrumRowCount, 9);
