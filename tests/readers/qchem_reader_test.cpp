@@ -270,8 +270,7 @@ TEST(QChemReader, GarbageInsideABlockIsRefusedAndUnknownRowsArePassedOver) {
 TEST(QChemReader, BohrOrientationsAreStoredInAngstrom) {
   const std::string text = ReadFile(DataFile("qchem/water_raman_qchem51.out"));
   std::string bohr = test::Replaced(text, "Orientation (Angstroms)", "Orientation (Bohr)");
-  bohr = test::Replaced(bohr, "    1      O         0.0000000000     0.0000000000     0.1192620000",
-                        "    1      O         0.0000000000     0.0000000000     0.2253740000");
+  bohr = test::Replaced(bohr, "0.0000000000     0.1192620000", "0.0000000000     0.2253740000");
   Loaded l;
   test::LoadText(l, bohr, kQChem);
   ASSERT_TRUE(l.outcome.loaded);
