@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -150,6 +151,28 @@ TEST(QChemReader, ReadsTheRealOutputOfTheCorpus) {
   EXPECT_EQ(m.AtomType[1], 6);
   EXPECT_EQ(m.AtomType[20], 1);
   EXPECT_EQ(DetectFormat(path), kQChem);
+}
+
+// The banner is Q-Chem's alone: no other sniffer takes the corpus output, and the Q-Chem sniffer
+// takes no other corpus file.
+TEST(QChemReader, OnlyTheQChemSnifferTakesQChemOutput) {
+  const std::string dir = test::CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "corpus folder ../shared/corpus is absent";
+  int files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file() || e.path().filename() == "PROVENANCE.md") continue;
+    const std::string head = ReadFile(e.path().string()).substr(0, 256 * 1024);
+    const bool qchem = e.path().filename() == "qchem54_dvb_ir.out";
+    EXPECT_EQ(SniffQChem(head), qchem) << e.path();
+    ++files;
+    if (!qchem) continue;
+    for (const FormatInfo& f : kFormats) {
+      if (f.sniff && f.id != kQChem) {
+        EXPECT_FALSE(f.sniff(head)) << "taken by " << f.caption;
+      }
+    }
+  }
+  EXPECT_GT(files, 10);
 }
 
 TEST(QChemReader, ReadsTheLastAnalysisOfEachFixture) {
