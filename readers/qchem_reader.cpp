@@ -34,6 +34,7 @@
 // one, which may belong to another geometry.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -63,6 +64,7 @@ constexpr std::string_view kOrientationTitle = "Standard Nuclear Orientation";
 struct Geometry {
   int line = 0;  // of its title; 0 when none was read
   std::vector<Atom> atoms;
+  std::vector<std::string> symbols;  // as printed, which the mode blocks repeat
 };
 
 // One vibrational analysis and the geometry it belongs to; per-mode vectors indexed k - 1.
@@ -98,6 +100,34 @@ bool isRule(std::string_view t) {
   return !t.empty() && t.find_first_not_of('-') == std::string_view::npos;
 }
 
+// A plain decimal ("-0.123") at `at`, read in one pass over its characters: a sign, at most 15
+// digits with one decimal point between them, then a blank or the end of the line. Anything
+// else is left to the record scanner (false).
+bool parsePlainDecimal(const char* d, std::size_t size, std::size_t& at, float& out) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t j = at;
+  const bool negative = j < size && d[j] == '-';
+  j += negative;
+  uint64_t mantissa = 0;
+  const std::size_t intStart = j;
+  while (j < size && static_cast<unsigned char>(d[j] - '0') < 10)
+    mantissa = mantissa * 10 + static_cast<unsigned>(d[j++] - '0');
+  std::size_t digits = j - intStart, fraction = 0;
+  if (j < size && d[j] == '.') {
+    const std::size_t fracStart = ++j;
+    while (j < size && static_cast<unsigned char>(d[j] - '0') < 10)
+      mantissa = mantissa * 10 + static_cast<unsigned>(d[j++] - '0');
+    fraction = j - fracStart;
+    digits += fraction;
+  }
+  if (digits == 0 || digits > 15 || (j < size && !IsBlank(d[j]))) return false;
+  const double value = static_cast<double>(mantissa) / kPow10[fraction];
+  out = static_cast<float>(negative ? -value : value);
+  at = j;
+  return true;
+}
+
 std::string_view nextLine(TextInput& in, const std::string& section) {
   if (in.AtEnd()) in.Fail("the file ends inside " + section);
   return in.ReadLineView();
@@ -106,6 +136,7 @@ std::string_view nextLine(TextInput& in, const std::string& section) {
 void readGeometry(TextInput& in, std::string_view title, Geometry& g) {
   g.line = in.LastLine();
   g.atoms.clear();
+  g.symbols.clear();
   const std::string section =
       "the \"Standard Nuclear Orientation\" block of line " + std::to_string(g.line);
   const std::string_view units = TrimBlanks(title.substr(kOrientationTitle.size()));
@@ -151,6 +182,7 @@ void readGeometry(TextInput& in, std::string_view title, Geometry& g) {
       row.Fail("the row of " + atom + " in " + section + " holds more than \"I symbol x y z\"");
     }
     g.atoms.push_back(a);
+    g.symbols.emplace_back(symbol);
   }
   if (g.atoms.empty()) FailAt(in.Path(), g.line, 0, section + " lists no atoms");
 }
@@ -246,27 +278,45 @@ std::optional<std::string_view> readBlock(TextInput& in, Analysis& an, std::stri
     if (to == an.freq.data()) haveFreq = true;
   }
 
-  // One row per atom of the geometry.
+  // One row per atom of the geometry, the bulk of the file: plain decimals are read in one pass,
+  // anything else by the record scanner, which names what it found.
   for (int i = 1; i <= n; ++i) {
     const Atom& atom = an.geo.atoms[static_cast<std::size_t>(i - 1)];
-    const std::string_view s =
-        nextLine(in, block + ", at atom " + std::to_string(i) + " of " + std::to_string(n));
-    Record row(in, s);
-    const std::string_view symbol = row.Next();
-    if (orca_molden::AtomicNumberOfSymbol(symbol) != atom.z)
-      row.Fail("expected the row of atom " + std::to_string(i) + " (" +
-               std::string(TrimBlanks(ElementSymbols[atom.z])) + " in the geometry of line " +
-               std::to_string(an.geo.line) + ") in " + block + ", found " +
-               (symbol.empty() ? std::string("a blank line") : QuoteForMessage(TrimBlanks(s))));
+    const std::string& printed = an.geo.symbols[static_cast<std::size_t>(i - 1)];
+    if (in.AtEnd())
+      in.Fail("the file ends inside " + block + ", at atom " + std::to_string(i) + " of " +
+              std::to_string(n));
+    const std::string_view s = in.ReadLineView();
+    const char* const d = s.data();
+    const std::size_t size = s.size();
+    std::size_t at = 0;
+    while (at < size && IsBlank(d[at])) ++at;
+    const std::size_t symbolStart = at;
+    while (at < size && !IsBlank(d[at])) ++at;
+    const std::string_view symbol = s.substr(symbolStart, at - symbolStart);
+    if (symbol != printed && orca_molden::AtomicNumberOfSymbol(symbol) != atom.z)
+      Record(in, s).FailAtColumn(
+          static_cast<int>(symbolStart) + 1,
+          "expected the row of atom " + std::to_string(i) + " (" +
+              std::string(TrimBlanks(ElementSymbols[atom.z])) + " in the geometry of line " +
+              std::to_string(an.geo.line) + ") in " + block + ", found " +
+              (symbol.empty() ? std::string("a blank line") : QuoteForMessage(TrimBlanks(s))));
     for (int c = 0; c < count; ++c) {
       float* out = an.disp.data() + (k0 + static_cast<std::size_t>(c)) * n3 + 3 * (i - 1);
-      for (int a = 0; a < 3; ++a)
+      for (int a = 0; a < 3; ++a) {
+        while (at < size && IsBlank(d[at])) ++at;
+        if (parsePlainDecimal(d, size, at, out[a])) continue;
+        Record row(in, s, static_cast<int>(at) + 1);
         out[a] = static_cast<float>(row.Real([&] {
           return std::string(1, "xyz"[a]) + " of atom " + std::to_string(i) + " in mode " +
                  std::to_string(first + c);
         }));
+        while (at < size && !IsBlank(d[at])) ++at;
+      }
     }
-    if (!row.Done()) {
+    while (at < size && IsBlank(d[at])) ++at;
+    if (at < size) {
+      Record row(in, s, static_cast<int>(at) + 1);
       row.Next();
       row.Fail("the row of atom " + std::to_string(i) + " in " + block + " holds more than the " +
                std::to_string(3 * count) + " values of its modes");
@@ -293,6 +343,16 @@ std::optional<std::string_view> readBlock(TextInput& in, Analysis& an, std::stri
 // Reads the analysis whose title was just read. Returns the first line after it, if any.
 std::optional<std::string_view> readAnalysis(TextInput& in, Analysis& an) {
   const std::string section = "the VIBRATIONAL ANALYSIS of line " + std::to_string(an.line);
+  // Room for the most modes the geometry can have, so that the blocks are not copied as they
+  // grow; each of their values is at least a digit and a blank of the rest of the file.
+  const auto n3 = static_cast<std::size_t>(an.coords());
+  const double values = static_cast<double>(n3) * static_cast<double>(n3);
+  CheckInputHolds(BudgetAt(in, an.line, 0, 0), values * sizeof(float), values * 2,
+                  "the " + std::to_string(n3) + " x " + std::to_string(n3) + " displacements of " +
+                      std::to_string(an.geo.atoms.size()) + " atoms");
+  an.disp.reserve(n3 * n3);
+  for (std::vector<float>* v : {&an.freq, &an.ir, &an.d, &an.raman, &an.depol}) v->reserve(n3);
+  an.transDip.reserve(3 * n3);
   // The rest of the star box, then the first block.
   std::string_view s;
   for (;;) {
