@@ -187,7 +187,7 @@ void readGeometry(TextInput& in, std::string_view title, Geometry& g) {
   if (g.atoms.empty()) FailAt(in.Path(), g.line, 0, section + " lists no atoms");
 }
 
-// Reads one block from its "Mode:" line (just read, in `mode`) to its last atom row and its
+// Reads one block from its "Mode:" line (just read: `modeLine`) to its last atom row and its
 // TransDip row. Returns the first line after the block that is not its TransDip row, if any.
 std::optional<std::string_view> readBlock(TextInput& in, Analysis& an, std::string_view modeLine) {
   const int n = static_cast<int>(an.geo.atoms.size());
