@@ -1,7 +1,7 @@
-// Reading speed (MB/s) of the ORCA and Molden readers beside the Gaussian 09 reader, on the same
-// molecules: the real outputs of the corpus (divinylbenzene in ORCA 5 and Gaussian 09, CP2K's
-// benzene in Molden) and synthetic listings of a 300-atom molecule written here in each layout.
-// The reader alone runs, without the post-load steps.
+// Reading speed (MB/s) of the ORCA, Molden and Q-Chem readers beside the Gaussian 09 reader, on
+// the same molecules: the real outputs of the corpus (divinylbenzene in ORCA 5, Q-Chem 5.4 and
+// Gaussian 09, CP2K's benzene in Molden) and synthetic listings of a 300-atom molecule written
+// here in each layout. The reader alone runs, without the post-load steps.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -143,6 +143,53 @@ std::string writeMolden() {
   return path;
 }
 
+std::string writeQChem() {
+  const std::string path = (workDir() / "synthetic_qchem.out").string();
+  if (fs::exists(path)) return path;
+  const int modes = 3 * kAtoms - 6;
+  std::string s = "                  Welcome to Q-Chem\n";
+  s += " ----------------------------------------------------------------\n"
+       "             Standard Nuclear Orientation (Angstroms)\n"
+       "    I     Atom           X                Y                Z\n"
+       " ----------------------------------------------------------------\n";
+  for (int i = 1; i <= kAtoms; ++i)
+    s += fmt("%5.0f      ", i) + symbol(i) + " " +
+         fmt("%18.10f%17.10f%17.10f\n", coord(i, 1), coord(i, 2), coord(i, 3));
+  s += " ----------------------------------------------------------------\n\n";
+  s += " **********************************************************************\n"
+       " **                       VIBRATIONAL ANALYSIS                       **\n"
+       " **********************************************************************\n\n";
+  for (int p = 1; p <= modes; p += 3) {
+    const int q = std::min(p + 2, modes);
+    std::string mode = " Mode:", fr = " Frequency:", fc = " Force Cnst:", rm = " Red. Mass:",
+                ia = " IR Active:", ir = " IR Intens:", ra = " Raman Active:", xyz = "     ",
+                td = " TransDip ";
+    for (int k = p; k <= q; ++k) {
+      mode += fmt(k == p ? "%18.0f" : "%23.0f", k);
+      fr += fmt(k == p ? "%13.2f" : "%23.2f", freq(k));
+      fc += fmt(k == p ? "%12.4f" : "%23.4f", 0.5);
+      rm += fmt(k == p ? "%13.4f" : "%23.4f", 1.2);
+      ia += k == p ? "          YES" : "                    YES";
+      ir += fmt(k == p ? "%13.3f" : "%23.3f", 1.0 + k % 7);
+      ra += k == p ? "       NO " : "                    NO ";
+      xyz += "          X      Y      Z";
+      td += fmt("%7.3f%7.3f%7.3f  ", 0.01, -0.02, 0.003);
+    }
+    s += mode + "\n" + fr + "\n" + fc + "\n" + rm + "\n" + ia + "\n" + ir + "\n" + ra + "\n" + xyz +
+         "\n";
+    for (int i = 1; i <= kAtoms; ++i) {
+      s += std::string(" ") + symbol(i) + "        ";
+      for (int k = p; k <= q; ++k)
+        s += fmt("%7.3f%7.3f%7.3f  ", disp(k, 3 * i - 2), disp(k, 3 * i - 1), disp(k, 3 * i));
+      s += "\n";
+    }
+    s += td + "\n\n";
+  }
+  s += " STANDARD THERMODYNAMIC QUANTITIES AT   298.15 K  AND     1.00 ATM\n";
+  std::ofstream(path) << s;
+  return path;
+}
+
 std::string writeGaussian09() {
   const std::string path = (workDir() / "synthetic_g09.log").string();
   if (fs::exists(path)) return path;
@@ -190,6 +237,12 @@ void BM_Gaussian09_Corpus(benchmark::State& s) {
 void BM_Molden_Corpus(benchmark::State& s) {
   runReader(s, &nmv::ReadMolden, corpus("molden_cp2k_c6h6_vibrations.mol"));
 }
+void BM_QChem_Corpus(benchmark::State& s) {
+  runReader(s, &nmv::ReadQChem, corpus("qchem54_dvb_ir.out"));
+}
+void BM_QChem_300Atoms(benchmark::State& s) {
+  runReader(s, &nmv::ReadQChem, writeQChem());
+}
 void BM_Orca_300Atoms(benchmark::State& s) {
   runReader(s, &nmv::ReadOrca, writeOrca());
 }
@@ -206,6 +259,8 @@ BENCHMARK(BM_Molden_Corpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Orca_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Gaussian09_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Molden_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_QChem_Corpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QChem_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

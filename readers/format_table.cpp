@@ -49,6 +49,8 @@ constexpr FormatInfo kRows[] = {
     {F::Molden, "Molden1", "Molden", "molden", 16,
      "Molden (*.molden *.mold *.molf *.input)|*.molden;*.mold;*.molf;*.input", true, &ReadMolden,
      &SniffMolden, 2},
+    {F::QChem, "QChem1", "Q-Chem", "qchem", 19, "Q-Chem output (*.out *.qcout)|*.out;*.qcout", true,
+     &ReadQChem, &SniffQChem, 2},
 };
 
 }  // namespace

@@ -30,6 +30,8 @@ TEST(FormatDetection, RecognisesBannersAndTheSMatrixHeader) {
       {"\n                                 * O   R   C   A *\n", InputFormatId::Orca},
       {"[Molden Format]\n[GTO]\n", InputFormatId::Molden},
       {" some listing\n [freq]\n  1200.0\n", InputFormatId::Molden},
+      {"                  Welcome to Q-Chem\n", InputFormatId::QChem},
+      {" Q-Chem 4.3.0, Q-Chem, Inc., Pleasanton, CA (2015)\n", InputFormatId::QChem},
       {"[Molden Format] of the manual\n", std::nullopt},
       {"hello world\n", std::nullopt},
       {"1 2\n", std::nullopt},
@@ -56,6 +58,7 @@ TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
       {"orca50_dvb_raman.out", InputFormatId::Orca},
       {"orca60_dvb_ir.out", InputFormatId::Orca},
       {"molden_cp2k_c6h6_vibrations.mol", InputFormatId::Molden},
+      {"qchem54_dvb_ir.out", InputFormatId::QChem},
   };
   for (const auto& [name, format] : files)
     EXPECT_EQ(DetectFormat(dir + "/" + name), format) << name;
