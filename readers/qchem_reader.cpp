@@ -442,11 +442,14 @@ void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
 void ReadQChem(TextInput& in, LoadContext& ctx) {
   Geometry geo;
   Analysis an;
-  bool massRows = false;                    // the thermochemistry of the last analysis may follow
-  std::optional<std::string_view> carried;  // a line already read that is still to be looked at
-  while (carried || !in.AtEnd()) {
-    const std::string_view s = carried ? *carried : in.ReadLineView();
-    carried.reset();
+  bool massRows = false;  // the thermochemistry of the last analysis may follow
+  // A line already read that is still to be looked at (a bool and a view rather than an
+  // optional: GCC 12 warns wrongly about an optional view here).
+  bool haveCarried = false;
+  std::string_view carried;
+  while (haveCarried || !in.AtEnd()) {
+    const std::string_view s = haveCarried ? carried : in.ReadLineView();
+    haveCarried = false;
     const std::string_view t = TrimBlanks(s);
     if (t.empty()) continue;
     if (t[0] == 'S' && startsWith(t, kOrientationTitle)) {
@@ -460,7 +463,10 @@ void ReadQChem(TextInput& in, LoadContext& ctx) {
       Analysis next;
       next.line = in.LastLine();
       next.geo = geo;
-      carried = readAnalysis(in, next);
+      if (const auto rest = readAnalysis(in, next)) {
+        carried = *rest;
+        haveCarried = true;
+      }
       an = std::move(next);
       massRows = true;
     } else if (massRows && t[0] == 'A' && startsWith(t, "Atom ")) {
