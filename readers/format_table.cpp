@@ -49,6 +49,8 @@ constexpr FormatInfo kRows[] = {
     {F::Molden, "Molden1", "Molden", "molden", 16,
      "Molden (*.molden *.mold *.molf *.input)|*.molden;*.mold;*.molf;*.input", true, &ReadMolden,
      &SniffMolden, 2},
+    {F::Fchk, "GaussianFchk1", "Gaussian fchk", "fchk", 17,
+     "Gaussian checkpoint (*.fchk *.fch)|*.fchk;*.fch", true, &ReadFchk, &SniffFchk, 2},
 };
 
 }  // namespace

@@ -31,6 +31,10 @@ TEST(FormatDetection, RecognisesBannersAndTheSMatrixHeader) {
       {"[Molden Format]\n[GTO]\n", InputFormatId::Molden},
       {" some listing\n [freq]\n  1200.0\n", InputFormatId::Molden},
       {"[Molden Format] of the manual\n", std::nullopt},
+      {"Title Card Required\nFreq      RB3LYP      STO-3G\n"
+       "Number of atoms                            I               20\n",
+       InputFormatId::Fchk},
+      {"Number of atoms: 20\n", std::nullopt},
       {"hello world\n", std::nullopt},
       {"1 2\n", std::nullopt},
       {"", std::nullopt},
@@ -56,6 +60,7 @@ TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
       {"orca50_dvb_raman.out", InputFormatId::Orca},
       {"orca60_dvb_ir.out", InputFormatId::Orca},
       {"molden_cp2k_c6h6_vibrations.mol", InputFormatId::Molden},
+      {"fchk16_dvb_ir.fchk", InputFormatId::Fchk},
   };
   for (const auto& [name, format] : files)
     EXPECT_EQ(DetectFormat(dir + "/" + name), format) << name;
