@@ -357,10 +357,14 @@ Modes hessianModes(const TextInput& in, const Scan& scan, const std::vector<doub
     failAt(in, scan.hessian.line,
            "the Hessian of \"Cartesian Force Constants\" belongs to a single atom, which has no "
            "vibrations");
+  // d = l / |l| = l sqrt(mu), as Displacement gives it, without summing |l| again for each value.
   m.displacement.resize(static_cast<std::size_t>(count * n3));
-  for (int k = 0; k < count; ++k)
+  for (int k = 0; k < count; ++k) {
+    const double scale = std::sqrt(m.normal.reducedMass[static_cast<std::size_t>(k)]);
+    const double* l = m.normal.normalCoordinate.data() + static_cast<std::size_t>(k * n3);
     for (int i = 0; i < n3; ++i)
-      m.displacement[static_cast<std::size_t>(k * n3 + i)] = m.normal.Displacement(k, i);
+      m.displacement[static_cast<std::size_t>(k * n3 + i)] = l[i] * scale;
+  }
   return m;
 }
 

@@ -142,7 +142,7 @@ TEST(FchkReader, TheHessianOfTheCorpusFileGivesItsStoredModes) {
     freqDiff = std::max(freqDiff, std::fabs(static_cast<double>(c.Freq[k]) - s.Freq[k]));
     EXPECT_NEAR(c.Freq[k], s.Freq[k], 0.1);
     irDiff = std::max(irDiff, std::fabs(static_cast<double>(c.IrIntensity[k]) - s.IrIntensity[k]));
-    EXPECT_NEAR(c.IrIntensity[k], s.IrIntensity[k], 1e-3 * s.IrIntensity[k] + 1e-4);
+    EXPECT_NEAR(c.IrIntensity[k], s.IrIntensity[k], 1e-4 * s.IrIntensity[k] + 1e-4);
     EXPECT_NEAR(c.DipStrength[k], s.DipStrength[k], 1e-3 * s.DipStrength[k] + 1e-7);
     // The direction of the transition dipole is d mu / dQ in both.
     for (int a = 1; a <= 3; ++a)
@@ -153,7 +153,7 @@ TEST(FchkReader, TheHessianOfTheCorpusFileGivesItsStoredModes) {
     for (int r = 1; r <= 60; ++r) {
       dispDiff = std::max(
           dispDiff, static_cast<double>(std::fabs(c.CartDisp[r][k] - sign * s.CartDisp[r][k])));
-      EXPECT_NEAR(c.CartDisp[r][k], sign * s.CartDisp[r][k], 1e-4) << "coordinate " << r;
+      EXPECT_NEAR(c.CartDisp[r][k], sign * s.CartDisp[r][k], 1e-6) << "coordinate " << r;
     }
   }
   RecordProperty("largest_frequency_difference_cm1", std::to_string(freqDiff));
@@ -343,8 +343,8 @@ TEST(FchkReader, AcceptsLineEndsBlankLinesAndFreeFormatValues) {
       {"free-format values",
        test::Replaced(text, "  0.00000000E+00  0.00000000E+00  2.21700000E-01", " 0.0 0.0 0.2217")},
       // Fortran drops the "E" of a three-digit exponent.
-      {"Fortran exponent", test::Replaced(text, "  0.00000000E+00  0.00000000E+00  2.21700000E-01",
-                                          "  1.00000000-100  0.00000000E+00  2.21700000E-01")},
+      {"Fortran exponent", test::Replaced(text, "N=          54\n -0.00000000E+00  0.00000000E+00",
+                                          "N=          54\n -0.00000000E+00  1.00000000-100")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -380,7 +380,7 @@ TEST(FchkReader, RefusesBrokenFilesWithTheirLine) {
        ":19: ", "\"Current cartesian coordinates\" (line 17) ends after 1 lines"},
       {"skipped_array_shorter_than_count",
        ":32: ", "\"Mulliken Charges\" (line 31) ends after 0 lines"},
-      {"bad_number_in_hessian", ":39:17: ", "expected a number for value 7 of the 45"},
+      {"bad_number_in_hessian", ":39:17: ", "expected a number for value 12 of the 45"},
       {"cut_in_hessian", ":41: ", "the file ends inside the array \"Cartesian Force Constants\""},
       {"no_hessian_no_modes", ": ", "no \"Vib-Modes\""},
   };
