@@ -199,8 +199,9 @@ void fchkArray(std::string& s, const char* name, std::size_t count, Value value)
   }
 }
 
-std::string writeFchk() {
-  const std::string path = (workDir() / "synthetic.fchk").string();
+std::string writeFchk(bool storedModes = true) {
+  const std::string path =
+      (workDir() / (storedModes ? "synthetic.fchk" : "synthetic_hessian.fchk")).string();
   if (fs::exists(path)) return path;
   const std::size_t n3 = 3 * kAtoms, modes = n3 - 6;
   std::string s = "synthetic molecule\nFreq      RB3LYP     6-31G(d)\n";
@@ -219,6 +220,10 @@ std::string writeFchk() {
             [](std::size_t t) { return 0.01 * std::sin(0.001 * static_cast<double>(t)); });
   fchkArray(s, "Dipole Derivatives", 3 * n3,
             [](std::size_t t) { return 0.1 * std::cos(0.3 * static_cast<double>(t)); });
+  if (!storedModes) {
+    std::ofstream(path) << s;
+    return path;
+  }
   fchkArray(s, "Vib-E2", 14 * modes, [&](std::size_t t) {
     const std::size_t block = t / modes, k = t % modes + 1;
     return block == 0 ? freq(static_cast<int>(k)) : (block == 3 ? 1.0 + k % 7 : 1.5);
@@ -251,6 +256,10 @@ void BM_Fchk_Corpus(benchmark::State& s) {
 void BM_Fchk_300Atoms(benchmark::State& s) {
   runReader(s, &nmv::ReadFchk, writeFchk());
 }
+// The same checkpoint without stored modes: the modes come from its Hessian.
+void BM_Fchk_300Atoms_Hessian(benchmark::State& s) {
+  runReader(s, &nmv::ReadFchk, writeFchk(false));
+}
 void BM_Gaussian09_300Atoms(benchmark::State& s) {
   runReader(s, &nmv::ReadGaussian09, writeGaussian09());
 }
@@ -263,6 +272,7 @@ BENCHMARK(BM_Gaussian09_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Molden_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Fchk_Corpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fchk_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Fchk_300Atoms_Hessian)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

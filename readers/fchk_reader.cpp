@@ -178,9 +178,46 @@ std::string_view skipArray(TextInput& in, const Header& h, int64_t count) {
                : std::string_view();
 }
 
+// The E16.8 field of nearly every real value (" -1.23456789E-05") read directly: the digits as
+// an integer and one multiplication or division by an exact power of ten, which rounds correctly,
+// as the general conversion does. Anything else is left to it (nothing returned).
+std::optional<double> eFormatReal(std::string_view t) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  const std::size_t n = t.size();
+  while (i < n && t[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+  uint64_t mantissa = 0;  // unsigned: a long run of digits wraps, and is refused below
+  int digits = 0, fraction = 0;
+  for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i, ++digits)
+    mantissa = mantissa * 10 + (t[i] - '0');
+  if (i < n && t[i] == '.')
+    for (++i; i < n && t[i] >= '0' && t[i] <= '9'; ++i, ++digits, ++fraction)
+      mantissa = mantissa * 10 + (t[i] - '0');
+  if (digits == 0 || digits > 15 || i + 2 >= n || (t[i] != 'E' && t[i] != 'e')) return std::nullopt;
+  ++i;
+  const bool negativeExponent = t[i] == '-';
+  if (t[i] == '-' || t[i] == '+') ++i;
+  int exponent = 0;
+  const std::size_t expStart = i;
+  for (; i < n && t[i] >= '0' && t[i] <= '9' && i - expStart < 3; ++i)
+    exponent = exponent * 10 + (t[i] - '0');
+  if (i != n || i == expStart) return std::nullopt;
+  const int e = (negativeExponent ? -exponent : exponent) - fraction;
+  if (e < -22 || e > 22) return std::nullopt;
+  const double m = static_cast<double>(mantissa);
+  const double v = e >= 0 ? m * kPow10[e] : m / kPow10[-e];
+  return negative ? -v : v;
+}
+
 // A real in Fortran's E format, which drops the "E" of a three-digit exponent ("1.0-100").
 std::optional<double> fortranReal(std::string_view t) {
-  if (const auto v = ParseReal(t)) return v;
+  if (const auto v = eFormatReal(t)) return v;
+  if (const auto v = ParseReal(TrimBlanks(t))) return v;
+  t = TrimBlanks(t);
   for (std::size_t p = 1; p < t.size(); ++p)
     if ((t[p] == '+' || t[p] == '-') && t[p - 1] >= '0' && t[p - 1] <= '9') {
       std::string e(t.substr(0, p));
@@ -204,7 +241,8 @@ std::vector<T> readValues(const TextInput& in, const Section& s, std::string_vie
     FailAt(in.Path(), s.line, 0,
            "the N= count " + std::to_string(count) + " of " + sectionOfLine(name, s.line) +
                " is more than its lines can hold");
-  std::vector<T> out(static_cast<std::size_t>(count));
+  std::vector<T> out;
+  out.reserve(static_cast<std::size_t>(count));
   std::size_t pos = 0;
   int line = s.line;
   int64_t done = 0;
@@ -227,21 +265,21 @@ std::vector<T> readValues(const TextInput& in, const Section& s, std::string_vie
         if constexpr (kInts)
           v = ParseIntTrimmed(field);
         else
-          v = fortranReal(TrimBlanks(field));
+          v = fortranReal(field);
         if (!v)
           FailAt(in.Path(), line, static_cast<int>(c * width) + 1,
                  "expected " + std::string(kInts ? "an integer" : "a number") + " for " +
                      what(done) + ", found " + QuoteForMessage(TrimBlanks(field)));
-        out[static_cast<std::size_t>(done)] = *v;
+        out.push_back(*v);
       }
       continue;
     }
     Record row(in, line, text);
     for (int c = 0; c < k; ++c, ++done) {
       if constexpr (kInts)
-        out[static_cast<std::size_t>(done)] = row.Int([&] { return what(done); });
+        out.push_back(row.Int([&] { return what(done); }));
       else
-        out[static_cast<std::size_t>(done)] = row.Real([&] { return what(done); });
+        out.push_back(row.Real([&] { return what(done); }));
     }
     if (!row.Done()) {
       row.Next();
@@ -266,12 +304,12 @@ void requireCount(const TextInput& in, const Section& s, const char* name, int64
 }
 
 // The modes of the file: their Cartesian normal coordinates (for the projections of the dipole
-// and polarisability derivatives), their unit displacements and their IR intensities.
+// and polarisability derivatives; the unit displacement d of mode k is l sqrt(reduced mass)) and
+// their IR intensities.
 struct Modes {
   HessianModes normal;
-  std::vector<double> displacement;  // [k * 3N + i], unit length
-  std::vector<double> ir;            // km/mol; empty when the file gives none
-  bool normalised = false;           // some stored mode was not of unit length
+  std::vector<double> ir;   // km/mol; empty when the file gives none
+  bool normalised = false;  // some stored mode was not of unit length
 };
 
 Modes storedModes(const TextInput& in, const Scan& scan, const std::vector<double>& mass) {
@@ -301,10 +339,10 @@ Modes storedModes(const TextInput& in, const Scan& scan, const std::vector<doubl
   m.normal.frequency.assign(block(0), block(1));
   if (e2.count >= 2 * static_cast<int64_t>(count)) m.normal.reducedMass.assign(block(1), block(2));
   if (e2.count >= 4 * static_cast<int64_t>(count)) m.ir.assign(block(3), block(4));
-  m.displacement = readValues<double>(in, vm, "Vib-Modes");
-  m.normal.normalCoordinate.resize(m.displacement.size());
+  // The displacements d, turned into l = d / sqrt(mu) in place.
+  m.normal.normalCoordinate = readValues<double>(in, vm, "Vib-Modes");
   for (int k = 0; k < count; ++k) {
-    double* d = m.displacement.data() + static_cast<std::size_t>(k) * n3;
+    double* d = m.normal.normalCoordinate.data() + static_cast<std::size_t>(k) * n3;
     double sum = 0;
     for (int i = 0; i < n3; ++i) sum += d[i] * d[i];
     if (!(sum > 0))
@@ -325,8 +363,8 @@ Modes storedModes(const TextInput& in, const Scan& scan, const std::vector<doubl
       failAt(in, e2.line,
              "the reduced mass of mode " + std::to_string(k + 1) + " in \"Vib-E2\" is " +
                  std::to_string(mu) + ", not a positive mass");
-    double* l = m.normal.normalCoordinate.data() + static_cast<std::size_t>(k) * n3;
-    for (int i = 0; i < n3; ++i) l[i] = d[i] / std::sqrt(mu);
+    const double scale = 1 / std::sqrt(mu);
+    for (int i = 0; i < n3; ++i) d[i] *= scale;
   }
   return m;
 }
@@ -357,14 +395,6 @@ Modes hessianModes(const TextInput& in, const Scan& scan, const std::vector<doub
     failAt(in, scan.hessian.line,
            "the Hessian of \"Cartesian Force Constants\" belongs to a single atom, which has no "
            "vibrations");
-  // d = l / |l| = l sqrt(mu), as Displacement gives it, without summing |l| again for each value.
-  m.displacement.resize(static_cast<std::size_t>(count * n3));
-  for (int k = 0; k < count; ++k) {
-    const double scale = std::sqrt(m.normal.reducedMass[static_cast<std::size_t>(k)]);
-    const double* l = m.normal.normalCoordinate.data() + static_cast<std::size_t>(k * n3);
-    for (int i = 0; i < n3; ++i)
-      m.displacement[static_cast<std::size_t>(k * n3 + i)] = l[i] * scale;
-  }
   return m;
 }
 
@@ -469,11 +499,23 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
       m.DepolRatio[k] = static_cast<float>(r.depolarisation);
     }
   }
-  for (int r = 1; r <= n3; ++r) {
-    float* to = m.CartDisp[r];
-    const double* from = modes.displacement.data() + (r - 1);
-    for (int k = 1; k <= count; ++k)
-      to[k] = static_cast<float>(from[static_cast<std::size_t>(k - 1) * n3]);
+  // d = l / |l| = l sqrt(mu), as Displacement gives it, without summing |l| for each value. The
+  // modes come one after the other and CartDisp holds them side by side: a few modes at a time
+  // keep both sides of the copy within the cache.
+  std::vector<double> unit(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k)
+    unit[static_cast<std::size_t>(k)] =
+        std::sqrt(modes.normal.reducedMass[static_cast<std::size_t>(k)]);
+  constexpr int kTile = 16;
+  for (int k0 = 1; k0 <= count; k0 += kTile) {
+    const int k1 = std::min(count, k0 + kTile - 1);
+    for (int r = 1; r <= n3; ++r) {
+      float* to = m.CartDisp[r];
+      const double* from = modes.normal.normalCoordinate.data() + (r - 1);
+      for (int k = k0; k <= k1; ++k)
+        to[k] = static_cast<float>(from[static_cast<std::size_t>(k - 1) * n3] *
+                                   unit[static_cast<std::size_t>(k - 1)]);
+    }
   }
   m.StrengthsFromFile = !modes.ir.empty();
   SetModeRange(ctx, count, m.FirstMode, m.LastMode);

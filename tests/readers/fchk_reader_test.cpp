@@ -408,8 +408,18 @@ TEST(FchkReader, RefusesBrokenFilesWithTheirLine) {
 // ---- Detection ------------------------------------------------------------------------------
 
 TEST(FchkReader, OnlyCheckpointsAreTakenForCheckpoints) {
-  for (const char* f : {"water_hessian.fchk", "co2_linear.fchk"})
-    EXPECT_EQ(DetectFormat(DataFile(std::string("fchk/") + f)), kFchk) << f;
+  std::vector<std::string> checkpoints = {DataFile("fchk/water_hessian.fchk"),
+                                          DataFile("fchk/co2_linear.fchk")};
+  if (!corpusFile().empty()) checkpoints.push_back(corpusFile());
+  for (const std::string& f : checkpoints) {
+    EXPECT_EQ(DetectFormat(f), kFchk) << f;
+    // Whatever order the sniffers are tried in: no other format's sniffer takes it.
+    const std::string head = ReadFile(f).substr(0, 256 * 1024);
+    for (const FormatInfo& other : kFormats) {
+      if (!other.sniff || other.id == kFchk) continue;
+      EXPECT_FALSE(other.sniff(head)) << f << " " << other.caption;
+    }
+  }
   // No fixture of another format, and no other corpus file.
   std::vector<std::string> others;
   for (const auto& e :
