@@ -23,9 +23,9 @@
 //   projected out and diagonalised (readers/hessian_modes.h), giving 3N-6 modes (3N-5 for a
 //   linear molecule) in cm-1, imaginary ones negative; the displacements are the Cartesian
 //   normal coordinates scaled to unit length, as Gaussian prints them.
-// - "Dipole Derivatives" (R, 9N, atomic units, d mu_c / d x_i at 3i + c): the IR intensities of
-//   the Hessian's modes (km/mol) and, for stored and computed modes alike, the direction of the
-//   electric transition dipole d mu / dQ.
+// - "Dipole Derivatives" (R, 9N, atomic units, d mu_c / d x_i at 3i + c): the IR intensities
+//   (km/mol) of the Hessian's modes (and of stored modes whose Vib-E2 has none) and, for every
+//   mode, the direction of the electric transition dipole d mu / dQ.
 // - "Polarizability Derivatives" (R, 18N, bohr^2; xx, xy, yy, xz, yz, zz for each coordinate):
 //   the Raman activity 45 a'^2 + 7 g'^2 (A^4/amu) and the depolarisation ratio of each mode. A
 //   stored mode is projected along its Cartesian normal coordinate l = d / sqrt(reduced mass), d

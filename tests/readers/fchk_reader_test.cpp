@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <numbers>
@@ -159,10 +158,6 @@ TEST(FchkReader, TheHessianOfTheCorpusFileGivesItsStoredModes) {
   RecordProperty("largest_frequency_difference_cm1", std::to_string(freqDiff));
   RecordProperty("largest_ir_difference_km_mol", std::to_string(irDiff));
   RecordProperty("largest_displacement_difference", std::to_string(dispDiff));
-  std::printf(
-      "Hessian against stored modes: frequencies within %.2e cm-1, IR within %.2e km/mol, "
-      "displacements within %.2e\n",
-      freqDiff, irDiff, dispDiff);
 }
 
 // ---- Checkpoints with a Hessian only ---------------------------------------------------------
