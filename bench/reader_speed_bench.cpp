@@ -1,7 +1,7 @@
-// Reading speed (MB/s) of the ORCA, Molden and Q-Chem readers beside the Gaussian 09 reader, on
-// the same molecules: the real outputs of the corpus (divinylbenzene in ORCA 5, Q-Chem 5.4 and
-// Gaussian 09, CP2K's benzene in Molden) and synthetic listings of a 300-atom molecule written
-// here in each layout. The reader alone runs, without the post-load steps.
+// Reading speed (MB/s) of the newer readers beside the Gaussian 09 reader, on the same
+// molecules: the real outputs of the corpus (divinylbenzene in ORCA 5, Q-Chem 5.4, Gaussian 09
+// and a Gaussian 16 checkpoint, CP2K's benzene in Molden) and synthetic listings of a 300-atom
+// molecule written here in each layout. The reader alone runs, without the post-load steps.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -228,6 +228,59 @@ std::string writeGaussian09() {
   return path;
 }
 
+// A Gaussian 16 checkpoint as formchk writes it: the stored modes, and the Hessian and the
+// dipole derivatives beside them (the reader passes over the Hessian when modes are stored).
+std::string fchkHeader(const char* name, char type, std::size_t count) {
+  std::string s = name;
+  s.resize(40, ' ');
+  return s + "   " + type + "   N=" + fmt("%12.0f", static_cast<double>(count)) + "\n";
+}
+
+template <class Value>
+void fchkArray(std::string& s, const char* name, std::size_t count, Value value) {
+  s += fchkHeader(name, 'R', count);
+  for (std::size_t i = 0; i < count; ++i) {
+    s += fmt("%16.8E", value(i));
+    if (i % 5 == 4 || i + 1 == count) s += "\n";
+  }
+}
+
+std::string writeFchk(bool storedModes = true) {
+  const std::string path =
+      (workDir() / (storedModes ? "synthetic.fchk" : "synthetic_hessian.fchk")).string();
+  if (fs::exists(path)) return path;
+  const std::size_t n3 = 3 * kAtoms, modes = n3 - 6;
+  std::string s = "synthetic molecule\nFreq      RB3LYP     6-31G(d)\n";
+  s += fmt("Number of atoms                            I     %12.0f\n", kAtoms);
+  s += fchkHeader("Atomic numbers", 'I', kAtoms);
+  for (int i = 1; i <= kAtoms; ++i)
+    s += fmt("%12.0f", element(i)) + (i % 6 == 0 || i == kAtoms ? "\n" : "");
+  fchkArray(s, "Current cartesian coordinates", n3, [](std::size_t r) {
+    return coord(static_cast<int>(r / 3) + 1, static_cast<int>(r % 3) + 1) / 0.529177;
+  });
+  fchkArray(s, "Real atomic weights", kAtoms, [](std::size_t i) {
+    const int e = element(static_cast<int>(i) + 1);
+    return e == 8 ? 15.99491461 : (e == 6 ? 12.0 : 1.00782504);
+  });
+  fchkArray(s, "Cartesian Force Constants", n3 * (n3 + 1) / 2,
+            [](std::size_t t) { return 0.01 * std::sin(0.001 * static_cast<double>(t)); });
+  fchkArray(s, "Dipole Derivatives", 3 * n3,
+            [](std::size_t t) { return 0.1 * std::cos(0.3 * static_cast<double>(t)); });
+  if (!storedModes) {
+    std::ofstream(path) << s;
+    return path;
+  }
+  fchkArray(s, "Vib-E2", 14 * modes, [&](std::size_t t) {
+    const std::size_t block = t / modes, k = t % modes + 1;
+    return block == 0 ? freq(static_cast<int>(k)) : (block == 3 ? 1.0 + k % 7 : 1.5);
+  });
+  fchkArray(s, "Vib-Modes", modes * n3, [&](std::size_t t) {
+    return disp(static_cast<int>(t / n3) + 1, static_cast<int>(t % n3) + 1) / std::sqrt(0.045 * n3);
+  });
+  std::ofstream(path) << s;
+  return path;
+}
+
 void BM_Orca_Corpus(benchmark::State& s) {
   runReader(s, &nmv::ReadOrca, corpus("orca50_dvb_raman.out"));
 }
@@ -249,6 +302,16 @@ void BM_Orca_300Atoms(benchmark::State& s) {
 void BM_Molden_300Atoms(benchmark::State& s) {
   runReader(s, &nmv::ReadMolden, writeMolden());
 }
+void BM_Fchk_Corpus(benchmark::State& s) {
+  runReader(s, &nmv::ReadFchk, corpus("fchk16_dvb_ir.fchk"));
+}
+void BM_Fchk_300Atoms(benchmark::State& s) {
+  runReader(s, &nmv::ReadFchk, writeFchk());
+}
+// The same checkpoint without stored modes: the modes come from its Hessian.
+void BM_Fchk_300Atoms_Hessian(benchmark::State& s) {
+  runReader(s, &nmv::ReadFchk, writeFchk(false));
+}
 void BM_Gaussian09_300Atoms(benchmark::State& s) {
   runReader(s, &nmv::ReadGaussian09, writeGaussian09());
 }
@@ -261,6 +324,9 @@ BENCHMARK(BM_Gaussian09_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Molden_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_QChem_Corpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QChem_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Fchk_Corpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fchk_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Fchk_300Atoms_Hessian)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -23,6 +23,7 @@ enum class InputFormatId : int {
   Orca = 16,
   Molden = 17,
   QChem = 20,
+  Fchk = 18,
 };
 
 }  // namespace nmv

@@ -51,6 +51,8 @@ constexpr FormatInfo kRows[] = {
      &SniffMolden, 2},
     {F::QChem, "QChem1", "Q-Chem", "qchem", 19, "Q-Chem output (*.out *.qcout)|*.out;*.qcout", true,
      &ReadQChem, &SniffQChem, 2},
+    {F::Fchk, "GaussianFchk1", "Gaussian fchk", "fchk", 17,
+     "Gaussian checkpoint (*.fchk *.fch)|*.fchk;*.fch", true, &ReadFchk, &SniffFchk, 2},
 };
 
 }  // namespace

@@ -22,6 +22,7 @@ TEST(ParFile, EveryFormatRoundTripsWithItsCodeAndRestoresTheFolder) {
       {InputFormatId::Cp2kPhonon, "13"}, {InputFormatId::Mopac2016, "14"},
       {InputFormatId::Orca, "15"},       {InputFormatId::Molden, "16"},
       {InputFormatId::QChem, "19"},
+      {InputFormatId::Fchk, "17"},
   };
   ASSERT_EQ(std::size(codes), kFormats.size());
   for (const auto& [id, code] : codes) EXPECT_EQ(std::to_string(FormatOf(id).parCode), code);
@@ -45,7 +46,7 @@ TEST(ParFile, EveryFormatRoundTripsWithItsCodeAndRestoresTheFolder) {
 }
 
 TEST(ParFile, NoCodeAndUnknownCodesReadAsKvat) {
-  for (const char* code : {"0", "17", "-3", "99999"}) {
+  for (const char* code : {"0", "999", "-3", "99999"}) {
     SCOPED_TRACE(code);
     test::TempDir dir;
     test::WriteFile(dir.file("vimo.par"), std::string("/a/b.log\r\n") + code + "\r\n");

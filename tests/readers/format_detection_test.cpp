@@ -33,6 +33,10 @@ TEST(FormatDetection, RecognisesBannersAndTheSMatrixHeader) {
       {"                  Welcome to Q-Chem\n", InputFormatId::QChem},
       {" Q-Chem 4.3.0, Q-Chem, Inc., Pleasanton, CA (2015)\n", InputFormatId::QChem},
       {"[Molden Format] of the manual\n", std::nullopt},
+      {"Title Card Required\nFreq      RB3LYP      STO-3G\n"
+       "Number of atoms                            I               20\n",
+       InputFormatId::Fchk},
+      {"Number of atoms: 20\n", std::nullopt},
       {"hello world\n", std::nullopt},
       {"1 2\n", std::nullopt},
       {"", std::nullopt},
@@ -59,6 +63,7 @@ TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
       {"orca60_dvb_ir.out", InputFormatId::Orca},
       {"molden_cp2k_c6h6_vibrations.mol", InputFormatId::Molden},
       {"qchem54_dvb_ir.out", InputFormatId::QChem},
+      {"fchk16_dvb_ir.fchk", InputFormatId::Fchk},
   };
   for (const auto& [name, format] : files)
     EXPECT_EQ(DetectFormat(dir + "/" + name), format) << name;

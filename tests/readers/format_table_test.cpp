@@ -30,6 +30,7 @@ TEST(FormatTable, MenuOrderCaptionsAndComponentNames) {
       {"ORCA1", "ORCA"},
       {"Molden1", "Molden"},
       {"QChem1", "Q-Chem"},
+      {"GaussianFchk1", "Gaussian fchk"},
   };
   ASSERT_EQ(kFormats.size(), menu.size());
   for (std::size_t i = 0; i < menu.size(); ++i) {
@@ -84,6 +85,7 @@ TEST(FormatTable, OpenDialogFiltersAndWhatAtomTypeHolds) {
       {InputFormatId::Molden,
        "Molden (*.molden *.mold *.molf *.input)|*.molden;*.mold;*.molf;*.input", true},
       {InputFormatId::QChem, "Q-Chem output (*.out *.qcout)|*.out;*.qcout", true},
+      {InputFormatId::Fchk, "Gaussian checkpoint (*.fchk *.fch)|*.fchk;*.fch", true},
   };
   ASSERT_EQ(std::size(cases), kFormats.size());
   for (const Case& c : cases) {
@@ -96,7 +98,8 @@ TEST(FormatTable, OpenDialogFiltersAndWhatAtomTypeHolds) {
 TEST(FormatTable, BatchNamesListEveryFormatInMenuOrder) {
   EXPECT_EQ(BatchFormatNames(),
             "kvat, kvat-old, cadpac5, gaussian94, gaussian90, cadpac4, mopac, gaussian98, "
-            "short-g94, gaussian03, gaussian09, castep, cp2k, mopac2016, orca, molden, qchem");
+            "short-g94, gaussian03, gaussian09, castep, cp2k, mopac2016, orca, molden, qchem, "
+            "fchk");
 }
 
 // Detection tries the sniffers by rank: the banners that contain other formats' words first,

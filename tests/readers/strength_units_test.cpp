@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         StrengthCase{"qchem54_dvb_ir.out", InputFormatId::QChem, 45, 98.856, 0.0116005},
         StrengthCase{"molden_cp2k_c6h6_vibrations.mol", InputFormatId::Molden, 5, 0.007824,
                      4.72077e-06},
+        StrengthCase{"fchk16_dvb_ir.fchk", InputFormatId::Fchk, 21, 36.2382536, 0.0147444},
         // Formats that print no IR intensity: D from the file's dipoles, or none.
         StrengthCase{"mopac2016_h2o_force.out", InputFormatId::Mopac2016, 2, kUnknown, 1.58361},
         StrengthCase{"cp2k23_vib_18atoms.out", InputFormatId::Cp2kPhonon, 1, kUnknown, 0},
