@@ -49,6 +49,8 @@ constexpr FormatInfo kRows[] = {
     {F::Molden, "Molden1", "Molden", "molden", 16,
      "Molden (*.molden *.mold *.molf *.input)|*.molden;*.mold;*.molf;*.input", true, &ReadMolden,
      &SniffMolden, 2},
+    {F::NWChem, "NWChem1", "NWChem", "nwchem", 20, "NWChem output (*.out *.nwout)|*.out;*.nwout",
+     true, &ReadNWChem, &SniffNWChem, 2},
 };
 
 }  // namespace
