@@ -267,7 +267,10 @@ void readModes(TextInput& in, Analysis& an) {
       const std::string_view first = row.Next();
       if (ParseInt(first) != r)
         row.Fail("expected row " + std::to_string(r) + " of " + where() + ", found " +
-                 (first.empty() ? std::string("a blank line") : QuoteForMessage(TrimBlanks(s))));
+                 (first.empty() ? std::string("a blank line") : QuoteForMessage(TrimBlanks(s))) +
+                 " (the geometry of line " + std::to_string(an.geo.line) + " has " +
+                 std::to_string(an.geo.atoms.size()) + " atoms: 3N = " + std::to_string(n3) +
+                 " rows)");
       float* out = an.modes.data() + static_cast<std::size_t>(r - 1) * n3 + done;
       for (int c = 0; c < width; ++c, ++out)
         *out = static_cast<float>(row.Real([&] {
@@ -292,7 +295,7 @@ void readModes(TextInput& in, Analysis& an) {
 }
 
 // Which table of the projected analysis a "Normal Eigenvalue ||" title opens.
-enum class Table { Other, Dipoles, Ir, Raman };
+enum class Table { Other, Dipoles, Ir };
 
 // The 0-based column after "||" of the bracketed unit that contains `unit`, or nothing.
 std::optional<int> unitColumn(std::string_view header, std::string_view unit) {

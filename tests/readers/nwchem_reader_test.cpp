@@ -145,6 +145,19 @@ TEST(NWChemReader, LinearMoleculeInBohrKeepsFourModes) {
              {0.24617, -0.00033, 0.00000, -0.09234, 0.00012, 0.00000, -0.09234, 0.00012, 0.0});
 }
 
+TEST(NWChemReader, AJobThatStopsBeforeItsProjectedModesLeavesTheAnalysisBefore) {
+  // The second job printed its modes with translations and rotations left in, then stopped.
+  const std::string text = ReadFile(DataFile("nwchem/water_two_analyses_nwchem7.out"));
+  const std::string projected = "  --- with translations and rotations projected out ---";
+  const std::size_t second = text.find(projected, text.find(projected) + 1);
+  ASSERT_NE(second, std::string::npos);
+  Loaded l;
+  test::LoadText(l, text.substr(0, second), kNWChem);
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.model.Freq[1], 2049.601f);
+  EXPECT_EQ(l.model.IrIntensity[3], 20.494f);
+}
+
 TEST(NWChemReader, KeepsAnImaginaryModeWithItsNegativeFrequency) {
   // NWChem lists an imaginary mode first, before the translations and rotations.
   std::string text = ReadFile(DataFile("nwchem/water_nwchem7.out"));
@@ -219,12 +232,14 @@ TEST(NWChemReader, RefusesBrokenFilesWithTheirLine) {
     std::string text;
     std::string phrase;
   } cases[] = {
-      {"cut", DataFile("nwchem/bad/cut_in_mode_block.out"), "", "cut_in_mode_block.out:256:"},
+      {"cut", DataFile("nwchem/bad/cut_in_mode_block.out"), "",
+       "cut_in_mode_block.out:257:1: the file ends inside the projected normal modes of line 231, "
+       "in the block of modes 7 to 9, before row 5"},
       {"bad number", DataFile("nwchem/bad/bad_number.out"), "",
        "bad_number.out:256:17: expected a number for mode 7 in row 4, found \"-0.43l41\""},
       {"IR table short", "",
        test::Replaced(good, "    9     4390.860 ||    0.030749", " ---------- "),
-       ":301: the table \"Projected Infra Red Intensities\" of line 293 lists 8 modes"},
+       ":296: the table \"Projected Infra Red Intensities\" of line 285 lists 8 modes"},
       {"no P.Frequency", "",
        test::Replaced(good, "P.Frequency     2170.09", "Frequency       2170.09"),
        "expected the \"P.Frequency\" line"},
@@ -252,14 +267,39 @@ TEST(NWChemReader, RefusesBrokenFilesWithTheirLine) {
   }
 }
 
-TEST(NWChemReader, EveryCutInsideTheAnalysisIsRefused) {
+// A file cut inside the projected modes or inside one of their tables is refused; one cut
+// between them (the tables are optional) loads what it holds.
+TEST(NWChemReader, EveryCutInsideABlockIsRefused) {
   const std::vector<std::string> lines = SplitLines(ReadFile(DataFile("nwchem/water_nwchem7.out")));
-  const int from = test::LineOf(lines, "          NORMAL MODE EIGENVECTORS", 200);
-  const int to = test::LineOf(lines, " vib:animation", from) - 2;
-  for (int cut = from; cut < to; ++cut) {
-    const std::string msg = test::RefusalOfText(test::JoinLines(lines, cut), kNWChem);
-    EXPECT_TRUE(msg.find("the file ends") != std::string::npos) << "cut at " << cut << ": " << msg;
+  const int modes = test::LineOf(lines, "          NORMAL MODE EIGENVECTORS", 200);
+  const int dipoles = test::LineOf(lines, " Normal Eigenvalue ||    Projected Derivative", modes);
+  const int ir = test::LineOf(lines, " Normal Eigenvalue ||           Projected Infra", modes);
+  const int lastRow = dipoles - 5;  // row 9 of the last block, then blank lines and a rule
+  ASSERT_TRUE(test::StartsWith(lines[lastRow - 1], "           9 "));
+  const int end = test::LineOf(lines, " vib:animation", ir);
+  // (first, last): a file of `cut` lines with first <= cut < last is cut inside the block.
+  const std::pair<int, int> blocks[] = {{modes, lastRow}, {dipoles, dipoles + 12}, {ir, ir + 12}};
+  int refused = 0;
+  for (int cut = modes - 1; cut < end; ++cut) {
+    bool inside = false;
+    for (const auto& [first, last] : blocks) inside = inside || (first <= cut && cut < last);
+    const std::string text = test::JoinLines(lines, static_cast<std::size_t>(cut));
+    if (inside) {
+      const std::string msg = test::RefusalOfText(text, kNWChem);
+      EXPECT_NE(msg.find("the file ends inside"), std::string::npos)
+          << "cut at " << cut << ": " << msg;
+      ++refused;
+    } else if (cut >= lastRow) {
+      Loaded l;
+      test::LoadText(l, text, kNWChem);
+      EXPECT_TRUE(l.outcome.loaded) << "cut at " << cut;
+      if (cut >= ir + 12)
+        EXPECT_EQ(l.model.IrIntensity[3], 29.976f) << "cut at " << cut;
+      else
+        EXPECT_TRUE(std::isnan(l.model.IrIntensity[3])) << "cut at " << cut;
+    }
   }
+  EXPECT_GT(refused, 50);
 }
 
 // ---- The real output of the corpus -----------------------------------------------------------
@@ -290,7 +330,7 @@ Listing scanNWChem(const std::string& path) {
     std::istringstream s(lines[i]);
     std::vector<std::string> t;
     for (std::string w; s >> w;) t.push_back(w);
-    if (t.empty() || t[0] == "P.Frequency" || t[0][0] == '(') continue;
+    if (t.empty() || t[0] == "P.Frequency" || t[0][0] == '(' || t[0][0] == '-') continue;
     if (lines[i].find('.') == std::string::npos) {
       cols.clear();
       for (const std::string& w : t) cols.push_back(std::stoi(w));
