@@ -158,6 +158,23 @@ TEST(NWChemReader, AJobThatStopsBeforeItsProjectedModesLeavesTheAnalysisBefore) 
   EXPECT_EQ(l.model.IrIntensity[3], 20.494f);
 }
 
+TEST(NWChemReader, ARamanRowOfNoModeIsReportedAndPassedOver) {
+  const std::string text =
+      test::Replaced(ReadFile(DataFile("nwchem/water_raman_nwchem7.out")),
+                     "rminfo(   2)=(  4489.63859340", "rminfo(   2)=(  4479.63859340");
+  Loaded l;
+  test::LoadText(l, text, kNWChem);
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.model.RamanActivity[1], 8.20578757f);
+  EXPECT_EQ(l.model.RamanActivity[2], 0.0f);
+  EXPECT_EQ(l.model.RamanActivity[3], 17.66620318f);
+  ASSERT_EQ(l.outcome.warnings.size(), 1u);
+  EXPECT_NE(l.outcome.warnings[0].find(":335: the Raman row of frequency 4479.64 cm-1 matches no "
+                                       "projected mode"),
+            std::string::npos)
+      << l.outcome.warnings[0];
+}
+
 TEST(NWChemReader, KeepsAnImaginaryModeWithItsNegativeFrequency) {
   // NWChem lists an imaginary mode first, before the translations and rotations.
   std::string text = ReadFile(DataFile("nwchem/water_nwchem7.out"));
