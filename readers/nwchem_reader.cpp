@@ -48,6 +48,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -185,6 +186,35 @@ void readGeometry(TextInput& in, Geometry& g, bool angstrom) {
   }
 }
 
+// A plain decimal ("-0.43141", as NWChem prints the eigenvectors) at `at`, ending at a blank or
+// the line end: stored in `out` and `at` moved past it. Anything else (an exponent, a bad
+// character) is left to the general parser.
+bool plainDecimal(std::string_view s, std::size_t& at, float& out) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const std::size_t size = s.size();
+  std::size_t j = at;
+  const bool negative = j < size && s[j] == '-';
+  j += negative;
+  uint64_t mantissa = 0;
+  const std::size_t intStart = j;
+  while (j < size && static_cast<unsigned char>(s[j] - '0') < 10)
+    mantissa = mantissa * 10 + static_cast<unsigned>(s[j++] - '0');
+  std::size_t digits = j - intStart, fraction = 0;
+  if (j < size && s[j] == '.') {
+    const std::size_t fracStart = ++j;
+    while (j < size && static_cast<unsigned char>(s[j] - '0') < 10)
+      mantissa = mantissa * 10 + static_cast<unsigned>(s[j++] - '0');
+    fraction = j - fracStart;
+    digits += fraction;
+  }
+  if (digits == 0 || digits > 15 || (j < size && !IsBlank(s[j]))) return false;
+  const double value = static_cast<double>(mantissa) / kPow10[fraction];
+  out = static_cast<float>(negative ? -value : value);
+  at = j;
+  return true;
+}
+
 bool allIntegers(const std::vector<std::string_view>& t) {
   if (t.empty()) return false;
   for (std::string_view x : t)
@@ -258,7 +288,9 @@ void readModes(TextInput& in, Analysis& an) {
       }
     }
     for (int r = 1; r <= n3; ++r) {
-      s = nextLine(in, where() + ", before row " + std::to_string(r));
+      if (in.AtEnd())
+        in.Fail("the file ends inside " + where() + ", before row " + std::to_string(r));
+      s = in.ReadLineView();
       if (r == 1 && TrimBlanks(s).empty()) {
         --r;
         continue;
@@ -272,15 +304,27 @@ void readModes(TextInput& in, Analysis& an) {
                  std::to_string(an.geo.atoms.size()) + " atoms: 3N = " + std::to_string(n3) +
                  " rows)");
       float* out = an.modes.data() + static_cast<std::size_t>(r - 1) * n3 + done;
-      for (int c = 0; c < width; ++c, ++out)
-        *out = static_cast<float>(row.Real([&] {
+      std::size_t at = static_cast<std::size_t>(first.data() + first.size() - s.data());
+      for (int c = 0; c < width; ++c, ++out) {
+        while (at < s.size() && IsBlank(s[at])) ++at;
+        if (plainDecimal(s, at, *out)) continue;
+        std::size_t end = at;
+        while (end < s.size() && !IsBlank(s[end])) ++end;
+        if (const auto v = ParseReal(s.substr(at, end - at))) {
+          *out = static_cast<float>(*v);
+          at = end;
+          continue;
+        }
+        Record(in, s, static_cast<int>(at) + 1).Real([&] {
           return "mode " + std::to_string(done + c + 1) + " in row " + std::to_string(r);
-        }));
-      if (!row.Done()) {
-        row.Next();
-        row.Fail("row " + std::to_string(r) + " of " + where() + " holds more than the " +
-                 std::to_string(width) + " values of its block");
+        });
       }
+      while (at < s.size() && IsBlank(s[at])) ++at;
+      if (at < s.size())
+        Record(in, s, static_cast<int>(at) + 1)
+            .FailAtColumn(static_cast<int>(at) + 1,
+                          "row " + std::to_string(r) + " of " + where() + ", holds more than the " +
+                              std::to_string(width) + " values of its block");
     }
     done += width;
   }
@@ -487,15 +531,25 @@ void fillModel(TextInput& in, LoadContext& ctx, Analysis& an) {
     if (row.raman) {
       m.RamanActivity[k] = row.activity;
     }
-    double sum = 0;
-    for (int r = 0; r < n3; ++r) {
-      const double v = an.modes[static_cast<std::size_t>(r) * n3 + j];
-      sum += v * v;
-    }
-    const double scale = sum > 0 ? 1.0 / std::sqrt(sum) : 0.0;
-    for (int r = 1; r <= n3; ++r)
-      m.CartDisp[r][k] =
-          static_cast<float>(scale * an.modes[static_cast<std::size_t>(r - 1) * n3 + j]);
+  }
+  // Each mode scaled to unit length; the table is walked row by row, as it lies in memory.
+  std::vector<double> sums(static_cast<std::size_t>(n3), 0.0);
+  for (int r = 0; r < n3; ++r) {
+    const float* row = an.modes.data() + static_cast<std::size_t>(r) * n3;
+    for (int j = 0; j < n3; ++j)
+      sums[static_cast<std::size_t>(j)] += static_cast<double>(row[j]) * row[j];
+  }
+  std::vector<double> scale(static_cast<std::size_t>(count) + 1, 0.0);
+  for (int k = 1; k <= count; ++k) {
+    const double sum = sums[static_cast<std::size_t>(kept[static_cast<std::size_t>(k - 1)])];
+    scale[static_cast<std::size_t>(k)] = sum > 0 ? 1.0 / std::sqrt(sum) : 0.0;
+  }
+  for (int r = 1; r <= n3; ++r) {
+    const float* row = an.modes.data() + static_cast<std::size_t>(r - 1) * n3;
+    float* to = m.CartDisp[r];
+    for (int k = 1; k <= count; ++k)
+      to[k] = static_cast<float>(scale[static_cast<std::size_t>(k)] *
+                                 row[kept[static_cast<std::size_t>(k - 1)]]);
   }
   m.StrengthsFromFile = an.hasIr;
   SetModeRange(ctx, count, m.FirstMode, m.LastMode);

@@ -36,6 +36,14 @@ std::vector<double> unit(std::vector<double> v) {
   return v;
 }
 
+// `text` with the first `from` after `marker` replaced by `to`.
+std::string replacedAfter(const std::string& text, const std::string& marker,
+                          const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(marker);
+  EXPECT_NE(at, std::string::npos) << marker;
+  return text.substr(0, at) + test::Replaced(text.substr(at), from, to);
+}
+
 void expectMode(const MoleculeModel& m, int k, const std::vector<double>& printed) {
   SCOPED_TRACE("mode " + std::to_string(k));
   const std::vector<double> u = unit(printed);
@@ -175,6 +183,17 @@ TEST(NWChemReader, ARamanRowOfNoModeIsReportedAndPassedOver) {
       << l.outcome.warnings[0];
 }
 
+TEST(NWChemReader, ReadsEigenvectorsInExponentForm) {
+  const std::string text =
+      replacedAfter(ReadFile(DataFile("nwchem/water_nwchem7.out")), "(Projected",
+                    "           4    -0.43141    -0.55678     0.52075",
+                    "           4  -4.3141E-01    -0.55678     0.52075");
+  Loaded l;
+  test::LoadText(l, text, kNWChem);
+  ASSERT_TRUE(l.outcome.loaded);
+  expectMode(l.model, 1, {0, 0, -0.06612, -0.43141, 0, 0.52470, 0.43141, 0, 0.52470});
+}
+
 TEST(NWChemReader, KeepsAnImaginaryModeWithItsNegativeFrequency) {
   // NWChem lists an imaginary mode first, before the translations and rotations.
   std::string text = ReadFile(DataFile("nwchem/water_nwchem7.out"));
@@ -273,6 +292,11 @@ TEST(NWChemReader, RefusesBrokenFilesWithTheirLine) {
            "    3 H                    1.0000     0.75808494     0.00000000    -0.48678558\n"
            "    4 H                    1.0000     1.75808494     0.00000000    -0.48678558\n"),
        "3N = 12"},
+      {"row too long", "",
+       replacedAfter(good, "(Projected", "           4    -0.43141    -0.55678     0.52075",
+                     "           4    -0.43141    -0.55678     0.52075     9.99999"),
+       ":256:54: row 4 of the projected normal modes of line 231, in the block of modes 7 to 9, "
+       "holds more than the 3 values of its block"},
       {"no modes", "", good.substr(0, good.find("Vibrational analysis")),
        "no projected normal modes"},
   };
