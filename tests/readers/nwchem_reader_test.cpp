@@ -1,5 +1,8 @@
 // The NWChem reader: versions 6 and 7, linear molecules in bohr, Raman jobs, several analyses,
-// imaginary modes, element tags, broken files, and the real output of the corpus.
+// imaginary modes, element tags, broken files, and the real output of the corpus. The fixtures
+// are NWChem 7.0.2 SCF runs of our own (water and carbon dioxide, STO-3G and 3-21G) cut down to
+// the geometry and the vibrational analysis; water_nwchem6.out is the water output written with
+// fewer tables and columns, as older versions print them.
 #include <gtest/gtest.h>
 
 #include <cmath>
