@@ -277,6 +277,53 @@ std::string writeFchk(bool storedModes = true) {
   fchkArray(s, "Vib-Modes", modes * n3, [&](std::size_t t) {
     return disp(static_cast<int>(t / n3) + 1, static_cast<int>(t % n3) + 1) / std::sqrt(0.045 * n3);
   });
+// The projected analysis only (a real output also prints the unprojected one, which the
+// reader passes over faster): geometry, eigenvectors, derivative dipoles, IR intensities.
+std::string writeNWChem() {
+  const std::string path = (workDir() / "synthetic_nwchem.out").string();
+  if (fs::exists(path)) return path;
+  const int n3 = 3 * kAtoms;
+  auto f = [](int j) { return j <= 6 ? 0.0 : freq(j - 6); };
+  std::string s = "             Northwest Computational Chemistry Package (NWChem) 7.0.2\n\n";
+  s += " Output coordinates in angstroms (scale by  1.889725989 to convert to a.u.)\n\n"
+       "  No.       Tag          Charge          X              Y              Z\n"
+       " ---- ---------------- ---------- -------------- -------------- --------------\n";
+  for (int i = 1; i <= kAtoms; ++i)
+    s += fmt(" %4.0f ", i) + symbol(i) + "               " + fmt("%10.4f", element(i)) +
+         fmt(" %14.8f %14.8f %14.8f\n", coord(i, 1), coord(i, 2), coord(i, 3));
+  s += "\n          -------------------------------------------------\n"
+       "          NORMAL MODE EIGENVECTORS IN CARTESIAN COORDINATES\n"
+       "          -------------------------------------------------\n"
+       "             (Projected Frequencies expressed in cm-1)\n\n";
+  for (int start = 1; start <= n3; start += 6) {
+    const int end = std::min(start + 5, n3);
+    s += "          ";
+    for (int j = start; j <= end; ++j) s += fmt("%12.0f", j);
+    s += "\n \n P.Frequency ";
+    for (int j = start; j <= end; ++j) s += fmt("%12.2f", f(j));
+    s += "\n \n";
+    for (int r = 1; r <= n3; ++r) {
+      s += fmt("%12.0f", r);
+      for (int j = start; j <= end; ++j) s += fmt("%12.5f", j <= 6 ? 0.0 : disp(j - 6, r));
+      s += "\n";
+    }
+    s += "\n";
+  }
+  const std::string rule =
+      " ----------------------------------------------------------------------------\n";
+  s += "\n" + rule + " Normal Eigenvalue ||    Projected Derivative Dipole Moments (debye/angs)\n" +
+       "  Mode   [cm**-1]  ||      [d/dqX]             [d/dqY]           [d/dqZ]\n" +
+       " ------ ---------- || ------------------ ------------------ -----------------\n";
+  for (int j = 1; j <= n3; ++j)
+    s += fmt(" %5.0f %12.3f ||", j, f(j)) + fmt(" %11.3f %19.3f %17.3f\n", 0.01, -0.02, 0.003);
+  s += rule + "\n\n" + rule + " Normal Eigenvalue ||           Projected Infra Red Intensities\n" +
+       "  Mode   [cm**-1]  || [atomic units] [(debye/angs)**2] [(KM/mol)] [arbitrary]\n" +
+       " ------ ---------- || -------------- ----------------- ---------- -----------\n";
+  for (int j = 1; j <= n3; ++j)
+    s += fmt(" %5.0f %12.3f ||", j, f(j)) +
+         fmt(" %11.6f %15.3f %13.3f", 0.0001, 0.002, j <= 6 ? 0.0 : 1.0 + j % 7) +
+         fmt(" %11.3f\n", 0.5);
+  s += rule;
   std::ofstream(path) << s;
   return path;
 }
@@ -311,6 +358,11 @@ void BM_Fchk_300Atoms(benchmark::State& s) {
 // The same checkpoint without stored modes: the modes come from its Hessian.
 void BM_Fchk_300Atoms_Hessian(benchmark::State& s) {
   runReader(s, &nmv::ReadFchk, writeFchk(false));
+void BM_NWChem_Corpus(benchmark::State& s) {
+  runReader(s, &nmv::ReadNWChem, corpus("nwchem70_dvb_ir.out"));
+}
+void BM_NWChem_300Atoms(benchmark::State& s) {
+  runReader(s, &nmv::ReadNWChem, writeNWChem());
 }
 void BM_Gaussian09_300Atoms(benchmark::State& s) {
   runReader(s, &nmv::ReadGaussian09, writeGaussian09());
@@ -327,6 +379,8 @@ BENCHMARK(BM_QChem_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Fchk_Corpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fchk_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Fchk_300Atoms_Hessian)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NWChem_Corpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NWChem_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -24,6 +24,7 @@ enum class InputFormatId : int {
   Molden = 17,
   QChem = 20,
   Fchk = 18,
+  NWChem = 21,
 };
 
 }  // namespace nmv

@@ -53,6 +53,8 @@ constexpr FormatInfo kRows[] = {
      &ReadQChem, &SniffQChem, 2},
     {F::Fchk, "GaussianFchk1", "Gaussian fchk", "fchk", 17,
      "Gaussian checkpoint (*.fchk *.fch)|*.fchk;*.fch", true, &ReadFchk, &SniffFchk, 2},
+    {F::NWChem, "NWChem1", "NWChem", "nwchem", 20, "NWChem output (*.out *.nwout)|*.out;*.nwout",
+     true, &ReadNWChem, &SniffNWChem, 2},
 };
 
 }  // namespace

@@ -23,6 +23,7 @@ TEST(ParFile, EveryFormatRoundTripsWithItsCodeAndRestoresTheFolder) {
       {InputFormatId::Orca, "15"},       {InputFormatId::Molden, "16"},
       {InputFormatId::QChem, "19"},
       {InputFormatId::Fchk, "17"},
+      {InputFormatId::NWChem, "20"},
   };
   ASSERT_EQ(std::size(codes), kFormats.size());
   for (const auto& [id, code] : codes) EXPECT_EQ(std::to_string(FormatOf(id).parCode), code);

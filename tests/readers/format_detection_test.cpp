@@ -29,6 +29,7 @@ TEST(FormatDetection, RecognisesBannersAndTheSMatrixHeader) {
       {"0RUNTYP = INTENSIT\n", InputFormatId::Cadpac4},
       {"\n                                 * O   R   C   A *\n", InputFormatId::Orca},
       {"[Molden Format]\n[GTO]\n", InputFormatId::Molden},
+      {"   Northwest Computational Chemistry Package (NWChem) 6.1.1\n", InputFormatId::NWChem},
       {" some listing\n [freq]\n  1200.0\n", InputFormatId::Molden},
       {"                  Welcome to Q-Chem\n", InputFormatId::QChem},
       {" Q-Chem 4.3.0, Q-Chem, Inc., Pleasanton, CA (2015)\n", InputFormatId::QChem},
@@ -64,9 +65,17 @@ TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
       {"molden_cp2k_c6h6_vibrations.mol", InputFormatId::Molden},
       {"qchem54_dvb_ir.out", InputFormatId::QChem},
       {"fchk16_dvb_ir.fchk", InputFormatId::Fchk},
+      {"nwchem70_dvb_ir.out", InputFormatId::NWChem},
   };
   for (const auto& [name, format] : files)
     EXPECT_EQ(DetectFormat(dir + "/" + name), format) << name;
+}
+
+TEST(FormatDetection, RecognisesTheNWChemFixtures) {
+  for (const char* f : {"water_nwchem6.out", "water_nwchem7.out", "water_raman_nwchem7.out",
+                        "water_two_analyses_nwchem7.out", "co2_linear_nwchem7.out"})
+    EXPECT_EQ(DetectFormat(test::SourceDir() + "/tests/data/nwchem/" + f), InputFormatId::NWChem)
+        << f;
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ TEST(FormatTable, MenuOrderCaptionsAndComponentNames) {
       {"Molden1", "Molden"},
       {"QChem1", "Q-Chem"},
       {"GaussianFchk1", "Gaussian fchk"},
+      {"NWChem1", "NWChem"},
   };
   ASSERT_EQ(kFormats.size(), menu.size());
   for (std::size_t i = 0; i < menu.size(); ++i) {
@@ -86,6 +87,7 @@ TEST(FormatTable, OpenDialogFiltersAndWhatAtomTypeHolds) {
        "Molden (*.molden *.mold *.molf *.input)|*.molden;*.mold;*.molf;*.input", true},
       {InputFormatId::QChem, "Q-Chem output (*.out *.qcout)|*.out;*.qcout", true},
       {InputFormatId::Fchk, "Gaussian checkpoint (*.fchk *.fch)|*.fchk;*.fch", true},
+      {InputFormatId::NWChem, "NWChem output (*.out *.nwout)|*.out;*.nwout", true},
   };
   ASSERT_EQ(std::size(cases), kFormats.size());
   for (const Case& c : cases) {
@@ -100,6 +102,7 @@ TEST(FormatTable, BatchNamesListEveryFormatInMenuOrder) {
             "kvat, kvat-old, cadpac5, gaussian94, gaussian90, cadpac4, mopac, gaussian98, "
             "short-g94, gaussian03, gaussian09, castep, cp2k, mopac2016, orca, molden, qchem, "
             "fchk");
+            "short-g94, gaussian03, gaussian09, castep, cp2k, mopac2016, orca, molden, nwchem");
 }
 
 // Detection tries the sniffers by rank: the banners that contain other formats' words first,

@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         StrengthCase{"orca50_dvb_raman.out", InputFormatId::Orca, 21, 36.91, 0.0149644},
         StrengthCase{"orca60_dvb_ir.out", InputFormatId::Orca, 21, 36.79, 0.0149688},
         StrengthCase{"qchem54_dvb_ir.out", InputFormatId::QChem, 45, 98.856, 0.0116005},
+        StrengthCase{"nwchem70_dvb_ir.out", InputFormatId::NWChem, 21, 36.571, 0.0148727},
         StrengthCase{"molden_cp2k_c6h6_vibrations.mol", InputFormatId::Molden, 5, 0.007824,
                      4.72077e-06},
         StrengthCase{"fchk16_dvb_ir.fchk", InputFormatId::Fchk, 21, 36.2382536, 0.0147444},
