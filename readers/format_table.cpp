@@ -49,6 +49,8 @@ constexpr FormatInfo kRows[] = {
     {F::Molden, "Molden1", "Molden", "molden", 16,
      "Molden (*.molden *.mold *.molf *.input)|*.molden;*.mold;*.molf;*.input", true, &ReadMolden,
      &SniffMolden, 2},
+    {F::Vasp, "VASP1", "VASP", "vasp", 21, "VASP OUTCAR (OUTCAR*)|OUTCAR*;*.OUTCAR", true,
+     &ReadVasp, &SniffVasp, 2},
 };
 
 }  // namespace

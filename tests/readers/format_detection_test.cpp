@@ -30,6 +30,13 @@ TEST(FormatDetection, RecognisesBannersAndTheSMatrixHeader) {
       {"\n                                 * O   R   C   A *\n", InputFormatId::Orca},
       {"[Molden Format]\n[GTO]\n", InputFormatId::Molden},
       {" some listing\n [freq]\n  1200.0\n", InputFormatId::Molden},
+      {" vasp.5.4.4.18Apr17-6-g9f103f2a35 (build Aug 15 2017 16:28:19) complex\n",
+       InputFormatId::Vasp},
+      {"  vasp.6.3.2 18Jan22 (build Mar 10 2022 09:00:00) complex\n", InputFormatId::Vasp},
+      {" INCAR:\n POTCAR:    PAW_PBE Si 05Jan2001\n   VRHFIN =Si: s2p2\n", InputFormatId::Vasp},
+      {" POTCAR:    PAW_PBE Si 05Jan2001\n   IBRION =      7\n", InputFormatId::Vasp},
+      {" vasp.exe was not found\n", std::nullopt},
+      {" POTCAR: missing\n", std::nullopt},
       {"[Molden Format] of the manual\n", std::nullopt},
       {"hello world\n", std::nullopt},
       {"1 2\n", std::nullopt},
@@ -56,9 +63,16 @@ TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
       {"orca50_dvb_raman.out", InputFormatId::Orca},
       {"orca60_dvb_ir.out", InputFormatId::Orca},
       {"molden_cp2k_c6h6_vibrations.mol", InputFormatId::Molden},
+      {"vasp544_Si_ibrion7.OUTCAR", InputFormatId::Vasp},
   };
   for (const auto& [name, format] : files)
     EXPECT_EQ(DetectFormat(dir + "/" + name), format) << name;
+}
+
+TEST(FormatDetection, NamesTheFormatOfTheVaspFixtures) {
+  for (const char* name : {"h2o_ibrion5_nwrite3.OUTCAR", "co_on_pt_selective.OUTCAR"})
+    EXPECT_EQ(DetectFormat(test::SourceDir() + "/tests/data/vasp/" + name), InputFormatId::Vasp)
+        << name;
 }
 
 }  // namespace
