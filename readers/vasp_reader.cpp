@@ -10,15 +10,18 @@
 //   TITEL one where VRHFIN names none.
 // - "number of dos ... NIONS = N": the ion count; "ions per type = n1 n2 ...": the ions of each
 //   type, in the order of the types (ion 1 is the first of type 1).
-// - "Mass of Ions in am" and on the next line "POMASS = m1 m2 ..." (amu, six characters each,
-//   which may run together): the masses the run used, preferred over the potentials' ones.
+// - "Mass of Ions in am" and on the next line "POMASS = m1 m2 ..." (amu; six characters each
+//   from the second column after "=", so that masses run together are still read): the masses
+//   the run used, preferred over the potentials' ones.
 // - "IBRION =" and "Degrees of freedom DOF =": the kind of run and the number of modes it
 //   computes (fewer than 3N with selective dynamics).
 // - "Eigenvectors and eigenvalues of the dynamical matrix", a rule, then per mode a blank line,
 //   "  k f  = ... THz ... 2PiTHz  nu cm-1 ... meV" ("f/i=" for an imaginary mode, whose nu is
 //   stored negative), the heading "X Y Z dx dy dz" and N ion lines "X Y Z dx dy dz" (Angstrom,
-//   Cartesian; ten and twelve characters wide). The block ends at its first line that is
-//   neither blank nor a mode line. Every block replaces the one before it.
+//   Cartesian; when numbers run together, columns 5-14, 15-24, 25-34, 35-47, 48-59, 60-71). The
+//   block ends at its first line that is neither blank nor a mode line; the file must go on
+//   after it, and it must hold DOF modes when DOF was printed. Every block replaces the one
+//   before it.
 // The eigenvector block that NWRITE = 3 adds, "Eigenvectors after division by SQRT(mass)", is
 // not read. Modes are stored in VASP's order (real ones from the highest, then the imaginary
 // ones), the three translations (near zero, often printed "f/i=") among them as printed. The
@@ -63,7 +66,6 @@ struct IonType {
   std::optional<int> titel;   // element of the TITEL line
   std::string titelText;
   int titelLine = 0;
-  double potcarMass = 0;
 };
 
 // The last dynamical-matrix block read.
@@ -117,7 +119,7 @@ std::vector<double> readMassList(TextInput& in, std::string_view s, std::size_t 
     return out;
   }
   for (std::size_t k = 0; k < types; ++k) {
-    const std::string_view field = line.Columns(eq + 2 + 6 * k, 6);
+    const std::string_view field = line.Columns(eq + 3 + 6 * k, 6);
     out.push_back(
         line.FieldReal(field, "the mass of ion type " + std::to_string(k + 1) + " (six columns)"));
   }

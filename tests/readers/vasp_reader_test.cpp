@@ -51,9 +51,8 @@ Block parseBlock(const std::string& text, const std::string& title) {
     s >> thz >> u1 >> twoPi >> u2 >> cm;
     b.freq.push_back(fi != std::string::npos ? -cm : cm);
     b.disp.emplace_back();
-    for (std::size_t a = i + 2; a < ls.size() && ls[a].find_first_not_of(' ') != std::string::npos;
-         ++a) {
-      std::istringstream r(ls[a]);
+    for (i += 2; i < ls.size() && ls[i].find_first_not_of(' ') != std::string::npos; ++i) {
+      std::istringstream r(ls[i]);
       double x, y, z, dx, dy, dz;
       r >> x >> y >> z >> dx >> dy >> dz;
       if (b.freq.size() == 1) b.xyz.push_back({x, y, z});
@@ -135,7 +134,10 @@ TEST_P(VaspFixtures, LoadWithTheirIonsAndOnlyTheDynamicalMatrixModes) {
       for (int a = 1; a <= 3; ++a) EXPECT_EQ(m.CartDisp[3 * (ion - 1) + a][k], 0.0f);
   // The block after division by sqrt(mass) would have given other displacements.
   const Block second = parseBlock(text, "Eigenvectors after division by SQRT(mass)");
-  if (!second.freq.empty()) EXPECT_NE(m.CartDisp[1][1], static_cast<float>(second.disp[0][0]));
+  if (!second.freq.empty()) {
+    EXPECT_EQ(second.freq.size(), static_cast<std::size_t>(c.modes));
+    EXPECT_NE(m.CartDisp[1][1], static_cast<float>(second.disp[0][0]));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,14 +207,16 @@ const std::pair<std::string, std::string> kNoHVrhfin{"   VRHFIN =H: ultrasoft te
 INSTANTIATE_TEST_SUITE_P(
     Variants, VaspSymbols,
     testing::Values(SymbolCase{"AsPrinted", {}, 1, 2.01f},
-                    SymbolCase{"PseudoHydrogenTitel",
-                               {kNoHVrhfin, {"PAW_PBE H 15Jun2001", "PAW_PBE H1.25 07Sep2000"}},
-                               1,
-                               2.01f},
+                    SymbolCase{
+                        "PseudoHydrogenTitel",
+                        {kNoHVrhfin,
+                         {"TITEL  = PAW_PBE H 15Jun2001", "TITEL  = PAW_PBE H1.25 07Sep2000"}},
+                        1,
+                        2.01f},
                     SymbolCase{"PseudoHydrogenVrhfin", {{"VRHFIN =H:", "VRHFIN =H.75:"}}, 1, 2.01f},
                     SymbolCase{"VrhfinBeforeTitel",
                                {{"VRHFIN =H:", "VRHFIN =Li:"},
-                                {"PAW_PBE H 15Jun2001", "PAW_PBE Na 15Jun2001"}},
+                                {"TITEL  = PAW_PBE H 15Jun2001", "TITEL  = PAW_PBE Na 15Jun2001"}},
                                3,
                                2.01f},
                     SymbolCase{"OnlyPotcarMasses", {{"  Mass of Ions in am\n", "\n"}}, 1, 1.0f}),
@@ -230,7 +234,7 @@ TEST(VaspReader, BrokenInputIsRefusedWithItsPlace) {
       {"CutInEigenvectors", data("bad/cut_in_eigenvectors.OUTCAR"), "",
        "cut_in_eigenvectors.OUTCAR:83:"},
       {"CutInEigenvectorsPhrase", data("bad/cut_in_eigenvectors.OUTCAR"), "",
-       "expected a number for dz of ion 2 in mode 4"},
+       "expected a number for dy of ion 2 in mode 4, found \"\""},
       {"BadNumber", data("bad/bad_displacement.OUTCAR"), "",
        "bad_displacement.OUTCAR:72:51: expected a number for dy of ion 3 in mode 2, found "
        "\"x0.134008\""},
@@ -246,8 +250,8 @@ TEST(VaspReader, BrokenInputIsRefusedWithItsPlace) {
                       "ions per type =              1    1"),
        ":33: the ions per type add up to 2, but NIONS = 3 (line 32)"},
       {"UnknownElement", "",
-       test::Replaced(test::Replaced(h2o, "VRHFIN =H:", "VRHFIN =Qq:"), "PAW_PBE H 15Jun2001",
-                      "PAW_PBE Qq 15Jun2001"),
+       test::Replaced(test::Replaced(h2o, "VRHFIN =H:", "VRHFIN =Qq:"),
+                      "TITEL  = PAW_PBE H 15Jun2001", "TITEL  = PAW_PBE Qq 15Jun2001"),
        ":24: expected an element symbol in the TITEL of ion type 2"},
       {"NoVasp", "", "hello\n", "is this the OUTCAR of a vibrational run (IBRION 5 to 8)?"},
   };
