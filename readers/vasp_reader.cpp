@@ -146,17 +146,35 @@ std::string_view nextLine(TextInput& in, const std::string& section) {
 constexpr int kIonFieldStart[6] = {1, 15, 25, 35, 48, 60};
 constexpr int kIonFieldWidth[6] = {14, 10, 10, 13, 12, 12};
 
-void readIonLine(TextInput& in, std::string_view s, int ion, int mode, double v[6]) {
-  Record fast(in, s);
-  bool ok = true;
-  for (int c = 0; c < 6 && ok; ++c) {
-    const auto x = fast.TryReal();
-    if (x)
-      v[c] = *x;
-    else
-      ok = false;
+// Six plain decimals ("-0.707115") separated by blanks and nothing else, read in one pass with
+// the value ParseReal gives them (the digits as an integer over a power of ten); false for any
+// other line, which the general path then reads or refuses.
+bool sixPlainDecimals(std::string_view s, double v[6]) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  for (int c = 0; c < 6; ++c) {
+    while (p < end && IsBlank(*p)) ++p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    int64_t mantissa = 0;
+    int digits = 0;
+    int fraction = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits) mantissa = mantissa * 10 + (*p - '0');
+    if (p < end && *p == '.')
+      for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++digits, ++fraction)
+        mantissa = mantissa * 10 + (*p - '0');
+    if (digits == 0 || digits > 15 || (p < end && !IsBlank(*p))) return false;
+    const double x = static_cast<double>(mantissa) / kPow10[fraction];
+    v[c] = negative ? -x : x;
   }
-  if (ok && fast.Done()) return;
+  while (p < end && IsBlank(*p)) ++p;
+  return p == end;
+}
+
+void readIonLine(TextInput& in, std::string_view s, int ion, int mode, double v[6]) {
+  if (sixPlainDecimals(s, v)) return;
   static const char* const names[6] = {"X", "Y", "Z", "dx", "dy", "dz"};
   auto what = [&](int c) {
     return std::string(names[c]) + " of ion " + std::to_string(ion) + " in mode " +
@@ -206,8 +224,16 @@ void readMode(TextInput& in, std::string_view s, Analysis& an, int n, const std:
   if (heading.find("dx") == std::string_view::npos)
     in.FailOnLastLine("expected the column heading \"X Y Z dx dy dz\" of " + mode + ", found " +
                       QuoteForMessage(TrimBlanks(heading)));
+  // Room for the modes still to come, as many as the rest of the file can hold at 40 bytes or
+  // more per ion line.
+  if (k == 1) {
+    const double left = static_cast<double>(in.Size() - in.Position()) / (40.0 * n);
+    an.disp.reserve(static_cast<std::size_t>(3 * n) *
+                    static_cast<std::size_t>(std::min(3.0 * n, 1 + left)));
+  }
   for (int i = 1; i <= n; ++i) {
-    const std::string_view line = nextLine(in, mode + ", at ion " + std::to_string(i));
+    if (in.AtEnd()) in.Fail("the file ends inside " + mode + ", at ion " + std::to_string(i));
+    const std::string_view line = in.ReadLineView();
     if (TrimBlanks(line).empty())
       in.FailOnLastLine(mode + " lists " + std::to_string(i - 1) + " ions, expected NIONS = " +
                         std::to_string(n) + " (every ion has its line, a frozen one too)");
