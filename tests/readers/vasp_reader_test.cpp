@@ -263,6 +263,44 @@ TEST(VaspReader, BrokenInputIsRefusedWithItsPlace) {
   }
 }
 
+// Numbers too wide for their columns run together ("-10.000000-12.000000"); the columns of the
+// ion line still part them.
+TEST(VaspReader, IonLinesWhoseNumbersRunTogetherAreReadByColumns) {
+  const std::string text = test::ReadFile(data("co_on_pt_selective.OUTCAR"));
+  const std::string from =
+      "      2.000000  2.000000 10.050000    -0.468453   -0.318973   -0.137822";
+  const std::string to = "    -10.000000-12.000000 10.050000  -100.468453-1000.318973   -0.137822";
+  test::Loaded l;
+  test::LoadText(l, test::Replaced(text, from, to), kVasp);
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_NEAR(test::ReadCoord(l.model, 2, 1), -10.0, 1e-5);
+  EXPECT_NEAR(test::ReadCoord(l.model, 2, 2), -12.0, 1e-5);
+  EXPECT_EQ(l.model.CartDisp[4][1], -100.468453f);
+  EXPECT_EQ(l.model.CartDisp[5][1], -1000.318973f);
+  EXPECT_EQ(l.model.CartDisp[6][1], -0.137822f);
+}
+
+// Every cut of the fixture inside its dynamical-matrix block, at a line end or in the middle of a
+// line, is refused; the whole block loads.
+TEST(VaspReader, EveryCutInTheModesIsRefused) {
+  const std::vector<std::string> ls =
+      SplitLines(test::ReadFile(data("h2o_ibrion5_nwrite3.OUTCAR")));
+  const int title = test::LineOf(ls, std::string(" ") + kTitle);
+  const int after = test::LineOf(ls, " Eigenvectors after division");
+  for (int cut = title; cut < after - 1; ++cut)
+    for (bool half : {false, true}) {
+      std::string text = test::JoinLines(ls, static_cast<std::size_t>(cut));
+      if (half) text += ls[static_cast<std::size_t>(cut)].substr(0, ls[cut].size() / 2);
+      const std::string msg = test::RefusalOfText(text, kVasp);
+      EXPECT_TRUE(msg.find("the file ends inside") != std::string::npos ||
+                  msg.find("expected") != std::string::npos)
+          << "cut at line " << cut << (half ? " and a half" : "") << ": " << msg;
+    }
+  test::Loaded l;
+  test::LoadText(l, test::JoinLines(ls, static_cast<std::size_t>(after)), kVasp);
+  EXPECT_TRUE(l.outcome.loaded);
+}
+
 // A mode block that lists only some ions (a layout VASP does not print: frozen ions keep their
 // lines) is refused at the blank line where the next ion was expected.
 TEST(VaspReader, ModeListingFewerIonsIsRefused) {
