@@ -33,6 +33,7 @@
 // strengths are zero. A successful load leaves "filef.inp" and, when the modes number 3N,
 // "FILE.FC" rebuilt from the modes, as after a CASTEP load.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -197,7 +198,7 @@ void readIonLine(TextInput& in, std::string_view s, int ion, int mode, double v[
 // One mode: its frequency line `s` (read last), the column heading and the N ion lines.
 void readMode(TextInput& in, std::string_view s, Analysis& an, int n, const std::string& block) {
   const int k = static_cast<int>(an.freq.size()) + 1;
-  if (k > 3 * n)
+  if (k > 3LL * n)
     in.FailOnLastLine(block + " goes on past the 3N = " + std::to_string(3 * n) + " modes of its " +
                       std::to_string(n) + " ions (mode " + std::to_string(k) + ")");
   Record r(in, s);
@@ -215,8 +216,10 @@ void readMode(TextInput& in, std::string_view s, Analysis& an, int n, const std:
   if (unit < 3)
     r.FailOnLine("expected the frequency of mode " + std::to_string(k) +
                  " in cm-1 (\"... cm-1\"), " + "found " + QuoteForMessage(TrimBlanks(s)));
-  const double nu =
-      r.Real(unit - 1, [&] { return "the frequency (cm-1) of mode " + std::to_string(k); });
+  // A frequency of 10000 cm-1 or more fills its field and runs into the word "2PiTHz" before it.
+  std::string_view value = r.Token(unit - 1);
+  if (value.starts_with("2PiTHz")) value.remove_prefix(6);
+  const double nu = r.FieldReal(value, "the frequency (cm-1) of mode " + std::to_string(k));
   an.freq.push_back(static_cast<float>(imaginary ? -nu : nu));
 
   const std::string mode = "mode " + std::to_string(k) + " of " + block;
@@ -225,11 +228,10 @@ void readMode(TextInput& in, std::string_view s, Analysis& an, int n, const std:
     in.FailOnLastLine("expected the column heading \"X Y Z dx dy dz\" of " + mode + ", found " +
                       QuoteForMessage(TrimBlanks(heading)));
   // Room for the modes still to come, as many as the rest of the file can hold at 40 bytes or
-  // more per ion line.
+  // more per ion line (none when it cannot hold one).
   if (k == 1) {
-    const double left = static_cast<double>(in.Size() - in.Position()) / (40.0 * n);
-    an.disp.reserve(static_cast<std::size_t>(3 * n) *
-                    static_cast<std::size_t>(std::min(3.0 * n, 1 + left)));
+    const double fit = std::floor(static_cast<double>(in.Size() - in.Position()) / (40.0 * n));
+    if (fit >= 1) an.disp.reserve(static_cast<std::size_t>(3.0 * n * std::min(3.0 * n, fit)));
   }
   for (int i = 1; i <= n; ++i) {
     if (in.AtEnd()) in.Fail("the file ends inside " + mode + ", at ion " + std::to_string(i));

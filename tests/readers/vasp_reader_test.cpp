@@ -165,6 +165,18 @@ TEST(VaspReader, ImaginaryModesAreNegativeAndInVaspsOrder) {
   EXPECT_EQ(l.model.Freq[9], -210.447120f);
 }
 
+// A frequency of five integer digits fills its twelve columns and runs into "2PiTHz".
+TEST(VaspReader, FrequencyRunningIntoTheWordBeforeItIsRead) {
+  std::string text = test::ReadFile(data("h2o_ibrion5_nwrite3.OUTCAR"));
+  const std::size_t at = text.find("2PiTHz 3852.115642 cm-1");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 23, "2PiTHz12852.115642 cm-1");
+  test::Loaded l;
+  test::LoadText(l, text, kVasp);
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.model.Freq[1], 12852.115642f);
+}
+
 // The full set of modes leaves the S-matrix and the force constants, as after a CASTEP load; the
 // selective-dynamics modes the S-matrix alone.
 TEST(VaspReader, LeavesTheKvatFilesAsCastepDoes) {
@@ -254,6 +266,9 @@ TEST(VaspReader, BrokenInputIsRefusedWithItsPlace) {
                       "TITEL  = PAW_PBE H 15Jun2001", "TITEL  = PAW_PBE Qq 15Jun2001"),
        ":24: expected an element symbol in the TITEL of ion type 2"},
       {"NoVasp", "", "hello\n", "is this the OUTCAR of a vibrational run (IBRION 5 to 8)?"},
+      {"HugeIonCount", "", test::Replaced(h2o, "NIONS =      3", "NIONS = 999999999"),
+       ":67: mode 1 of the block \"Eigenvectors and eigenvalues of the dynamical matrix\" of line "
+       "58 lists 3 ions, expected NIONS = 999999999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
