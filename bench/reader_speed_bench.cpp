@@ -2,6 +2,11 @@
 // molecules: the real outputs of the corpus (divinylbenzene in ORCA 5, Q-Chem 5.4, Gaussian 09
 // and a Gaussian 16 checkpoint, CP2K's benzene in Molden) and synthetic listings of a 300-atom
 // molecule written here in each layout. The reader alone runs, without the post-load steps.
+// Reading speed (MB/s) of the ORCA and Molden readers beside the Gaussian 09 reader, on the same
+// molecules: the real outputs of the corpus (divinylbenzene in ORCA 5 and Gaussian 09, CP2K's
+// benzene in Molden) and synthetic listings of a 300-atom molecule written here in each layout.
+// The VASP reader runs on the corpus's silicon OUTCAR and on a 300-atom OUTCAR written here.
+// The reader alone runs, without the post-load steps.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -324,6 +329,42 @@ std::string writeNWChem() {
          fmt(" %11.6f %15.3f %13.3f", 0.0001, 0.002, j <= 6 ? 0.0 : 1.0 + j % 7) +
          fmt(" %11.3f\n", 0.5);
   s += rule;
+// A VASP OUTCAR of IBRION = 5: the POTCAR sections and the run's parameters, electronic steps
+// that the reader passes over, and the 3N eigenvector blocks of the dynamical matrix.
+std::string writeVasp() {
+  const std::string path = (workDir() / "synthetic_OUTCAR").string();
+  if (fs::exists(path)) return path;
+  const int modes = 3 * kAtoms;
+  std::string s = " vasp.5.4.4.18Apr17-6-g9f103f2a35 (build Aug 15 2017 16:28:19) complex\n\n";
+  const char* titel[3] = {"PAW_PBE O 08Apr2002", "PAW_PBE C 08Apr2002", "PAW_PBE H 15Jun2001"};
+  const char* vrhfin[3] = {"O: s2p4", "C: s2p2", "H: ultrasoft test"};
+  const double mass[3] = {16.0, 12.011, 1.0};
+  for (int t = 0; t < 3; ++t)
+    s += std::string(" POTCAR:    ") + titel[t] + "\n   VRHFIN =" + vrhfin[t] +
+         "\n   TITEL  = " + titel[t] +
+         fmt("\n   POMASS = %8.3f; ZVAL   =    4.000    mass\n", mass[t]);
+  s += fmt("   number of dos      NEDOS =    301   number of ions     NIONS = %6.0f\n", kAtoms);
+  s += fmt("   ions per type =              %5.0f%5.0f%5.0f\n", kAtoms / 3, kAtoms / 3, kAtoms / 3);
+  s += "   IBRION =      5    ionic relax: 0-MD 1-quasi-New 2-CG\n";
+  s += "  Mass of Ions in am\n   POMASS =  16.00 12.01  1.00\n";
+  for (int step = 0; step < 60000; ++step)
+    s += fmt("RMM:  %3.0f    -0.108499574%.0f+02   -0.1234E-05   -0.4567E-08   448   0.123E-03\n",
+             step % 40, step % 10);
+  s += fmt("   Degrees of freedom DOF   = %12.0f\n", modes);
+  s += " Eigenvectors and eigenvalues of the dynamical matrix\n"
+       " ----------------------------------------------------\n \n";
+  // Ions by type: the first third O, then C, then H, as "ions per type" says.
+  for (int k = 1; k <= modes; ++k) {
+    const double f = freq(modes + 1 - k);
+    s += " \n" + fmt("%4.0f f  =", k) +
+         fmt("%12.6f THz %12.6f 2PiTHz", f / 33.35641, f / 33.35641 * 6.2831853) +
+         fmt("%12.6f cm-1 %12.6f meV\n", f, f / 8.0655);
+    s += "             X         Y         Z           dx          dy          dz\n";
+    for (int i = 1; i <= kAtoms; ++i)
+      s += fmt("    %10.6f%10.6f%10.6f", coord(i, 1) + 5, coord(i, 2) + 5, coord(i, 3) + 5) +
+           fmt(" %12.6f%12.6f%12.6f  \n", disp(k, 3 * i - 2), disp(k, 3 * i - 1), disp(k, 3 * i));
+  }
+  s += " \n\n\n----------------------------------------------------------------------------\n";
   std::ofstream(path) << s;
   return path;
 }
@@ -367,6 +408,12 @@ void BM_NWChem_300Atoms(benchmark::State& s) {
 void BM_Gaussian09_300Atoms(benchmark::State& s) {
   runReader(s, &nmv::ReadGaussian09, writeGaussian09());
 }
+void BM_Vasp_Corpus(benchmark::State& s) {
+  runReader(s, &nmv::ReadVasp, corpus("vasp544_Si_ibrion7.OUTCAR"));
+}
+void BM_Vasp_300Atoms(benchmark::State& s) {
+  runReader(s, &nmv::ReadVasp, writeVasp());
+}
 
 BENCHMARK(BM_Orca_Corpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gaussian09_Corpus)->Unit(benchmark::kMillisecond);
@@ -381,6 +428,8 @@ BENCHMARK(BM_Fchk_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Fchk_300Atoms_Hessian)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NWChem_Corpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NWChem_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Vasp_Corpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vasp_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

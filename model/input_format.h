@@ -25,6 +25,7 @@ enum class InputFormatId : int {
   QChem = 20,
   Fchk = 18,
   NWChem = 21,
+  Vasp = 22,
 };
 
 }  // namespace nmv

@@ -55,6 +55,8 @@ constexpr FormatInfo kRows[] = {
      "Gaussian checkpoint (*.fchk *.fch)|*.fchk;*.fch", true, &ReadFchk, &SniffFchk, 2},
     {F::NWChem, "NWChem1", "NWChem", "nwchem", 20, "NWChem output (*.out *.nwout)|*.out;*.nwout",
      true, &ReadNWChem, &SniffNWChem, 2},
+    {F::Vasp, "VASP1", "VASP", "vasp", 21, "VASP OUTCAR (OUTCAR*)|OUTCAR*;*.OUTCAR", true,
+     &ReadVasp, &SniffVasp, 2},
 };
 
 }  // namespace

@@ -32,6 +32,7 @@ void ReadMolden(TextInput& in, LoadContext& ctx);
 void ReadQChem(TextInput& in, LoadContext& ctx);
 void ReadFchk(TextInput& in, LoadContext& ctx);
 void ReadNWChem(TextInput& in, LoadContext& ctx);
+void ReadVasp(TextInput& in, LoadContext& ctx);
 
 // Content sniffers: true when the start of a file shows the format's banner or layout. Each
 // looks only for its own marks; the format table says in which order they are tried.
@@ -53,5 +54,6 @@ bool SniffMolden(std::string_view head);
 bool SniffQChem(std::string_view head);  // the Q-Chem banner
 bool SniffFchk(std::string_view head);
 bool SniffNWChem(std::string_view head);  // the banner "Northwest Computational Chemistry Package"
+bool SniffVasp(std::string_view head);
 
 }  // namespace nmv

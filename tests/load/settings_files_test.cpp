@@ -24,6 +24,7 @@ TEST(ParFile, EveryFormatRoundTripsWithItsCodeAndRestoresTheFolder) {
       {InputFormatId::QChem, "19"},
       {InputFormatId::Fchk, "17"},
       {InputFormatId::NWChem, "20"},
+      {InputFormatId::Vasp, "21"},
   };
   ASSERT_EQ(std::size(codes), kFormats.size());
   for (const auto& [id, code] : codes) EXPECT_EQ(std::to_string(FormatOf(id).parCode), code);

@@ -33,6 +33,13 @@ TEST(FormatDetection, RecognisesBannersAndTheSMatrixHeader) {
       {" some listing\n [freq]\n  1200.0\n", InputFormatId::Molden},
       {"                  Welcome to Q-Chem\n", InputFormatId::QChem},
       {" Q-Chem 4.3.0, Q-Chem, Inc., Pleasanton, CA (2015)\n", InputFormatId::QChem},
+      {" vasp.5.4.4.18Apr17-6-g9f103f2a35 (build Aug 15 2017 16:28:19) complex\n",
+       InputFormatId::Vasp},
+      {"  vasp.6.3.2 18Jan22 (build Mar 10 2022 09:00:00) complex\n", InputFormatId::Vasp},
+      {" INCAR:\n POTCAR:    PAW_PBE Si 05Jan2001\n   VRHFIN =Si: s2p2\n", InputFormatId::Vasp},
+      {" POTCAR:    PAW_PBE Si 05Jan2001\n   IBRION =      7\n", InputFormatId::Vasp},
+      {" vasp.exe was not found\n", std::nullopt},
+      {" POTCAR: missing\n", std::nullopt},
       {"[Molden Format] of the manual\n", std::nullopt},
       {"Title Card Required\nFreq      RB3LYP      STO-3G\n"
        "Number of atoms                            I               20\n",
@@ -66,6 +73,7 @@ TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
       {"qchem54_dvb_ir.out", InputFormatId::QChem},
       {"fchk16_dvb_ir.fchk", InputFormatId::Fchk},
       {"nwchem70_dvb_ir.out", InputFormatId::NWChem},
+      {"vasp544_Si_ibrion7.OUTCAR", InputFormatId::Vasp},
   };
   for (const auto& [name, format] : files)
     EXPECT_EQ(DetectFormat(dir + "/" + name), format) << name;
@@ -76,6 +84,10 @@ TEST(FormatDetection, RecognisesTheNWChemFixtures) {
                         "water_two_analyses_nwchem7.out", "co2_linear_nwchem7.out"})
     EXPECT_EQ(DetectFormat(test::SourceDir() + "/tests/data/nwchem/" + f), InputFormatId::NWChem)
         << f;
+TEST(FormatDetection, NamesTheFormatOfTheVaspFixtures) {
+  for (const char* name : {"h2o_ibrion5_nwrite3.OUTCAR", "co_on_pt_selective.OUTCAR"})
+    EXPECT_EQ(DetectFormat(test::SourceDir() + "/tests/data/vasp/" + name), InputFormatId::Vasp)
+        << name;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ TEST(FormatTable, MenuOrderCaptionsAndComponentNames) {
       {"QChem1", "Q-Chem"},
       {"GaussianFchk1", "Gaussian fchk"},
       {"NWChem1", "NWChem"},
+      {"VASP1", "VASP"},
   };
   ASSERT_EQ(kFormats.size(), menu.size());
   for (std::size_t i = 0; i < menu.size(); ++i) {
@@ -88,6 +89,7 @@ TEST(FormatTable, OpenDialogFiltersAndWhatAtomTypeHolds) {
       {InputFormatId::QChem, "Q-Chem output (*.out *.qcout)|*.out;*.qcout", true},
       {InputFormatId::Fchk, "Gaussian checkpoint (*.fchk *.fch)|*.fchk;*.fch", true},
       {InputFormatId::NWChem, "NWChem output (*.out *.nwout)|*.out;*.nwout", true},
+      {InputFormatId::Vasp, "VASP OUTCAR (OUTCAR*)|OUTCAR*;*.OUTCAR", true},
   };
   ASSERT_EQ(std::size(cases), kFormats.size());
   for (const Case& c : cases) {
@@ -103,6 +105,7 @@ TEST(FormatTable, BatchNamesListEveryFormatInMenuOrder) {
             "short-g94, gaussian03, gaussian09, castep, cp2k, mopac2016, orca, molden, qchem, "
             "fchk");
             "short-g94, gaussian03, gaussian09, castep, cp2k, mopac2016, orca, molden, nwchem");
+            "short-g94, gaussian03, gaussian09, castep, cp2k, mopac2016, orca, molden, vasp");
 }
 
 // Detection tries the sniffers by rank: the banners that contain other formats' words first,

@@ -1,0 +1,333 @@
+// VASP OUTCAR reader through the load pipeline: the real OUTCAR, fixtures of the variants, broken
+// input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "load/load_pipeline.h"
+#include "model/elements.h"
+#include "model/errors.h"
+#include "tests/readers/reader_test_support.h"
+#include "tests/test_support.h"
+
+namespace nmv {
+namespace {
+
+using test::SplitLines;
+using test::StartsWith;
+
+constexpr InputFormatId kVasp = InputFormatId::Vasp;
+
+std::string data(const std::string& name) {
+  return test::DataFile("vasp/" + name);
+}
+
+// What the dynamical-matrix block of an OUTCAR says, parsed here independently of the reader.
+struct Block {
+  std::vector<double> freq;               // cm-1, "f/i=" negative
+  std::vector<std::vector<double>> xyz;   // of the first mode, [ion][axis]
+  std::vector<std::vector<double>> disp;  // [mode][3 ion + axis]
+};
+
+Block parseBlock(const std::string& text, const std::string& title) {
+  Block b;
+  const std::vector<std::string> ls = SplitLines(text);
+  std::size_t i = 0;
+  while (i < ls.size() && ls[i] != " " + title) ++i;
+  for (++i; i < ls.size(); ++i) {
+    const std::string& l = ls[i];
+    const std::size_t f = l.find(" f  =");
+    const std::size_t fi = l.find(" f/i=");
+    if (f == std::string::npos && fi == std::string::npos) {
+      if (l.find_first_not_of(" -") == std::string::npos) continue;
+      break;
+    }
+    std::istringstream s(l.substr(l.find('=') + 1));
+    double thz, twoPi, cm;
+    std::string u1, u2;
+    s >> thz >> u1 >> twoPi >> u2 >> cm;
+    b.freq.push_back(fi != std::string::npos ? -cm : cm);
+    b.disp.emplace_back();
+    for (i += 2; i < ls.size() && ls[i].find_first_not_of(' ') != std::string::npos; ++i) {
+      std::istringstream r(ls[i]);
+      double x, y, z, dx, dy, dz;
+      r >> x >> y >> z >> dx >> dy >> dz;
+      if (b.freq.size() == 1) b.xyz.push_back({x, y, z});
+      b.disp.back().insert(b.disp.back().end(), {dx, dy, dz});
+    }
+  }
+  return b;
+}
+
+// Checks every number of the block against the loaded model.
+void expectBlock(const MoleculeModel& m, const Block& b) {
+  ASSERT_EQ(m.AtomCount, static_cast<int>(b.xyz.size()));
+  ASSERT_EQ(m.ModeCount, static_cast<int>(b.freq.size()));
+  for (int i = 1; i <= m.AtomCount; ++i)
+    for (int a = 1; a <= 3; ++a)
+      EXPECT_NEAR(test::ReadCoord(m, i, a), b.xyz[i - 1][a - 1], 2e-6) << "ion " << i;
+  for (int k = 1; k <= m.ModeCount; ++k) {
+    EXPECT_EQ(m.Freq[k], static_cast<float>(b.freq[k - 1])) << "mode " << k;
+    EXPECT_TRUE(std::isnan(m.IrIntensity[k])) << "mode " << k;
+    EXPECT_EQ(m.DipStrength[k], 0.0f);
+    ASSERT_EQ(b.disp[k - 1].size(), static_cast<std::size_t>(m.CoordCount));
+    for (int r = 1; r <= m.CoordCount; ++r)
+      ASSERT_EQ(m.CartDisp[r][k], static_cast<float>(b.disp[k - 1][r - 1]))
+          << "mode " << k << " coordinate " << r;
+  }
+}
+
+constexpr const char* kTitle = "Eigenvectors and eigenvalues of the dynamical matrix";
+
+TEST(VaspReader, RealOutcarLoadsWithAllItsNumbers) {
+  const std::string dir = test::CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "corpus folder ../shared/corpus is absent";
+  const std::string path = dir + "/vasp544_Si_ibrion7.OUTCAR";
+  const test::Loaded l = test::Load(path, kVasp);
+  ASSERT_TRUE(l.outcome.loaded);
+  const MoleculeModel& m = l.model;
+  expectBlock(m, parseBlock(test::ReadFile(path), kTitle));
+  // As the file prints them: "   1 f  =   15.059782 THz ... 502.340236 cm-1", the last of the
+  // three translations "   6 f/i=    0.000173 THz ... 0.005778 cm-1".
+  EXPECT_EQ(m.Freq[1], 502.340236f);
+  EXPECT_EQ(m.Freq[6], -0.005778f);
+  EXPECT_EQ(m.CartDisp[2][1], 0.707115f);
+  EXPECT_EQ(m.CartDisp[4][4], -0.707111f);
+  EXPECT_NEAR(test::ReadCoord(m, 2, 3), 4.785226, 1e-6);
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(m.AtomType[i], 14);
+    EXPECT_EQ(m.AtomSymbol[i], ElementSymbols[14]);
+    EXPECT_EQ(m.AtomMass[i], 28.09f);  // "Mass of Ions in am", not the POTCAR's 28.085
+  }
+  EXPECT_EQ(l.form.Edit3, "6");
+}
+
+struct FixtureCase {
+  const char* file;
+  int modes;
+  std::vector<int> z;
+  std::vector<float> mass;
+  std::vector<int> frozen;  // ions that never move
+};
+
+class VaspFixtures : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(VaspFixtures, LoadWithTheirIonsAndOnlyTheDynamicalMatrixModes) {
+  const FixtureCase& c = GetParam();
+  const test::Loaded l = test::Load(data(c.file), kVasp);
+  ASSERT_TRUE(l.outcome.loaded);
+  const MoleculeModel& m = l.model;
+  const std::string text = test::ReadFile(data(c.file));
+  expectBlock(m, parseBlock(text, kTitle));
+  EXPECT_EQ(m.ModeCount, c.modes);
+  for (std::size_t i = 0; i < c.z.size(); ++i) {
+    const int atom = static_cast<int>(i) + 1;
+    EXPECT_EQ(m.AtomType[atom], c.z[i]) << "ion " << atom;
+    EXPECT_EQ(m.AtomSymbol[atom], ElementSymbols[c.z[i]]);
+    EXPECT_EQ(m.AtomMass[atom], c.mass[i]) << "ion " << atom;
+  }
+  for (int ion : c.frozen)
+    for (int k = 1; k <= m.ModeCount; ++k)
+      for (int a = 1; a <= 3; ++a) EXPECT_EQ(m.CartDisp[3 * (ion - 1) + a][k], 0.0f);
+  // The block after division by sqrt(mass) would have given other displacements.
+  const Block second = parseBlock(text, "Eigenvectors after division by SQRT(mass)");
+  if (!second.freq.empty()) {
+    EXPECT_EQ(second.freq.size(), static_cast<std::size_t>(c.modes));
+    EXPECT_NE(m.CartDisp[1][1], static_cast<float>(second.disp[0][0]));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, VaspFixtures,
+    testing::Values(
+        // H2O, IBRION = 5, NWRITE = 3: nine modes, three of them imaginary; the run's masses
+        // (16.00 2.01) rather than the potentials' (16.000 1.000); TITEL "PAW_PBE O_s ...".
+        FixtureCase{"h2o_ibrion5_nwrite3.OUTCAR", 9, {8, 1, 1}, {16.0f, 2.01f, 2.01f}, {}},
+        // CO over two frozen Pt ions: DOF = 6 of 12; the masses "12.01 16.00195.08" run together.
+        FixtureCase{"co_on_pt_selective.OUTCAR",
+                    6,
+                    {6, 8, 78, 78},
+                    {12.01f, 16.0f, 195.08f, 195.08f},
+                    {3, 4}}),
+    [](const testing::TestParamInfo<FixtureCase>& info) {
+      return std::string(info.param.file).substr(0, 3);
+    });
+
+TEST(VaspReader, ImaginaryModesAreNegativeAndInVaspsOrder) {
+  const test::Loaded l = test::Load(data("h2o_ibrion5_nwrite3.OUTCAR"), kVasp);
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.model.Freq[1], 3852.115642f);
+  EXPECT_EQ(l.model.Freq[6], 10.307154f);
+  EXPECT_EQ(l.model.Freq[7], -15.211904f);
+  EXPECT_EQ(l.model.Freq[9], -210.447120f);
+}
+
+// A frequency of five integer digits fills its twelve columns and runs into "2PiTHz".
+TEST(VaspReader, FrequencyRunningIntoTheWordBeforeItIsRead) {
+  std::string text = test::ReadFile(data("h2o_ibrion5_nwrite3.OUTCAR"));
+  const std::size_t at = text.find("2PiTHz 3852.115642 cm-1");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 23, "2PiTHz12852.115642 cm-1");
+  test::Loaded l;
+  test::LoadText(l, text, kVasp);
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.model.Freq[1], 12852.115642f);
+}
+
+// The full set of modes leaves the S-matrix and the force constants, as after a CASTEP load; the
+// selective-dynamics modes the S-matrix alone.
+TEST(VaspReader, LeavesTheKvatFilesAsCastepDoes) {
+  for (const auto& [file, fc] : {std::pair{"h2o_ibrion5_nwrite3.OUTCAR", true},
+                                 std::pair{"co_on_pt_selective.OUTCAR", false}}) {
+    SCOPED_TRACE(file);
+    test::PipelineLoader<kVasp> l;
+    ASSERT_TRUE(l.load(data(file)).loaded);
+    EXPECT_TRUE(l.exists("filef.inp"));
+    EXPECT_EQ(l.exists("FILE.FC"), fc);
+  }
+}
+
+struct SymbolCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> edits;
+  int hydrogenZ;
+  float hydrogenMass;
+};
+
+class VaspSymbols : public testing::TestWithParam<SymbolCase> {};
+
+// The element comes from VRHFIN, or from the TITEL word where VRHFIN names none; the mass from
+// the run's POMASS line, or from the potentials'.
+TEST_P(VaspSymbols, NameTheElementOfEachType) {
+  const SymbolCase& c = GetParam();
+  std::string text = test::ReadFile(data("h2o_ibrion5_nwrite3.OUTCAR"));
+  for (const auto& [from, to] : c.edits) text = test::Replaced(text, from, to);
+  test::Loaded l;
+  test::LoadText(l, text, kVasp);
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.model.AtomType[1], 8);
+  EXPECT_EQ(l.model.AtomType[2], c.hydrogenZ);
+  EXPECT_EQ(l.model.AtomType[3], c.hydrogenZ);
+  EXPECT_EQ(l.model.AtomMass[2], c.hydrogenMass);
+}
+
+const std::pair<std::string, std::string> kNoHVrhfin{"   VRHFIN =H: ultrasoft test", ""};
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, VaspSymbols,
+    testing::Values(SymbolCase{"AsPrinted", {}, 1, 2.01f},
+                    SymbolCase{
+                        "PseudoHydrogenTitel",
+                        {kNoHVrhfin,
+                         {"TITEL  = PAW_PBE H 15Jun2001", "TITEL  = PAW_PBE H1.25 07Sep2000"}},
+                        1,
+                        2.01f},
+                    SymbolCase{"PseudoHydrogenVrhfin", {{"VRHFIN =H:", "VRHFIN =H.75:"}}, 1, 2.01f},
+                    SymbolCase{"VrhfinBeforeTitel",
+                               {{"VRHFIN =H:", "VRHFIN =Li:"},
+                                {"TITEL  = PAW_PBE H 15Jun2001", "TITEL  = PAW_PBE Na 15Jun2001"}},
+                               3,
+                               2.01f},
+                    SymbolCase{"OnlyPotcarMasses", {{"  Mass of Ions in am\n", "\n"}}, 1, 1.0f}),
+    [](const testing::TestParamInfo<SymbolCase>& info) { return std::string(info.param.name); });
+
+TEST(VaspReader, BrokenInputIsRefusedWithItsPlace) {
+  const std::string h2o = test::ReadFile(data("h2o_ibrion5_nwrite3.OUTCAR"));
+  const std::string eigen = h2o.substr(0, h2o.find(" Eigenvectors after division"));
+  struct Case {
+    const char* name;
+    std::string path;  // a fixture, or
+    std::string text;  // a text
+    std::string phrase;
+  } cases[] = {
+      {"CutInEigenvectors", data("bad/cut_in_eigenvectors.OUTCAR"), "",
+       "cut_in_eigenvectors.OUTCAR:83:"},
+      {"CutInEigenvectorsPhrase", data("bad/cut_in_eigenvectors.OUTCAR"), "",
+       "expected a number for dy of ion 2 in mode 4, found \"\""},
+      {"BadNumber", data("bad/bad_displacement.OUTCAR"), "",
+       "bad_displacement.OUTCAR:72:51: expected a number for dy of ion 3 in mode 2, found "
+       "\"x0.134008\""},
+      {"NoDynamicalMatrix", data("bad/relaxation_ibrion2.OUTCAR"), "",
+       "the run has IBRION = 2 (line 37), and only IBRION 5 to 8 compute vibrations"},
+      {"FewerModesThanDof", data("bad/modes_fewer_than_dof.OUTCAR"), "",
+       ":58: the block \"Eigenvectors and eigenvalues of the dynamical matrix\" of line 58 holds "
+       "8 modes, but the run has DOF = 9 degrees of freedom (line 52)"},
+      {"CutBetweenModes", "", eigen.substr(0, eigen.find("   5 f  =")),
+       "the file ends inside the block"},
+      {"IonsPerTypeDisagree", "",
+       test::Replaced(h2o, "ions per type =              1    2",
+                      "ions per type =              1    1"),
+       ":33: the ions per type add up to 2, but NIONS = 3 (line 32)"},
+      {"UnknownElement", "",
+       test::Replaced(test::Replaced(h2o, "VRHFIN =H:", "VRHFIN =Qq:"),
+                      "TITEL  = PAW_PBE H 15Jun2001", "TITEL  = PAW_PBE Qq 15Jun2001"),
+       ":24: expected an element symbol in the TITEL of ion type 2"},
+      {"NoVasp", "", "hello\n", "is this the OUTCAR of a vibrational run (IBRION 5 to 8)?"},
+      {"HugeIonCount", "", test::Replaced(h2o, "NIONS =      3", "NIONS = 999999999"),
+       ":67: mode 1 of the block \"Eigenvectors and eigenvalues of the dynamical matrix\" of line "
+       "58 lists 3 ions, expected NIONS = 999999999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string msg =
+        c.path.empty() ? test::RefusalOfText(c.text, kVasp) : test::Refusal(c.path, kVasp);
+    EXPECT_NE(msg.find(c.phrase), std::string::npos) << msg;
+  }
+}
+
+// Numbers too wide for their columns run together ("-10.000000-12.000000"); the columns of the
+// ion line still part them.
+TEST(VaspReader, IonLinesWhoseNumbersRunTogetherAreReadByColumns) {
+  const std::string text = test::ReadFile(data("co_on_pt_selective.OUTCAR"));
+  const std::string from =
+      "      2.000000  2.000000 10.050000    -0.468453   -0.318973   -0.137822";
+  const std::string to = "    -10.000000-12.000000 10.050000  -100.468453-1000.318973   -0.137822";
+  test::Loaded l;
+  test::LoadText(l, test::Replaced(text, from, to), kVasp);
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_NEAR(test::ReadCoord(l.model, 2, 1), -10.0, 1e-5);
+  EXPECT_NEAR(test::ReadCoord(l.model, 2, 2), -12.0, 1e-5);
+  EXPECT_EQ(l.model.CartDisp[4][1], -100.468453f);
+  EXPECT_EQ(l.model.CartDisp[5][1], -1000.318973f);
+  EXPECT_EQ(l.model.CartDisp[6][1], -0.137822f);
+}
+
+// Every cut of the fixture inside its dynamical-matrix block, at a line end or in the middle of a
+// line, is refused; the whole block loads.
+TEST(VaspReader, EveryCutInTheModesIsRefused) {
+  const std::vector<std::string> ls =
+      SplitLines(test::ReadFile(data("h2o_ibrion5_nwrite3.OUTCAR")));
+  const int title = test::LineOf(ls, std::string(" ") + kTitle);
+  const int after = test::LineOf(ls, " Eigenvectors after division");
+  for (int cut = title; cut < after - 1; ++cut)
+    for (bool half : {false, true}) {
+      std::string text = test::JoinLines(ls, static_cast<std::size_t>(cut));
+      if (half) text += ls[static_cast<std::size_t>(cut)].substr(0, ls[cut].size() / 2);
+      const std::string msg = test::RefusalOfText(text, kVasp);
+      EXPECT_TRUE(msg.find("the file ends inside") != std::string::npos ||
+                  msg.find("expected") != std::string::npos)
+          << "cut at line " << cut << (half ? " and a half" : "") << ": " << msg;
+    }
+  test::Loaded l;
+  test::LoadText(l, test::JoinLines(ls, static_cast<std::size_t>(after)), kVasp);
+  EXPECT_TRUE(l.outcome.loaded);
+}
+
+// A mode block that lists only some ions (a layout VASP does not print: frozen ions keep their
+// lines) is refused at the blank line where the next ion was expected.
+TEST(VaspReader, ModeListingFewerIonsIsRefused) {
+  const std::vector<std::string> ls = SplitLines(test::ReadFile(data("co_on_pt_selective.OUTCAR")));
+  std::string text;
+  for (const std::string& l : ls)
+    if (!StartsWith(l, "      0.500000  0.500000") && !StartsWith(l, "      3.500000  3.500000"))
+      text += l + "\n";
+  const std::string msg = test::RefusalOfText(text, kVasp);
+  EXPECT_NE(msg.find("mode 1 of the block"), std::string::npos) << msg;
+  EXPECT_NE(msg.find("lists 2 ions, expected NIONS = 4"), std::string::npos) << msg;
+}
+
+}  // namespace
+}  // namespace nmv
