@@ -1,12 +1,8 @@
 // Reading speed (MB/s) of the newer readers beside the Gaussian 09 reader, on the same
 // molecules: the real outputs of the corpus (divinylbenzene in ORCA 5, Q-Chem 5.4, Gaussian 09
-// and a Gaussian 16 checkpoint, CP2K's benzene in Molden) and synthetic listings of a 300-atom
-// molecule written here in each layout. The reader alone runs, without the post-load steps.
-// Reading speed (MB/s) of the ORCA and Molden readers beside the Gaussian 09 reader, on the same
-// molecules: the real outputs of the corpus (divinylbenzene in ORCA 5 and Gaussian 09, CP2K's
-// benzene in Molden) and synthetic listings of a 300-atom molecule written here in each layout.
-// The VASP reader runs on the corpus's silicon OUTCAR and on a 300-atom OUTCAR written here.
-// The reader alone runs, without the post-load steps.
+// and a Gaussian 16 checkpoint, NWChem 7, CP2K's benzene in Molden; VASP's silicon OUTCAR) and
+// synthetic listings of a 300-atom molecule written here in each layout. The reader alone runs,
+// without the post-load steps.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

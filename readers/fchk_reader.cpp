@@ -18,8 +18,10 @@
 //   M frequencies (cm-1, an imaginary one negative), M reduced masses (amu), M force constants
 //   (mdyne/A), M IR intensities (km/mol), then blocks that are not read. The displacements are
 //   stored as they are (scaled to unit length should one not be).
-// - Otherwise the Hessian, "Cartesian Force Constants" (R, the lower triangle row by row,
-//   3N(3N+1)/2 values, hartree/bohr^2): mass-weighted, with the translations and rotations
+// - The Hessian, "Cartesian Force Constants" (R, the lower triangle row by row, 3N(3N+1)/2
+//   values, hartree/bohr^2), is kept in the model whenever present, with the dipole and
+//   polarisability derivatives (other masses give new modes from them). Without stored modes the
+//   modes come from it: mass-weighted, with the translations and rotations
 //   projected out and diagonalised (readers/hessian_modes.h), giving 3N-6 modes (3N-5 for a
 //   linear molecule) in cm-1, imaginary ones negative; the displacements are the Cartesian
 //   normal coordinates scaled to unit length, as Gaussian prints them.
@@ -369,9 +371,8 @@ Modes storedModes(const TextInput& in, const Scan& scan, const std::vector<doubl
   return m;
 }
 
-Modes hessianModes(const TextInput& in, const Scan& scan, const std::vector<double>& mass,
-                   const std::vector<double>& xyz) {
-  const int64_t n3 = 3 * static_cast<int64_t>(mass.size());
+// The full 3N x 3N Hessian of "Cartesian Force Constants" (hartree/bohr^2).
+std::vector<double> fullHessian(const TextInput& in, const Scan& scan, int64_t n3) {
   requireCount(
       in, scan.hessian, "Cartesian Force Constants", n3 * (n3 + 1) / 2,
       "the lower triangle of the " + std::to_string(n3) + " x " + std::to_string(n3) + " Hessian");
@@ -383,6 +384,11 @@ Modes hessianModes(const TextInput& in, const Scan& scan, const std::vector<doub
     for (int64_t j = 0; j <= i; ++j, ++t)
       full[static_cast<std::size_t>(i * n3 + j)] = full[static_cast<std::size_t>(j * n3 + i)] =
           lower[t];
+  return full;
+}
+
+Modes hessianModes(const TextInput& in, const Scan& scan, const std::vector<double>& full,
+                   const std::vector<double>& mass, const std::vector<double>& xyz) {
   Modes m;
   try {
     m.normal = ModesFromHessian(full, mass, xyz);
@@ -455,7 +461,10 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
                            ": no \"Real atomic weights\" section: the atoms have the element "
                            "table's masses");
 
-  Modes modes = stored ? storedModes(in, scan, mass) : hessianModes(in, scan, mass, xyz);
+  // The Hessian is kept whenever the file has it: other masses give new modes from it.
+  std::vector<double> hessian;
+  if (scan.hessian.line != 0) hessian = fullHessian(in, scan, n3);
+  Modes modes = stored ? storedModes(in, scan, mass) : hessianModes(in, scan, hessian, mass, xyz);
   if (modes.normalised)
     ctx.warnings.push_back(in.Path() + ": the modes of \"Vib-Modes\" (line " +
                            std::to_string(scan.vibModes.line) +
@@ -518,6 +527,9 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
     }
   }
   m.StrengthsFromFile = !modes.ir.empty();
+  m.Hessian = std::move(hessian);
+  m.DipoleDerivatives = std::move(dipole);
+  m.PolarizabilityDerivatives = std::move(polarizability);
   SetModeRange(ctx, count, m.FirstMode, m.LastMode);
   m.ModeCount = m.LastMode - m.FirstMode + 1;
 }

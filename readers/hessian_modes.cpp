@@ -75,10 +75,8 @@ Eigen::MatrixXd rigidMotions(std::span<const double> masses, std::span<const dou
 }  // namespace
 
 double HessianModes::Displacement(int k, int i) const {
-  const double* l = normalCoordinate.data() + static_cast<std::size_t>(k) * coords;
-  double sum = 0;
-  for (int j = 0; j < coords; ++j) sum += l[j] * l[j];
-  return sum > 0 ? l[i] / std::sqrt(sum) : 0;
+  // l / |l| = l sqrt(mu), mu = 1 / |l|^2: no sum over the mode for each value.
+  return normalCoordinate[static_cast<std::size_t>(k) * coords + i] * std::sqrt(reducedMass[k]);
 }
 
 double HessianModes::AlongMode(std::span<const double> derivatives, int components, int k,

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "load/load_pipeline.h"
 #include "model/errors.h"
 #include "model/isotopes.h"
+#include "tests/test_support.h"
 
 namespace nmv {
 namespace {
@@ -140,6 +144,45 @@ TEST(IsotopeSubstitution, RefusesWhatCannotBeApplied) {
     EXPECT_NE(std::string(e.what()).find("mol.out: the file holds no Hessian"), std::string::npos)
         << e.what();
   }
+}
+
+// A Gaussian 16 checkpoint with its Hessian: the file's own masses named again give the file's
+// frequencies; deuterium moves the C-H stretches down by about sqrt(2) and the IR intensities
+// come from the dipole derivatives.
+TEST(IsotopeSubstitution, CheckpointHessianGivesTheFilesModesAndThoseOfItsIsotopologue) {
+  const std::string corpus = test::CorpusDir();
+  const std::string path = corpus + "/fchk16_dvb_ir.fchk";
+  if (corpus.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "corpus file absent";
+  test::TempDir out;
+  auto load = [&](const std::string& changes) {
+    MoleculeModel model;
+    TForm2State form;
+    form.CheckedFormat = InputFormatId::Fchk;
+    TspectraformState spectra;
+    CollectingDialog user;
+    LoadOptions options;
+    options.outputDir = out.path();
+    options.massChanges = ParseMassChanges(changes);
+    EXPECT_TRUE(LoadAndReport(path, model, form, spectra, user, options).loaded);
+    return model;
+  };
+  const MoleculeModel file = load("");
+  EXPECT_FALSE(file.Hessian.empty());
+  const MoleculeModel same = load("C=12C,1=12");  // Gaussian's own masses for C
+  ASSERT_EQ(same.ModeCount, file.ModeCount);
+  double worst = 0;
+  for (int k = 1; k <= file.ModeCount; ++k)
+    worst = std::max(worst, std::abs(double(same.Freq[k]) - file.Freq[k]));
+  EXPECT_LT(worst, 0.1);
+  for (int k = 1; k <= file.ModeCount; ++k)
+    EXPECT_NEAR(same.IrIntensity[k], file.IrIntensity[k], 1e-3 + 1e-4 * file.IrIntensity[k]);
+
+  const MoleculeModel deuterated = load("H=D");
+  ASSERT_EQ(deuterated.ModeCount, file.ModeCount);
+  const int top = file.ModeCount;
+  EXPECT_NEAR(deuterated.Freq[top] / file.Freq[top], 1 / std::sqrt(2.0), 0.03);
+  EXPECT_FALSE(IsUnknownValue(deuterated.IrIntensity[top]));
+  EXPECT_FLOAT_EQ(deuterated.AtomMass[20], 2.01410177812f);
 }
 
 }  // namespace

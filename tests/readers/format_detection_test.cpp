@@ -84,6 +84,8 @@ TEST(FormatDetection, RecognisesTheNWChemFixtures) {
                         "water_two_analyses_nwchem7.out", "co2_linear_nwchem7.out"})
     EXPECT_EQ(DetectFormat(test::SourceDir() + "/tests/data/nwchem/" + f), InputFormatId::NWChem)
         << f;
+}
+
 TEST(FormatDetection, NamesTheFormatOfTheVaspFixtures) {
   for (const char* name : {"h2o_ibrion5_nwrite3.OUTCAR", "co_on_pt_selective.OUTCAR"})
     EXPECT_EQ(DetectFormat(test::SourceDir() + "/tests/data/vasp/" + name), InputFormatId::Vasp)
