@@ -18,7 +18,7 @@ namespace nmv {
 struct BatchLoadRequest {
   std::string file;
   std::optional<InputFormatId> format;  // none: recognised from the content
-  std::string waveVector;               // CASTEP: the answer to the wave-vector question
+  std::string waveVector;               // CASTEP, phonopy: the answer to the wave-vector question
 };
 
 struct BatchLoadResult {

@@ -22,6 +22,7 @@ enum class InputFormatId : int {
   Mopac2016 = 15,
   Orca = 16,
   Molden = 17,
+  Phonopy = 23,
 };
 
 }  // namespace nmv

@@ -49,6 +49,8 @@ constexpr FormatInfo kRows[] = {
     {F::Molden, "Molden1", "Molden", "molden", 16,
      "Molden (*.molden *.mold *.molf *.input)|*.molden;*.mold;*.molf;*.input", true, &ReadMolden,
      &SniffMolden, 2},
+    {F::Phonopy, "Phonopy1", "phonopy", "phonopy", 22, "phonopy (*.yaml)|*.yaml", true,
+     &ReadPhonopy, &SniffPhonopy, 2},
 };
 
 }  // namespace

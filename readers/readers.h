@@ -29,6 +29,7 @@ void ReadGaussian09(TextInput& in, LoadContext& ctx);
 void ReadMopac2016(TextInput& in, LoadContext& ctx);
 void ReadOrca(TextInput& in, LoadContext& ctx);
 void ReadMolden(TextInput& in, LoadContext& ctx);
+void ReadPhonopy(TextInput& in, LoadContext& ctx);
 
 // Content sniffers: true when the start of a file shows the format's banner or layout. Each
 // looks only for its own marks; the format table says in which order they are tried.
@@ -47,5 +48,6 @@ bool SniffGaussian03(std::string_view head);
 bool SniffGaussian09(std::string_view head);
 bool SniffOrca(std::string_view head);
 bool SniffMolden(std::string_view head);
+bool SniffPhonopy(std::string_view head);  // top-level "nqpoint:" and "natom:" lines
 
 }  // namespace nmv

@@ -30,6 +30,9 @@ TEST(FormatDetection, RecognisesBannersAndTheSMatrixHeader) {
       {"\n                                 * O   R   C   A *\n", InputFormatId::Orca},
       {"[Molden Format]\n[GTO]\n", InputFormatId::Molden},
       {" some listing\n [freq]\n  1200.0\n", InputFormatId::Molden},
+      {"mesh: [ 1, 1, 1 ]\nnqpoint: 1\nnatom:   13\n", InputFormatId::Phonopy},
+      {"nqpoint: 2\nnatom:    3\nreciprocal_lattice:\n", InputFormatId::Phonopy},
+      {"nqpoint: 2\n", std::nullopt},
       {"[Molden Format] of the manual\n", std::nullopt},
       {"hello world\n", std::nullopt},
       {"1 2\n", std::nullopt},
@@ -56,6 +59,7 @@ TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
       {"orca50_dvb_raman.out", InputFormatId::Orca},
       {"orca60_dvb_ir.out", InputFormatId::Orca},
       {"molden_cp2k_c6h6_vibrations.mol", InputFormatId::Molden},
+      {"phonopy_benzonitrile_mesh.yaml", InputFormatId::Phonopy},
   };
   for (const auto& [name, format] : files)
     EXPECT_EQ(DetectFormat(dir + "/" + name), format) << name;
