@@ -27,6 +27,7 @@
 // size. A file without eigenvectors is refused. Phonon files give no intensities (unknown) and
 // no transition dipoles (zero).
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -52,6 +53,8 @@ constexpr double kBohrToAngstrom = 0.529177210903;
 // The shortest eigenvector text of one atom in one band: three rows "- [0,0]" and their line
 // ends.
 constexpr double kShortestAtomInBand = 24;
+// How phonopy starts an eigenvector row.
+constexpr std::string_view kRowStart = "      - [";
 
 // One line of the file: indentation, list-item mark, content without the comment.
 struct YamlLine {
@@ -117,14 +120,15 @@ int columnOf(const YamlLine& y, std::string_view part) {
 template <class Name>
 void readNumbers(const TextInput& in, const YamlLine& y, std::string_view v, double* out, int count,
                  const Name& name) {
-  const Record r(in, y.line, y.text);
+  auto fail = [&](std::size_t p, const std::string& message) {
+    Record(in, y.line, y.text).FailAtColumn(columnOf(y, v.substr(std::min(p, v.size()))), message);
+  };
   auto found = [&](std::size_t p) {
     return p >= v.size() ? std::string("the end of the line") : QuoteForMessage(v.substr(p));
   };
   std::size_t p = 0;
   if (v.empty() || v[0] != '[')
-    r.FailAtColumn(columnOf(y, v.substr(0)),
-                   "expected \"[\" opening the list of " + name(-1) + ", found " + found(0));
+    fail(0, "expected \"[\" opening the list of " + name(-1) + ", found " + found(0));
   ++p;
   for (int k = 0; k < count; ++k) {
     while (p < v.size() && IsBlank(v[p])) ++p;
@@ -134,20 +138,58 @@ void readNumbers(const TextInput& in, const YamlLine& y, std::string_view v, dou
     if (const auto x = ParseReal(tok))
       out[k] = *x;
     else
-      r.FailAtColumn(columnOf(y, v.substr(start)),
-                     "expected a number for " + name(k) + ", found " +
-                         (tok.empty() ? found(start) : QuoteForMessage(tok)));
+      fail(start, "expected a number for " + name(k) + ", found " +
+                      (tok.empty() ? found(start) : QuoteForMessage(tok)));
     while (p < v.size() && IsBlank(v[p])) ++p;
     const char want = k + 1 < count ? ',' : ']';
     if (p >= v.size() || v[p] != want)
-      r.FailAtColumn(
-          columnOf(y, v.substr(std::min(p, v.size()))),
-          std::string("expected \"") + want + "\" after " + name(k) + ", found " + found(p));
+      fail(p, std::string("expected \"") + want + "\" after " + name(k) + ", found " + found(p));
     ++p;
   }
-  if (p < v.size())
-    r.FailAtColumn(columnOf(y, v.substr(p)),
-                   "expected the end of the list of " + name(-1) + ", found " + found(p));
+  while (p < v.size() && IsBlank(v[p])) ++p;
+  if (p < v.size() && v[p] != '#')
+    fail(p, "expected the end of the list of " + name(-1) + ", found " + found(p));
+}
+
+// The real part of an eigenvector row "[ Re, Im ]" of plain decimals of up to 15 digits, in one
+// pass (the rows are nearly all of a file), with the value ParseReal gives; false for any other
+// text, which readNumbers then reads or refuses.
+bool quickRealPart(std::string_view v, double& re) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = v.data();
+  const char* const e = p + v.size();
+  if (p == e || *p != '[') return false;
+  ++p;
+  for (int k = 0; k < 2; ++k) {
+    while (p < e && *p == ' ') ++p;
+    const bool negative = p < e && *p == '-';
+    if (p < e && (*p == '-' || *p == '+')) ++p;
+    uint64_t mantissa = 0;
+    int digits = 0, fraction = -1;
+    for (; p < e; ++p) {
+      const char c = *p;
+      if (c >= '0' && c <= '9') {
+        mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+        ++digits;
+        fraction += fraction >= 0;
+      } else if (c == '.' && fraction < 0) {
+        fraction = 0;
+      } else {
+        break;
+      }
+    }
+    if (digits == 0 || digits > 15) return false;
+    if (k == 0) {
+      const double x = static_cast<double>(mantissa) / kPow10[fraction < 0 ? 0 : fraction];
+      re = negative ? -x : x;
+    }
+    while (p < e && *p == ' ') ++p;
+    if (p == e || *p != (k == 0 ? ',' : ']')) return false;
+    ++p;
+  }
+  while (p < e && IsBlank(*p)) ++p;
+  return p == e;
 }
 
 double readScalar(const TextInput& in, const YamlLine& y, const std::string& what) {
@@ -438,14 +480,21 @@ class BandReader {
     bool band = false;             // in the "band:" key of the wave vector
     std::optional<YamlLine> next;  // the line after the wave vector; none at the end of the file
     while (!in_.AtEnd()) {
-      const YamlLine y = nextLine(in_);
+      const std::string_view s = in_.ReadLineView();
+      // The rows of an eigenvector are nearly every line of a file: read them straight away.
+      if (inEigenvector_ && s.starts_with(kRowStart)) {
+        const std::string_view list = s.substr(kRowStart.size() - 1);
+        row(YamlLine{s, in_.LastLine(), 6, true, list, {}, {}}, list);
+        continue;
+      }
+      const YamlLine y = splitLine(s, in_.LastLine());
       if (y.content.empty() && !y.item) continue;
       if (y.indent == 0) {  // the next wave vector or top-level key
         next = y;
         break;
       }
       if (y.indent == 6 && y.item && inEigenvector_) {
-        row(y);
+        row(y, y.content);
       } else if (y.indent == 4 && y.item && inEigenvector_) {
         closeAtom(&y);
         if (++atom_ > atoms_)
@@ -504,7 +553,8 @@ class BandReader {
     }
   }
 
-  void row(const YamlLine& y) {
+  // Row `list` ("[ Re, Im ]") of line y.
+  void row(const YamlLine& y, std::string_view list) {
     if (atom_ == 0)
       fail(&y,
            "expected an atom item (\"- # atom 1\") before the first row of the eigenvector "
@@ -516,10 +566,11 @@ class BandReader {
     double v[2];
     const int a = atom_;
     const int axis = rows_;
-    readNumbers(in_, y, y.content, v, 2, [&](int k) {
-      return std::string(k == 1 ? "Im " : "Re ") + "xyz"[axis] + " of atom " + std::to_string(a) +
-             " in the eigenvector of " + bandName();
-    });
+    if (!quickRealPart(list, v[0]))
+      readNumbers(in_, y, list, v, 2, [&](int k) {
+        return std::string(k == 1 ? "Im " : "Re ") + "xyz"[axis] + " of atom " + std::to_string(a) +
+               " in the eigenvector of " + bandName();
+      });
     m_.CartDisp[3 * (atom_ - 1) + rows_ + 1][k_] = static_cast<float>(v[0]);
     ++rows_;
   }
