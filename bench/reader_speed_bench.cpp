@@ -260,14 +260,14 @@ void BM_Phonopy_300Atoms(benchmark::State& s) {
 
 // A large mesh.yaml of 100 atoms read for its last wave vector, so the whole file is scanned:
 // time, and the peak resident memory of the process (which holds one wave vector, not the
-// file). The size in MB is NMV_BENCH_MESH_MB (default 40, about 9 wave vectors); the 500 MB case:
+// file). The size in MB is NMV_BENCH_MESH_MB (default 40, 8 wave vectors); the 500 MB case:
 //   NMV_BENCH_MESH_MB=500 nmv_reader_speed_bench --benchmark_filter=Phonopy_LargeMesh
 // The file is written once into the temp folder and kept for later runs.
 void BM_Phonopy_LargeMesh(benchmark::State& state) {
   const char* env = std::getenv("NMV_BENCH_MESH_MB");
   const int mb = env ? std::atoi(env) : 40;
   constexpr int kMeshAtoms = 100;
-  constexpr double kBytesPerWaveVector = 4.56e6;  // 100 atoms, 300 bands, as written above
+  constexpr double kBytesPerWaveVector = 4.9e6;  // 100 atoms, 300 bands, as written above
   const int qpoints = std::max(1, static_cast<int>(mb * 1e6 / kBytesPerWaveVector + 0.5));
   const std::string path =
       (workDir() / ("synthetic_mesh_" + std::to_string(qpoints) + "q.yaml")).string();

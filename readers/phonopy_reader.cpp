@@ -27,7 +27,9 @@
 // size. A file without eigenvectors is refused. Phonon files give no intensities (unknown) and
 // no transition dipoles (zero).
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -151,6 +153,33 @@ void readNumbers(const TextInput& in, const YamlLine& y, std::string_view v, dou
     fail(p, "expected the end of the list of " + name(-1) + ", found " + found(p));
 }
 
+// The value of the eight ASCII digits at p; false when one of them is not a digit. The bytes are
+// tested and converted as one word (little-endian machines; elsewhere digit by digit).
+bool eightDigits(const char* p, uint64_t& value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    if (((x & 0xF0F0F0F0F0F0F0F0) | (((x + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
+        0x3333333333333333)
+      return false;
+    x -= 0x3030303030303030;
+    x = x * 10 + (x >> 8);  // pairs of digits
+    constexpr uint64_t kMask = 0x000000FF000000FF;
+    x = ((x & kMask) * (100 + (1000000ULL << 32)) + ((x >> 16) & kMask) * (1 + (10000ULL << 32))) >>
+        32;
+    value = x;
+    return true;
+  } else {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+      if (p[i] < '0' || p[i] > '9') return false;
+      v = v * 10 + static_cast<uint64_t>(p[i] - '0');
+    }
+    value = v;
+    return true;
+  }
+}
+
 // The real part of an eigenvector row "[ Re, Im ]" of plain decimals of up to 15 digits, in one
 // pass (the rows are nearly all of a file), with the value ParseReal gives; false for any other
 // text, which readNumbers then reads or refuses.
@@ -167,7 +196,14 @@ bool quickRealPart(std::string_view v, double& re) {
     if (p < e && (*p == '-' || *p == '+')) ++p;
     uint64_t mantissa = 0;
     int digits = 0, fraction = -1;
-    for (; p < e; ++p) {
+    for (uint64_t eight = 0; p < e;) {
+      if (digits <= 7 && e - p >= 8 && eightDigits(p, eight)) {
+        mantissa = mantissa * 100000000 + eight;
+        digits += 8;
+        fraction += fraction >= 0 ? 8 : 0;
+        p += 8;
+        continue;
+      }
       const char c = *p;
       if (c >= '0' && c <= '9') {
         mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
@@ -178,6 +214,7 @@ bool quickRealPart(std::string_view v, double& re) {
       } else {
         break;
       }
+      ++p;
     }
     if (digits == 0 || digits > 15) return false;
     if (k == 0) {

@@ -247,14 +247,30 @@ TEST(PhonopyReader, OldStyleAtomsListGivesTheSameModel) {
     for (int a = 1; a <= 3; ++a) EXPECT_EQ(old.model.Coords[i][a], current.model.Coords[i][a]);
 }
 
+std::string textOf(const std::string& name) {
+  return test::ReadFile(data(name));
+}
+
+TEST(PhonopyReader, RowsInOtherNumberFormsReadAlike) {
+  const std::string band = textOf("band.yaml");
+  const std::string row = "      - [  0.03576575557042,  0.00000000000000 ]";
+  Loader clean;
+  ASSERT_TRUE(clean.load(data("band.yaml")).loaded);
+  for (const char* other : {"      - [ 3.576575557042e-2, 0.0 ]  # exponent",
+                            "      - [ +0.035765755570420000, -0.000000000000000000 ]",
+                            "      - [0.03576575557042,0]", "      - [ .03576575557042, 0. ]"}) {
+    SCOPED_TRACE(other);
+    Loader l;
+    ASSERT_TRUE(l.loadText(test::Replaced(band, row, other)).loaded);
+    for (int r = 1; r <= 9; ++r)
+      for (int k = 1; k <= 9; ++k) ASSERT_EQ(l.model.CartDisp[r][k], clean.model.CartDisp[r][k]);
+  }
+}
+
 // Writes `files` (name, text) into a fresh folder and loads the first.
 LoadOutcome loadFolder(Loader& l, const std::vector<std::pair<std::string, std::string>>& files) {
   for (const auto& [name, text] : files) test::WriteFile(l.out.file(name), text);
   return l.load(l.out.file(files.front().first));
-}
-
-std::string textOf(const std::string& name) {
-  return test::ReadFile(data(name));
 }
 
 TEST(PhonopyReader, VariantsOfTheStructure) {
