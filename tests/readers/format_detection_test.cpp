@@ -41,6 +41,16 @@ TEST(FormatDetection, RecognisesBannersAndTheSMatrixHeader) {
   for (const Case& c : cases) EXPECT_EQ(DetectFormatOfText(c.head), c.format) << c.head;
 }
 
+TEST(FormatDetection, NamesThePhonopyFixtures) {
+  for (const char* name : {"band.yaml", "old_style.yaml", "qpoints/qpoints.yaml"})
+    EXPECT_EQ(DetectFormat(test::SourceDir() + "/tests/data/phonopy/" + name),
+              InputFormatId::Phonopy)
+        << name;
+  EXPECT_EQ(DetectFormat(test::SourceDir() + "/tests/data/phonopy/qpoints/phonopy.yaml"),
+            std::nullopt)
+      << "the structure file alone holds no modes";
+}
+
 TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
   const std::string dir = test::CorpusDir();
   if (dir.empty()) GTEST_SKIP() << "corpus folder ../shared/corpus is absent";
