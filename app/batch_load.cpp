@@ -39,7 +39,8 @@ void AddBatchLoadOptions(CLI::App& command, BatchLoadRequest& req, std::string& 
   command.add_option("--format", formatName, "input format (default: recognised from the content)")
       ->type_name("NAME");
   command
-      .add_option("--wave-vector", req.waveVector, "CASTEP: the wave vector to read (default 1)")
+      .add_option("--wave-vector", req.waveVector,
+                  "CASTEP, phonopy: the wave vector to read (default 1)")
       ->type_name("K");
   command
       .add_option("--isotope", req.isotopes,

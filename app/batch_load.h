@@ -18,9 +18,9 @@ namespace nmv {
 struct BatchLoadRequest {
   std::string file;
   std::optional<InputFormatId> format;  // none: recognised from the content
-  std::string waveVector;               // CASTEP: the answer to the wave-vector question
   std::string isotopes;                 // "--isotope 7=2H,12=13C": other masses for some atoms
   std::string massesFile;               // "--masses FILE": the same, one change per line
+  std::string waveVector;               // CASTEP, phonopy: the answer to the wave-vector question
 };
 
 struct BatchLoadResult {

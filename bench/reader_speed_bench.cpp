@@ -3,10 +3,18 @@
 // and a Gaussian 16 checkpoint, NWChem 7, CP2K's benzene in Molden; VASP's silicon OUTCAR) and
 // synthetic listings of a 300-atom molecule written here in each layout. The reader alone runs,
 // without the post-load steps.
+// Reading speed (MB/s) of the ORCA, Molden and phonopy readers beside the Gaussian 09 reader, on
+// the same molecules: the real outputs of the corpus (divinylbenzene in ORCA 5 and Gaussian 09,
+// CP2K's benzene in Molden, benzonitrile in phonopy) and synthetic listings of a 300-atom
+// molecule written here in each layout; and a large phonopy mesh.yaml, with its peak memory.
+// The reader alone runs, without the post-load steps.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -362,6 +370,51 @@ std::string writeVasp() {
   }
   s += " \n\n\n----------------------------------------------------------------------------\n";
   std::ofstream(path) << s;
+// A phonopy mesh.yaml of `atoms` atoms in a cubic box with `qpoints` wave vectors, each with
+// every band's eigenvector, written line by line (the large files are never held whole).
+void writePhonopyMesh(const std::string& path, int atoms, int qpoints) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return;
+  const double box = 30.0;
+  std::fprintf(f, "mesh: [ %d, 1, 1 ]\nnqpoint: %d\nreciprocal_lattice:\n", qpoints, qpoints);
+  std::fprintf(f, "- [ %12.8f, 0.00000000, 0.00000000 ] # a*\n", 1 / box);
+  std::fprintf(f, "- [ 0.00000000, %12.8f, 0.00000000 ] # b*\n", 1 / box);
+  std::fprintf(f, "- [ 0.00000000, 0.00000000, %12.8f ] # c*\n", 1 / box);
+  std::fprintf(f, "natom: %6d\nlattice:\n", atoms);
+  std::fprintf(f, "- [ %21.15f, %21.15f, %21.15f ] # a\n", box, 0.0, 0.0);
+  std::fprintf(f, "- [ %21.15f, %21.15f, %21.15f ] # b\n", 0.0, box, 0.0);
+  std::fprintf(f, "- [ %21.15f, %21.15f, %21.15f ] # c\n", 0.0, 0.0, box);
+  std::fprintf(f, "points:\n");
+  for (int i = 1; i <= atoms; ++i)
+    std::fprintf(f,
+                 "- symbol: %-2s # %d\n  coordinates: [ %18.15f, %18.15f, %18.15f ]\n"
+                 "  mass: %f\n",
+                 symbol(i), i, 0.5 + coord(i, 1) / box, 0.5 + coord(i, 2) / box,
+                 0.5 + coord(i, 3) / box,
+                 element(i) == 8   ? 15.9994
+                 : element(i) == 6 ? 12.0107
+                                   : 1.00794);
+  std::fprintf(f, "phonon:\n");
+  for (int q = 0; q < qpoints; ++q) {
+    std::fprintf(f, "- q-position: [ %12.7f, %12.7f, %12.7f ]\n  weight: 1\n  band:\n",
+                 q / static_cast<double>(qpoints), 0.0, 0.0);
+    for (int k = 1; k <= 3 * atoms; ++k) {
+      std::fprintf(f, "  - # %d\n    frequency: %17.10f\n    eigenvector:\n", k,
+                   freq(k) / 33.35641 + 0.001 * q);
+      for (int i = 0; i < atoms; ++i) {
+        std::fprintf(f, "    - # atom %d\n", i + 1);
+        for (int a = 1; a <= 3; ++a)
+          std::fprintf(f, "      - [ %17.14f, %17.14f ]\n", disp(k, 3 * i + a) / 10,
+                       q == 0 ? 0.0 : disp(k + q, 3 * i + a) / 20);
+      }
+    }
+  }
+  std::fclose(f);
+}
+
+std::string writePhonopy() {
+  const std::string path = (workDir() / "synthetic_mesh.yaml").string();
+  if (!fs::exists(path)) writePhonopyMesh(path, kAtoms, 1);
   return path;
 }
 
@@ -409,6 +462,49 @@ void BM_Vasp_Corpus(benchmark::State& s) {
 }
 void BM_Vasp_300Atoms(benchmark::State& s) {
   runReader(s, &nmv::ReadVasp, writeVasp());
+void BM_Phonopy_Corpus(benchmark::State& s) {
+  runReader(s, &nmv::ReadPhonopy, corpus("phonopy_benzonitrile_mesh.yaml"));
+}
+void BM_Phonopy_300Atoms(benchmark::State& s) {
+  runReader(s, &nmv::ReadPhonopy, writePhonopy());
+}
+
+// A large mesh.yaml of 100 atoms read for its last wave vector, so the whole file is scanned:
+// time, and the peak resident memory of the process (which holds one wave vector, not the
+// file). The size in MB is NMV_BENCH_MESH_MB (default 40, 8 wave vectors); the 500 MB case:
+//   NMV_BENCH_MESH_MB=500 nmv_reader_speed_bench --benchmark_filter=Phonopy_LargeMesh
+// The file is written once into the temp folder and kept for later runs.
+void BM_Phonopy_LargeMesh(benchmark::State& state) {
+  const char* env = std::getenv("NMV_BENCH_MESH_MB");
+  const int mb = env ? std::atoi(env) : 40;
+  constexpr int kMeshAtoms = 100;
+  constexpr double kBytesPerWaveVector = 4.9e6;  // 100 atoms, 300 bands, as written above
+  const int qpoints = std::max(1, static_cast<int>(mb * 1e6 / kBytesPerWaveVector + 0.5));
+  const std::string path =
+      (workDir() / ("synthetic_mesh_" + std::to_string(qpoints) + "q.yaml")).string();
+  if (!fs::exists(path)) writePhonopyMesh(path, kMeshAtoms, qpoints);
+  const auto bytes = static_cast<int64_t>(fs::file_size(path));
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  for (auto _ : state) {
+    nmv::MoleculeModel model;
+    nmv::TForm2State form;
+    nmv::TspectraformState spectra;
+    nmv::CollectingDialog user;
+    user.answers = {std::to_string(qpoints)};
+    nmv::LoadContext ctx(model, form, spectra, user, path, workDir().string());
+    nmv::TextInput in(path, ctx.pending);
+    nmv::ReadPhonopy(in, ctx);
+    in.Close();
+    if (model.ModeCount != 3 * kMeshAtoms) state.SkipWithError("no modes read");
+    benchmark::DoNotOptimize(model.CartDisp[1][1]);
+  }
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["peak_RSS_MB"] = static_cast<double>(after.ru_maxrss) / 1024;
+  state.counters["RSS_before_MB"] = static_cast<double>(before.ru_maxrss) / 1024;
 }
 
 BENCHMARK(BM_Orca_Corpus)->Unit(benchmark::kMillisecond);
@@ -426,6 +522,9 @@ BENCHMARK(BM_NWChem_Corpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NWChem_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Vasp_Corpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vasp_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Phonopy_Corpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Phonopy_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Phonopy_LargeMesh)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -22,10 +22,11 @@ enum class InputFormatId : int {
   Mopac2016 = 15,
   Orca = 16,
   Molden = 17,
-  QChem = 20,
   Fchk = 18,
+  QChem = 20,
   NWChem = 21,
   Vasp = 22,
+  Phonopy = 23,
 };
 
 }  // namespace nmv

@@ -49,14 +49,16 @@ constexpr FormatInfo kRows[] = {
     {F::Molden, "Molden1", "Molden", "molden", 16,
      "Molden (*.molden *.mold *.molf *.input)|*.molden;*.mold;*.molf;*.input", true, &ReadMolden,
      &SniffMolden, 2},
-    {F::QChem, "QChem1", "Q-Chem", "qchem", 19, "Q-Chem output (*.out *.qcout)|*.out;*.qcout", true,
-     &ReadQChem, &SniffQChem, 2},
     {F::Fchk, "GaussianFchk1", "Gaussian fchk", "fchk", 17,
      "Gaussian checkpoint (*.fchk *.fch)|*.fchk;*.fch", true, &ReadFchk, &SniffFchk, 2},
+    {F::QChem, "QChem1", "Q-Chem", "qchem", 19, "Q-Chem output (*.out *.qcout)|*.out;*.qcout", true,
+     &ReadQChem, &SniffQChem, 2},
     {F::NWChem, "NWChem1", "NWChem", "nwchem", 20, "NWChem output (*.out *.nwout)|*.out;*.nwout",
      true, &ReadNWChem, &SniffNWChem, 2},
     {F::Vasp, "VASP1", "VASP", "vasp", 21, "VASP OUTCAR (OUTCAR*)|OUTCAR*;*.OUTCAR", true,
      &ReadVasp, &SniffVasp, 2},
+    {F::Phonopy, "Phonopy1", "phonopy", "phonopy", 22, "phonopy (*.yaml)|*.yaml", true,
+     &ReadPhonopy, &SniffPhonopy, 2},
 };
 
 }  // namespace

@@ -29,10 +29,11 @@ void ReadGaussian09(TextInput& in, LoadContext& ctx);
 void ReadMopac2016(TextInput& in, LoadContext& ctx);
 void ReadOrca(TextInput& in, LoadContext& ctx);
 void ReadMolden(TextInput& in, LoadContext& ctx);
-void ReadQChem(TextInput& in, LoadContext& ctx);
 void ReadFchk(TextInput& in, LoadContext& ctx);
+void ReadQChem(TextInput& in, LoadContext& ctx);
 void ReadNWChem(TextInput& in, LoadContext& ctx);
 void ReadVasp(TextInput& in, LoadContext& ctx);
+void ReadPhonopy(TextInput& in, LoadContext& ctx);
 
 // Content sniffers: true when the start of a file shows the format's banner or layout. Each
 // looks only for its own marks; the format table says in which order they are tried.
@@ -51,9 +52,10 @@ bool SniffGaussian03(std::string_view head);
 bool SniffGaussian09(std::string_view head);
 bool SniffOrca(std::string_view head);
 bool SniffMolden(std::string_view head);
-bool SniffQChem(std::string_view head);  // the Q-Chem banner
 bool SniffFchk(std::string_view head);
+bool SniffQChem(std::string_view head);  // the Q-Chem banner
 bool SniffNWChem(std::string_view head);  // the banner "Northwest Computational Chemistry Package"
 bool SniffVasp(std::string_view head);
+bool SniffPhonopy(std::string_view head);  // top-level "nqpoint:" and "natom:" lines
 
 }  // namespace nmv

@@ -25,6 +25,7 @@ TEST(ParFile, EveryFormatRoundTripsWithItsCodeAndRestoresTheFolder) {
       {InputFormatId::Fchk, "17"},
       {InputFormatId::NWChem, "20"},
       {InputFormatId::Vasp, "21"},
+      {InputFormatId::Phonopy, "22"},
   };
   ASSERT_EQ(std::size(codes), kFormats.size());
   for (const auto& [id, code] : codes) EXPECT_EQ(std::to_string(FormatOf(id).parCode), code);

@@ -40,6 +40,9 @@ TEST(FormatDetection, RecognisesBannersAndTheSMatrixHeader) {
       {" POTCAR:    PAW_PBE Si 05Jan2001\n   IBRION =      7\n", InputFormatId::Vasp},
       {" vasp.exe was not found\n", std::nullopt},
       {" POTCAR: missing\n", std::nullopt},
+      {"mesh: [ 1, 1, 1 ]\nnqpoint: 1\nnatom:   13\n", InputFormatId::Phonopy},
+      {"nqpoint: 2\nnatom:    3\nreciprocal_lattice:\n", InputFormatId::Phonopy},
+      {"nqpoint: 2\n", std::nullopt},
       {"[Molden Format] of the manual\n", std::nullopt},
       {"Title Card Required\nFreq      RB3LYP      STO-3G\n"
        "Number of atoms                            I               20\n",
@@ -50,6 +53,16 @@ TEST(FormatDetection, RecognisesBannersAndTheSMatrixHeader) {
       {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(DetectFormatOfText(c.head), c.format) << c.head;
+}
+
+TEST(FormatDetection, NamesThePhonopyFixtures) {
+  for (const char* name : {"band.yaml", "old_style.yaml", "qpoints/qpoints.yaml"})
+    EXPECT_EQ(DetectFormat(test::SourceDir() + "/tests/data/phonopy/" + name),
+              InputFormatId::Phonopy)
+        << name;
+  EXPECT_EQ(DetectFormat(test::SourceDir() + "/tests/data/phonopy/qpoints/phonopy.yaml"),
+            std::nullopt)
+      << "the structure file alone holds no modes";
 }
 
 TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
@@ -74,6 +87,7 @@ TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
       {"fchk16_dvb_ir.fchk", InputFormatId::Fchk},
       {"nwchem70_dvb_ir.out", InputFormatId::NWChem},
       {"vasp544_Si_ibrion7.OUTCAR", InputFormatId::Vasp},
+      {"phonopy_benzonitrile_mesh.yaml", InputFormatId::Phonopy},
   };
   for (const auto& [name, format] : files)
     EXPECT_EQ(DetectFormat(dir + "/" + name), format) << name;

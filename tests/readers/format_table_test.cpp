@@ -29,10 +29,11 @@ TEST(FormatTable, MenuOrderCaptionsAndComponentNames) {
       {"MOPAC20161", "MOPAC 2016"},
       {"ORCA1", "ORCA"},
       {"Molden1", "Molden"},
-      {"QChem1", "Q-Chem"},
       {"GaussianFchk1", "Gaussian fchk"},
+      {"QChem1", "Q-Chem"},
       {"NWChem1", "NWChem"},
       {"VASP1", "VASP"},
+      {"Phonopy1", "phonopy"},
   };
   ASSERT_EQ(kFormats.size(), menu.size());
   for (std::size_t i = 0; i < menu.size(); ++i) {
@@ -90,6 +91,7 @@ TEST(FormatTable, OpenDialogFiltersAndWhatAtomTypeHolds) {
       {InputFormatId::Fchk, "Gaussian checkpoint (*.fchk *.fch)|*.fchk;*.fch", true},
       {InputFormatId::NWChem, "NWChem output (*.out *.nwout)|*.out;*.nwout", true},
       {InputFormatId::Vasp, "VASP OUTCAR (OUTCAR*)|OUTCAR*;*.OUTCAR", true},
+      {InputFormatId::Phonopy, "phonopy (*.yaml)|*.yaml", true},
   };
   ASSERT_EQ(std::size(cases), kFormats.size());
   for (const Case& c : cases) {
@@ -102,10 +104,8 @@ TEST(FormatTable, OpenDialogFiltersAndWhatAtomTypeHolds) {
 TEST(FormatTable, BatchNamesListEveryFormatInMenuOrder) {
   EXPECT_EQ(BatchFormatNames(),
             "kvat, kvat-old, cadpac5, gaussian94, gaussian90, cadpac4, mopac, gaussian98, "
-            "short-g94, gaussian03, gaussian09, castep, cp2k, mopac2016, orca, molden, qchem, "
-            "fchk");
-            "short-g94, gaussian03, gaussian09, castep, cp2k, mopac2016, orca, molden, nwchem");
-            "short-g94, gaussian03, gaussian09, castep, cp2k, mopac2016, orca, molden, vasp");
+            "short-g94, gaussian03, gaussian09, castep, cp2k, mopac2016, orca, molden, fchk, "
+            "qchem, nwchem, vasp, phonopy");
 }
 
 // Detection tries the sniffers by rank: the banners that contain other formats' words first,
