@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         StrengthCase{"mopac2016_h2o_force.out", InputFormatId::Mopac2016, 2, kUnknown, 1.58361},
         StrengthCase{"cp2k23_vib_18atoms.out", InputFormatId::Cp2kPhonon, 1, kUnknown, 0},
         StrengthCase{"castep61_MgO_gamma.phonon", InputFormatId::CastepPhonon, 1, kUnknown, 0},
-        StrengthCase{"vasp544_Si_ibrion7.OUTCAR", InputFormatId::Vasp, 1, kUnknown, 0}),
+        StrengthCase{"vasp544_Si_ibrion7.OUTCAR", InputFormatId::Vasp, 1, kUnknown, 0},
         StrengthCase{"phonopy_benzonitrile_mesh.yaml", InputFormatId::Phonopy, 7, kUnknown, 0}),
     caseName);
 
