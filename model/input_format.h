@@ -22,6 +22,7 @@ enum class InputFormatId : int {
   Mopac2016 = 15,
   Orca = 16,
   Molden = 17,
+  Turbomole = 19,
 };
 
 }  // namespace nmv

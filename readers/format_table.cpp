@@ -49,6 +49,9 @@ constexpr FormatInfo kRows[] = {
     {F::Molden, "Molden1", "Molden", "molden", 16,
      "Molden (*.molden *.mold *.molf *.input)|*.molden;*.mold;*.molf;*.input", true, &ReadMolden,
      &SniffMolden, 2},
+    {F::Turbomole, "Turbomole1", "Turbomole", "turbomole", 18,
+     "Turbomole (control vibspectrum *.out)|control;vibspectrum;*.out", true, &ReadTurbomole,
+     &SniffTurbomole, 2},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The readers, one per input format, and the content sniffers the format table lists.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "model/input_format.h"
@@ -29,6 +30,9 @@ void ReadGaussian09(TextInput& in, LoadContext& ctx);
 void ReadMopac2016(TextInput& in, LoadContext& ctx);
 void ReadOrca(TextInput& in, LoadContext& ctx);
 void ReadMolden(TextInput& in, LoadContext& ctx);
+// A Turbomole run folder (the input is then empty, named after the folder), its control file or
+// another of its data-group files, or the aoforce log.
+void ReadTurbomole(TextInput& in, LoadContext& ctx);
 
 // Content sniffers: true when the start of a file shows the format's banner or layout. Each
 // looks only for its own marks; the format table says in which order they are tried.
@@ -47,5 +51,8 @@ bool SniffGaussian03(std::string_view head);
 bool SniffGaussian09(std::string_view head);
 bool SniffOrca(std::string_view head);
 bool SniffMolden(std::string_view head);
+bool SniffTurbomole(std::string_view head);
+// A folder holding control, or vibspectrum beside hessian or vib_normal_modes (xtb).
+bool SniffTurbomoleFolder(const std::string& folder);
 
 }  // namespace nmv

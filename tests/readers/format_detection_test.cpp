@@ -30,6 +30,10 @@ TEST(FormatDetection, RecognisesBannersAndTheSMatrixHeader) {
       {"\n                                 * O   R   C   A *\n", InputFormatId::Orca},
       {"[Molden Format]\n[GTO]\n", InputFormatId::Molden},
       {" some listing\n [freq]\n  1200.0\n", InputFormatId::Molden},
+      {"$title\n$coord    file=coord\n", InputFormatId::Turbomole},
+      {"$vibrational spectrum\n#  mode     symmetry\n", InputFormatId::Turbomole},
+      {"\n  a o f o r c e - program\n", InputFormatId::Turbomole},
+      {"$ a dollar and a blank\n", std::nullopt},
       {"[Molden Format] of the manual\n", std::nullopt},
       {"hello world\n", std::nullopt},
       {"1 2\n", std::nullopt},
@@ -56,9 +60,24 @@ TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
       {"orca50_dvb_raman.out", InputFormatId::Orca},
       {"orca60_dvb_ir.out", InputFormatId::Orca},
       {"molden_cp2k_c6h6_vibrations.mol", InputFormatId::Molden},
+      {"turbomole72_aoforce", InputFormatId::Turbomole},
+      {"turbomole72_aoforce/control", InputFormatId::Turbomole},
+      {"turbomole72_aoforce/vib.out", InputFormatId::Turbomole},
+      {"turbomole72_aoforce/vibspectrum", InputFormatId::Turbomole},
+      {"turbomole72_aoforce/hessian", InputFormatId::Turbomole},
   };
   for (const auto& [name, format] : files)
     EXPECT_EQ(DetectFormat(dir + "/" + name), format) << name;
+}
+
+// The project's Turbomole fixtures: files and folders; a folder without a run is nothing.
+TEST(FormatDetection, RecognisesTurbomoleFilesAndFolders) {
+  const std::string data = test::SourceDir() + "/tests/data/turbomole/";
+  for (const char* name : {"water_tm5.control", "water_aoforce.out", "xtb_water",
+                           "xtb_water/vibspectrum", "xtb_water/hessian"})
+    EXPECT_EQ(DetectFormat(data + name), InputFormatId::Turbomole) << name;
+  EXPECT_EQ(DetectFormat(data + "bad"), std::nullopt);
+  EXPECT_EQ(DetectFormat(data + "xtb_water/water.xyz"), std::nullopt);
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         StrengthCase{"xtb661_g98format_dvb.out", InputFormatId::Gaussian98, 21, 32.3072, 0.0145354},
         StrengthCase{"orca50_dvb_raman.out", InputFormatId::Orca, 21, 36.91, 0.0149644},
         StrengthCase{"orca60_dvb_ir.out", InputFormatId::Orca, 21, 36.79, 0.0149688},
+        StrengthCase{"turbomole72_aoforce", InputFormatId::Turbomole, 74, 319.31301, 0.0740655},
+        StrengthCase{"turbomole72_aoforce/vib.out", InputFormatId::Turbomole, 74, 319.31,
+                     0.0740648},
         StrengthCase{"molden_cp2k_c6h6_vibrations.mol", InputFormatId::Molden, 5, 0.007824,
                      4.72077e-06},
         // Formats that print no IR intensity: D from the file's dipoles, or none.
