@@ -9,6 +9,7 @@
 #include "derived/side_file_io.h"
 #include "derived/side_files.h"
 #include "derived/smatrix_file.h"
+#include "load/isotope_substitution.h"
 #include "load/settings_files.h"
 #include "model/errors.h"
 #include "model/post_load.h"
@@ -106,6 +107,8 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
     row.read(in, ctx);
     in.Close();
   }
+  if (!options.massChanges.empty() && fresh.AtomCount > 0)
+    ApplyMassChanges(ctx, options.massChanges);
 
   LoadOutcome outcome;
   if (fresh.AtomCount < 1 || !fresh.LoadOk) return outcome;

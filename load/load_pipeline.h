@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/form_state.h"
+#include "model/isotopes.h"
 #include "model/molecule_model.h"
 #include "readers/load_context.h"
 
@@ -13,6 +14,9 @@ namespace nmv {
 struct LoadOptions {
   std::string outputDir = ".";  // the current folder: side files, tem.scr, filef.inp
   std::string configDir;        // where vimo.par goes; empty: vimo.par is not written
+  // Other masses for some atoms: the modes then come from the file's Hessian (a load of a file
+  // without one is refused).
+  std::vector<MassChange> massChanges;
 };
 
 struct LoadOutcome {

@@ -30,6 +30,8 @@ std::size_t MoleculeModel::Bytes() const {
         RamanActivity.size() + DepolRatio.size() + RotStrengthRead.size()) *
            sizeof(float) +
        (ElDipole.size() + MagDipole.size()) * sizeof(vector);
+  b += (Hessian.size() + DipoleDerivatives.size() + PolarizabilityDerivatives.size()) *
+       sizeof(double);
   return b;
 }
 

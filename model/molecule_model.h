@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "model/arrays.h"
 
@@ -65,6 +66,13 @@ struct MoleculeModel {
   xvc CartDisp;       // [coordinate 1..3N][mode 1..M]
   xvc ForceConst;     // [1..3N][1..3N], only when M = 3N
   xvc SpectrumTable;  // [row 1..3N][1..2]
+
+  // Second derivatives as the file gives them, for new modes from other masses. Zero-based,
+  // coordinate i = 3 (atom - 1) + axis; empty when the file has none.
+  std::vector<double> Hessian;                    // 3N x 3N, row-major, hartree/bohr^2
+  std::vector<double> DipoleDerivatives;          // d mu_c / d x_i at [3 i + c], e (atomic units)
+  std::vector<double> PolarizabilityDerivatives;  // d alpha / d x_i at [6 i + c], bohr^2;
+                                                  // c = xx, xy, yy, xz, yz, zz
 
   // Derived after the load.
   std::array<float, 4> GeomCentre{};  // [1..3], mean of the coordinates as read

@@ -1,0 +1,146 @@
+// New masses on a loaded Hessian: known answers of diatomics, what is carried over and what not.
+#include "load/isotope_substitution.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/errors.h"
+#include "model/isotopes.h"
+
+namespace nmv {
+namespace {
+
+// A model as a reader leaves it: atoms, masses, modes from the file, and a Hessian of springs
+// between every pair of atoms (hartree/bohr^2).
+struct Loaded {
+  MoleculeModel model;
+  TForm2State form;
+  TspectraformState spectra;
+  CollectingDialog user;
+  LoadContext ctx{model, form, spectra, user, "mol.out"};
+
+  Loaded(const std::vector<int>& z, const std::vector<double>& masses,
+         const std::vector<double>& xyz, double k) {
+    const int n = static_cast<int>(z.size());
+    AllocateModel(model, n, 3 * n);
+    model.AtomCount = n;
+    model.ModeCount = 3 * n;
+    model.AtomTypeIsAtomicNumber = true;
+    for (int a = 1; a <= n; ++a) {
+      model.AtomType[a] = z[a - 1];
+      model.AtomSymbol[a] = z[a - 1] == 1 ? " H" : "Cl";
+      model.AtomMass[a] = static_cast<float>(masses[a - 1]);
+      for (int c = 1; c <= 3; ++c)
+        model.Coords[a][c] = static_cast<float>(xyz[3 * (a - 1) + c - 1]);
+    }
+    for (int m = 1; m <= 3 * n; ++m) {
+      model.Freq[m] = 100.0f * m;  // the file's own modes, to be replaced
+      model.IrIntensity[m] = 10.0f;
+      model.RotStrength[m] = 1.0f;
+    }
+    const int dim = 3 * n;
+    model.Hessian.assign(static_cast<std::size_t>(dim) * dim, 0.0);
+    for (int a = 0; a < n; ++a)
+      for (int b = a + 1; b < n; ++b) {
+        double u[3], len2 = 0;
+        for (int c = 0; c < 3; ++c) {
+          u[c] = xyz[3 * b + c] - xyz[3 * a + c];
+          len2 += u[c] * u[c];
+        }
+        for (int c = 0; c < 3; ++c)
+          for (int d = 0; d < 3; ++d) {
+            const double v = k * u[c] * u[d] / len2;
+            model.Hessian[(3 * a + c) * dim + 3 * a + d] += v;
+            model.Hessian[(3 * b + c) * dim + 3 * b + d] += v;
+            model.Hessian[(3 * a + c) * dim + 3 * b + d] -= v;
+            model.Hessian[(3 * b + c) * dim + 3 * a + d] -= v;
+          }
+      }
+  }
+};
+
+Loaded hydrogenChloride() {
+  return Loaded({1, 17}, {1.00782503223, 34.968852682}, {0, 0, 0, 0, 0, 1.27}, 0.32);
+}
+
+double reducedMass(double a, double b) {
+  return a * b / (a + b);
+}
+
+TEST(IsotopeSubstitution, DeuteriumShiftsTheStretchByTheRootOfTheReducedMasses) {
+  Loaded h = hydrogenChloride();
+  ApplyMassChanges(h.ctx, {});
+  ASSERT_EQ(h.model.ModeCount, 1);
+  const double fH = h.model.Freq[1];
+
+  Loaded d = hydrogenChloride();
+  ApplyMassChanges(d.ctx, ParseMassChanges("1=2H,Cl=37Cl"));
+  ASSERT_EQ(d.model.ModeCount, 1);
+  EXPECT_NEAR(d.model.Freq[1] / fH,
+              std::sqrt(reducedMass(1.00782503223, 34.968852682) /
+                        reducedMass(2.01410177812, 36.965902602)),
+              1e-6);  // frequencies and masses are stored as float
+  EXPECT_FLOAT_EQ(d.model.AtomMass[1], 2.01410177812f);
+  EXPECT_FLOAT_EQ(d.model.AtomMass[2], 36.965902602f);
+  // One mode now: the range and the spinner follow.
+  EXPECT_EQ(d.model.LastMode, 1);
+  EXPECT_EQ(d.form.SpinEdit1Max, 1);
+  // A unit displacement that keeps the centre of mass where it is.
+  const double zD = d.model.CartDisp[3][1], zCl = d.model.CartDisp[6][1];
+  EXPECT_NEAR(zD * zD + zCl * zCl, 1.0, 1e-6);
+  EXPECT_NEAR(2.01410177812 * zD + 36.965902602 * zCl, 0.0, 1e-5);
+}
+
+TEST(IsotopeSubstitution, IntensitiesComeFromDerivativesOrAreNotCarriedOver) {
+  Loaded plain = hydrogenChloride();
+  ApplyMassChanges(plain.ctx, ParseMassChanges("1=D"));
+  EXPECT_TRUE(IsUnknownValue(plain.model.IrIntensity[1]));
+  EXPECT_EQ(plain.model.RotStrength[1], 0.0f);
+  ASSERT_EQ(plain.ctx.warnings.size(), 2u);
+  EXPECT_NE(plain.ctx.warnings[0].find("no dipole derivatives"), std::string::npos);
+  EXPECT_NE(plain.ctx.warnings[1].find("rotational strengths"), std::string::npos);
+
+  // Charges +-q: d mu / dQ = q (l_H - l_Cl) along z.
+  Loaded charged = hydrogenChloride();
+  const double q = 0.25;
+  charged.model.DipoleDerivatives.assign(6 * 3, 0.0);
+  charged.model.DipoleDerivatives[2 * 3 + 2] = q;
+  charged.model.DipoleDerivatives[5 * 3 + 2] = -q;
+  ApplyMassChanges(charged.ctx, ParseMassChanges("1=D"));
+  const double mu = reducedMass(2.01410177812, 34.968852682);
+  EXPECT_NEAR(charged.model.IrIntensity[1], 974.8801 * q * q / mu, 1e-3);
+  EXPECT_GT(charged.model.DipStrength[1], 0.0f);
+  EXPECT_EQ(charged.ctx.warnings.size(), 1u);  // only the rotational strengths are lost
+}
+
+TEST(IsotopeSubstitution, RefusesWhatCannotBeApplied) {
+  struct Case {
+    const char* changes;
+    const char* message;
+  };
+  for (const Case& c : {Case{"3=2H", "no atom 3"}, Case{"2=2H", "not an isotope of atom 2 (Cl)"}}) {
+    SCOPED_TRACE(c.changes);
+    Loaded h = hydrogenChloride();
+    try {
+      ApplyMassChanges(h.ctx, ParseMassChanges(c.changes));
+      FAIL();
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  Loaded none = hydrogenChloride();
+  none.model.Hessian.clear();
+  try {
+    ApplyMassChanges(none.ctx, ParseMassChanges("1=D"));
+    FAIL();
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("mol.out: the file holds no Hessian"), std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace nmv
