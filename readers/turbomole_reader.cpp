@@ -31,7 +31,8 @@
 //   ascending order), each scaled to unit length, paired in order with the vibrations of
 //   $vibrational spectrum, whose wavenumbers are kept (a warning says where the two differ by more
 //   than 1 cm-1 and 1 %). Without $vibrational spectrum the Hessian's own wavenumbers are stored
-//   and the IR intensities are unknown.
+//   and the IR intensities are unknown. A Hessian found is kept in the model (Hessian) also when
+//   the normal modes are read, for new modes from other masses.
 // - The aoforce log: the last "atomic coordinates" table before the modes ("x y z element charge
 //   isotope", Bohr), "ATOMIC WEIGHTS" (the masses used, "index element mass"), and the last
 //   "NORMAL MODES and VIBRATIONAL FREQUENCIES" section: blocks headed "mode" and the column
@@ -499,6 +500,7 @@ void fillModel(const TextInput& in, LoadContext& ctx, Analysis& an) {
       for (int k = 1; k <= count; ++k) to[k] = static_cast<float>(row[vib[k - 1]]);
     }
   }
+  m.Hessian = std::move(an.hessian);
   SetModeRange(ctx, count, m.FirstMode, m.LastMode);
   m.ModeCount = m.LastMode - m.FirstMode + 1;
 }
@@ -531,6 +533,8 @@ void readRun(TextInput& in, LoadContext& ctx, Sources& src) {
                       "which of its columns are vibrations and at what wavenumbers");
     an.modes = readMatrix(*g, n3);
     an.source = g->what();
+    // Kept for new modes from other masses.
+    if (const Group* h = resolve(src, ctx, kHessian)) an.hessian = readMatrix(*h, n3);
   } else if (const Group* h = resolve(src, ctx, kHessian)) {
     an.hessian = readMatrix(*h, n3);
     an.source = h->what();

@@ -21,6 +21,7 @@ TEST(ParFile, EveryFormatRoundTripsWithItsCodeAndRestoresTheFolder) {
       {InputFormatId::Gaussian09, "11"}, {InputFormatId::CastepPhonon, "12"},
       {InputFormatId::Cp2kPhonon, "13"}, {InputFormatId::Mopac2016, "14"},
       {InputFormatId::Orca, "15"},       {InputFormatId::Molden, "16"},
+      {InputFormatId::Turbomole, "18"},
   };
   ASSERT_EQ(std::size(codes), kFormats.size());
   for (const auto& [id, code] : codes) EXPECT_EQ(std::to_string(FormatOf(id).parCode), code);

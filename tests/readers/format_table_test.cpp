@@ -29,6 +29,7 @@ TEST(FormatTable, MenuOrderCaptionsAndComponentNames) {
       {"MOPAC20161", "MOPAC 2016"},
       {"ORCA1", "ORCA"},
       {"Molden1", "Molden"},
+      {"Turbomole1", "Turbomole"},
   };
   ASSERT_EQ(kFormats.size(), menu.size());
   for (std::size_t i = 0; i < menu.size(); ++i) {
@@ -82,6 +83,8 @@ TEST(FormatTable, OpenDialogFiltersAndWhatAtomTypeHolds) {
       {InputFormatId::Orca, "ORCA output (*.out)|*.out", true},
       {InputFormatId::Molden,
        "Molden (*.molden *.mold *.molf *.input)|*.molden;*.mold;*.molf;*.input", true},
+      {InputFormatId::Turbomole, "Turbomole (control vibspectrum *.out)|control;vibspectrum;*.out",
+       true},
   };
   ASSERT_EQ(std::size(cases), kFormats.size());
   for (const Case& c : cases) {
@@ -94,7 +97,7 @@ TEST(FormatTable, OpenDialogFiltersAndWhatAtomTypeHolds) {
 TEST(FormatTable, BatchNamesListEveryFormatInMenuOrder) {
   EXPECT_EQ(BatchFormatNames(),
             "kvat, kvat-old, cadpac5, gaussian94, gaussian90, cadpac4, mopac, gaussian98, "
-            "short-g94, gaussian03, gaussian09, castep, cp2k, mopac2016, orca, molden");
+            "short-g94, gaussian03, gaussian09, castep, cp2k, mopac2016, orca, molden, turbomole");
 }
 
 // Detection tries the sniffers by rank: the banners that contain other formats' words first,

@@ -173,6 +173,7 @@ TEST(TurbomoleReader, CorpusHessianGivesTheSpectrumsWavenumbers) {
   for (int k = 1; k <= 87; ++k)
     worst = std::max(worst, std::fabs(hm.frequency[k - 1] - folder.model.Freq[k]));
   EXPECT_LT(worst, 0.5) << "largest difference in cm-1";
+  RecordProperty("largest_difference_cm1", std::to_string(worst));
 
   // The folder without vib_normal_modes: its modes are the Hessian's, the same vectors up to sign.
   test::TempDir dir;
@@ -230,7 +231,8 @@ TEST(TurbomoleReader, WaterInEveryLayoutGivesTheSameVibrations) {
         }
         dot += m.CartDisp[r][k] * want;
       }
-      EXPECT_NEAR(std::fabs(dot), 1.0, 1e-6) << "mode " << k;
+      // The log prints five decimals.
+      EXPECT_NEAR(std::fabs(dot), 1.0, 2e-5) << "mode " << k;
     }
   }
   EXPECT_EQ(tm5.model.IrIntensity[1], 71.23456f);
@@ -362,7 +364,8 @@ TEST(TurbomoleReader, RefusedLoadsKeepThePreviousModel) {
   using Loader = test::PipelineLoader<kTm>;
   test::ExpectRefusalsKeepThePreviousModel<Loader>(
       DataFile("turbomole/water_tm5.control"), 3,
-      {{"cut", DataFile("turbomole/bad/cut_in_modes.control"), "", "ends after"},
+      {{"cut", DataFile("turbomole/bad/cut_in_modes.control"), "",
+        "expected the 4 values of the chunk, found 2"},
        {"folder", DataFile("turbomole/bad/xtb_bad_hessian"), "", "expected a number"}});
 }
 
