@@ -201,7 +201,7 @@ std::string writeTurbomole() {
   s += "$vibrational normal modes\n";
   for (int r = 1; r <= n3; ++r)
     for (int c = 1; c <= n3; c += 5) {
-      s += fmt("%3.0f%3.0f", r, (c - 1) / 5 + 1);
+      s += fmt("%3.0f %3.0f", r, (c - 1) / 5 + 1);
       for (int j = c; j < c + 5 && j <= n3; ++j) s += fmt("%15.10f", j <= 6 ? 0.0 : disp(j - 6, r));
       s += "\n";
     }

@@ -45,8 +45,11 @@
 // the log's, else the table of average atomic weights. Atoms are stored by atomic number.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <limits>
@@ -85,11 +88,10 @@ constexpr const char* kUsualFiles[kGroupKinds] = {"coord", "vibspectrum", "vib_n
 struct Group {
   const TextInput* in = nullptr;
   GroupKind kind = kCoord;
-  int line = 0;      // of the header; 0 when not found
-  int endLine = 0;   // of the line that ends the group ("$..." or the file's last line)
-  std::string file;  // "file=NAME" of the header: the data is in that file
-  std::vector<std::string_view> lines;  // lines line + 1 on
-  double bytes = 0;
+  int line = 0;           // of the header; 0 when not found
+  int endLine = 0;        // of the line that ends the group ("$..." or the file's last line)
+  std::string file;       // "file=NAME" of the header: the data is in that file
+  std::string_view text;  // the lines under the header, line + 1 on
   bool found() const { return line != 0; }
   std::string what() const {
     return std::string("the ") + kGroupNames[kind] + " group of line " + std::to_string(line) +
@@ -117,15 +119,37 @@ std::string fileOption(std::string_view header) {
   return std::string(header.substr(at + 5, end - at - 5));
 }
 
+// Calls fn(line number, line) for every line of a group's data.
+template <class Fn>
+void forEachLine(const Group& g, Fn fn) {
+  std::string_view rest = g.text;
+  int line = g.line + 1;
+  while (!rest.empty()) {
+    const std::size_t eol = rest.find('\n');
+    std::string_view s = rest.substr(0, eol);
+    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+    fn(line++, s);
+    if (eol == std::string_view::npos) break;
+    rest.remove_prefix(eol + 1);
+  }
+}
+
 // The groups of a data-group file from the line `first` (read already) on, the first of each
 // kind.
 void scanGroups(TextInput& in, std::string_view first, Groups& groups) {
   Group* current = nullptr;
+  const char* begin = nullptr;  // of the current group's data
+  const char* end = nullptr;
+  const auto close = [&] {
+    if (!current) return;
+    current->endLine = in.LastLine();
+    if (begin) current->text = std::string_view(begin, static_cast<std::size_t>(end - begin));
+    current = nullptr;
+  };
   std::string_view s = first;
   for (bool more = true; more;) {
     if (!s.empty() && s[0] == '$') {
-      if (current) current->endLine = in.LastLine();
-      current = nullptr;
+      close();
       if (startsWord(s, "$end")) break;
       const auto k = kindOf(s);
       if (k && !groups[*k].found()) {
@@ -134,16 +158,19 @@ void scanGroups(TextInput& in, std::string_view first, Groups& groups) {
         g.kind = *k;
         g.line = in.LastLine();
         g.file = fileOption(s);
-        if (g.file.empty()) current = &g;
+        if (g.file.empty()) {
+          current = &g;
+          begin = end = nullptr;
+        }
       }
     } else if (current) {
-      current->lines.push_back(s);
-      current->bytes += static_cast<double>(s.size()) + 1;
+      if (!begin) begin = s.data();
+      end = s.data() + s.size();
     }
     more = !in.AtEnd();
     if (more) s = in.ReadLineView();
   }
-  if (current) current->endLine = in.LastLine();
+  close();
 }
 
 // The files a load reads, and where each group was found.
@@ -220,9 +247,9 @@ void storeElement(Record& r, std::string_view sym, Atom& a, std::size_t index,
 std::vector<Atom> readCoord(const Group& g) {
   std::vector<Atom> atoms;
   const std::string where = g.what();
-  for (std::size_t i = 0; i < g.lines.size(); ++i) {
-    if (TrimBlanks(g.lines[i]).empty()) continue;
-    Record r(*g.in, g.line + 1 + static_cast<int>(i), g.lines[i]);
+  forEachLine(g, [&](int line, std::string_view s) {
+    if (TrimBlanks(s).empty()) return;
+    Record r(*g.in, line, s);
     Atom a;
     const std::size_t index = atoms.size() + 1;
     for (int c = 0; c < 3; ++c)
@@ -230,7 +257,7 @@ std::vector<Atom> readCoord(const Group& g) {
                  kBohrToAngstrom;
     storeElement(r, r.Next(), a, index, where);
     atoms.push_back(a);
-  }
+  });
   if (atoms.empty()) FailAt(g.in->Path(), g.line, 0, where + " lists no atoms");
   return atoms;
 }
@@ -295,10 +322,10 @@ struct ModeRow {
 std::vector<ModeRow> readSpectrum(const Group& g) {
   std::vector<ModeRow> rows;
   const std::string where = g.what();
-  for (std::size_t i = 0; i < g.lines.size(); ++i) {
-    const std::string_view t = TrimBlanks(g.lines[i]);
-    if (t.empty() || t[0] == '#') continue;
-    Record r(*g.in, g.line + 1 + static_cast<int>(i), g.lines[i]);
+  forEachLine(g, [&](int line, std::string_view s) {
+    const std::string_view t = TrimBlanks(s);
+    if (t.empty() || t[0] == '#') return;
+    Record r(*g.in, line, s);
     const int mode = static_cast<int>(rows.size()) + 1;
     const std::string name = "mode " + std::to_string(mode);
     if (r.Int([&] { return "the number of " + name + " in " + where; }) != mode)
@@ -307,7 +334,7 @@ std::vector<ModeRow> readSpectrum(const Group& g) {
     ModeRow row;
     row.in = g.in;
     row.line = r.Line();
-    row.text = g.lines[i];
+    row.text = s;
     const std::string_view second = r.Token(1);
     row.labelled = !second.empty() && !ParseReal(second);
     if (row.labelled) r.Next();
@@ -337,62 +364,130 @@ std::vector<ModeRow> readSpectrum(const Group& g) {
       row.depol = extra[1];
     }
     rows.push_back(row);
-  }
+  });
   return rows;
 }
 
-// The 3N x 3N matrix of a group, row by row.
-std::vector<double> readMatrix(const Group& g, int n3) {
-  const std::string where = g.what();
-  const double values = static_cast<double>(n3) * n3;
+// Refuses, before anything is allocated, a 3N x 3N matrix of `memoryBytes` that the group's text
+// cannot hold (at least a digit and a blank a number).
+void checkMatrixFits(const Group& g, int n3, double memoryBytes) {
   InputBudget budget;
   budget.where = PositionPrefix(g.in->Path(), g.line);
-  budget.bytesLeft = g.bytes;
-  CheckInputHolds(
-      budget, values * 8, values * 2,
-      "the 3N x 3N = " + std::to_string(n3) + " x " + std::to_string(n3) + " numbers of " + where);
-  std::vector<double> out(static_cast<std::size_t>(values));
-  const std::size_t total = out.size();
+  budget.bytesLeft = static_cast<double>(g.text.size());
+  const double values = static_cast<double>(n3) * n3;
+  CheckInputHolds(budget, memoryBytes, values * 2,
+                  "the 3N x 3N = " + std::to_string(n3) + " x " + std::to_string(n3) +
+                      " numbers of " + g.what());
+}
+
+// Eight ASCII digits in a little-endian word: whether they are, and their value (the SWAR
+// conversion of simdjson: pairs, then quadruples, then the eight).
+bool eightDigits(uint64_t w) {
+  return ((w & 0xF0F0F0F0F0F0F0F0) | (((w + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
+         0x3333333333333333;
+}
+uint64_t eightDigitsValue(uint64_t w) {
+  w -= 0x3030303030303030;
+  w = w * 10 + (w >> 8);
+  constexpr uint64_t kMask = 0x000000FF000000FF;
+  constexpr uint64_t kMul1 = 100 + (1000000ull << 32);
+  constexpr uint64_t kMul2 = 1 + (10000ull << 32);
+  return static_cast<uint32_t>((((w & kMask) * kMul1) + (((w >> 16) & kMask) * kMul2)) >> 32);
+}
+
+// A number of the matrices, which are read by the million: the usual "-0.1234567890" in one
+// pass, the fraction eight digits at a time (digits over a power of ten, both exact, so the one
+// division rounds as ParseReal's); anything else as ParseReal reads it.
+std::optional<double> matrixNumber(std::string_view tok) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = tok.data();
+  const char* const e = p + tok.size();
+  const bool negative = p < e && *p == '-';
+  if (negative) ++p;
+  uint64_t mantissa = 0;
+  int digits = 0;
+  for (; p < e && static_cast<unsigned>(*p - '0') < 10; ++p, ++digits)
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  int fraction = 0;
+  if (p < e && *p == '.') {
+    ++p;
+    if constexpr (std::endian::native == std::endian::little) {
+      uint64_t w;
+      while (e - p >= 8 && (std::memcpy(&w, p, 8), eightDigits(w))) {
+        mantissa = mantissa * 100000000 + eightDigitsValue(w);
+        p += 8;
+        fraction += 8;
+      }
+    }
+    for (; p < e && static_cast<unsigned>(*p - '0') < 10; ++p, ++fraction)
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  }
+  digits += fraction;
+  if (p != e || digits == 0 || digits > 15) return ParseReal(tok);
+  const double v = static_cast<double>(mantissa) / kPow10[fraction];
+  return negative ? -v : v;
+}
+
+// The 3N x 3N matrix of a group, row by row: sink(row, column, value), both 0-based.
+template <class Sink>
+void readMatrix(const Group& g, int n3, Sink sink) {
+  const std::string where = g.what();
   const auto un3 = static_cast<std::size_t>(n3);
-  std::size_t pos = 0;
-  for (std::size_t i = 0; i < g.lines.size(); ++i) {
-    Record r(*g.in, g.line + 1 + static_cast<int>(i), g.lines[i]);
+  const std::size_t total = un3 * un3;
+  std::size_t pos = 0, row = 0, col = 0;  // row and column of the value at pos
+  forEachLine(g, [&](int line, std::string_view s) {
+    Record r(*g.in, line, s);
     std::string_view tok = r.Next();
-    if (tok.empty()) continue;
+    if (tok.empty()) return;
     std::size_t limit = total;  // the values this line may hold end before position limit
-    if (const auto row = ParseInt(tok)) {
+    if (const auto index = ParseInt(tok)) {
       // "row chunk" and the five values of the chunk (fewer at the row's end).
       const int32_t chunk = r.Int("the chunk number after the row number");
-      const std::size_t wantRow = pos / un3 + 1, wantChunk = (pos % un3) / 5 + 1;
-      if (pos >= total || static_cast<std::size_t>(*row) != wantRow ||
+      const std::size_t wantRow = row + 1, wantChunk = col / 5 + 1;
+      if (pos >= total || static_cast<std::size_t>(*index) != wantRow ||
           static_cast<std::size_t>(chunk) != wantChunk)
         r.FailAtColumn(1, "expected row " + std::to_string(wantRow) + ", chunk " +
                               std::to_string(wantChunk) + " of " + where + ", found row " +
-                              std::to_string(*row) + ", chunk " + std::to_string(chunk));
+                              std::to_string(*index) + ", chunk " + std::to_string(chunk));
       limit = std::min(pos + 5, wantRow * un3);
       tok = r.Next();
     }
     const std::size_t from = pos;
     for (; !tok.empty(); tok = r.Next()) {
-      const auto v = ParseReal(tok);
+      const auto v = matrixNumber(tok);
       if (!v)
-        r.Fail("expected a number (value " + std::to_string(pos % un3 + 1) + " of row " +
-               std::to_string(pos / un3 + 1) + ") in " + where + ", found " + QuoteForMessage(tok));
+        r.Fail("expected a number (value " + std::to_string(col + 1) + " of row " +
+               std::to_string(row + 1) + ") in " + where + ", found " + QuoteForMessage(tok));
       if (pos >= limit)
         r.Fail(pos >= total
                    ? where + " holds more than its 3N x 3N = " + std::to_string(total) + " numbers"
                    : "the line holds more values than the " + std::to_string(limit - from) +
                          " of its chunk");
-      out[pos++] = *v;
+      sink(row, col, *v);
+      ++pos;
+      if (++col == un3) {
+        col = 0;
+        ++row;
+      }
     }
     if (limit != total && pos != limit)
       r.FailOnLine("expected the " + std::to_string(limit - from) + " values of the chunk, found " +
                    std::to_string(pos - from) + " (" + where + ")");
-  }
+  });
   if (pos < total)
     FailAt(g.in->Path(), g.endLine, 0,
            where + " ends after " + std::to_string(pos) + " of the 3N x 3N = " +
                std::to_string(total) + " numbers of its " + std::to_string(n3 / 3) + " atoms");
+}
+
+// The matrix of a group as numbers (a Hessian).
+std::vector<double> readMatrix(const Group& g, int n3) {
+  const double values = static_cast<double>(n3) * n3;
+  checkMatrixFits(g, n3, values * 8);
+  std::vector<double> out(static_cast<std::size_t>(values));
+  const auto un3 = static_cast<std::size_t>(n3);
+  readMatrix(g, n3, [&](std::size_t r, std::size_t c, double v) { out[r * un3 + c] = v; });
   return out;
 }
 
@@ -400,9 +495,10 @@ std::vector<double> readMatrix(const Group& g, int n3) {
 // modes (or a Hessian to make them from).
 struct Analysis {
   std::vector<Atom> atoms;
-  std::vector<double> masses;  // amu; empty: by atomic number
-  std::vector<ModeRow> rows;   // 3N, or empty when there was no spectrum
-  std::vector<double> modes;   // [coordinate][column], 3N x 3N; empty: from the Hessian
+  std::vector<double> masses;         // amu; empty: by atomic number
+  std::vector<ModeRow> rows;          // 3N, or empty when there was no spectrum
+  std::vector<double> modes;          // [coordinate][column], 3N x 3N (the log's)
+  const Group* modesGroup = nullptr;  // or the group to read them from into the model
   std::vector<double> hessian;
   std::string source;  // names where the modes come from, for messages
 };
@@ -431,7 +527,7 @@ void fillModel(const TextInput& in, LoadContext& ctx, Analysis& an) {
   }
 
   std::optional<HessianModes> fromHessian;
-  if (an.modes.empty()) {
+  if (an.modes.empty() && !an.modesGroup) {
     std::vector<double> xyz;
     for (const Atom& a : an.atoms) xyz.insert(xyz.end(), a.xyz, a.xyz + 3);
     try {
@@ -454,6 +550,7 @@ void fillModel(const TextInput& in, LoadContext& ctx, Analysis& an) {
     throw LoadError(an.source + " gives " + std::to_string(fromHessian->ModeCount()) +
                     " vibrations, but the spectrum lists " + std::to_string(count));
 
+  if (an.modesGroup) checkMatrixFits(*an.modesGroup, n3, ModelBytesFor(n, count));
   AllocateModel(m, n, count, CountedBudget(in));
   m.AtomCount = n;
   orca_molden::StoreAtoms(m, an.atoms);
@@ -490,7 +587,16 @@ void fillModel(const TextInput& in, LoadContext& ctx, Analysis& an) {
       m.DepolRatio[k] = static_cast<float>(row.depol);
     }
   }
-  for (int r = 1; r <= n3; ++r) {
+  if (an.modesGroup) {
+    // Straight into the model: column j of the group is vibration k, or nothing.
+    std::vector<int> modeOfColumn(static_cast<std::size_t>(n3), 0);
+    for (int k = 1; k <= count; ++k) modeOfColumn[static_cast<std::size_t>(vib[k - 1])] = k;
+    readMatrix(*an.modesGroup, n3, [&](std::size_t r, std::size_t c, double v) {
+      if (const int k = modeOfColumn[c])
+        m.CartDisp[static_cast<int>(r) + 1][k] = static_cast<float>(v);
+    });
+  }
+  for (int r = 1; r <= n3 && !an.modesGroup; ++r) {
     float* to = m.CartDisp[r];
     if (fromHessian) {
       for (int k = 1; k <= count; ++k)
@@ -531,7 +637,7 @@ void readRun(TextInput& in, LoadContext& ctx, Sources& src) {
       throw LoadError(g->what() +
                       " has no $vibrational spectrum (or vibspectrum file) to say "
                       "which of its columns are vibrations and at what wavenumbers");
-    an.modes = readMatrix(*g, n3);
+    an.modesGroup = g;
     an.source = g->what();
     // Kept for new modes from other masses.
     if (const Group* h = resolve(src, ctx, kHessian)) an.hessian = readMatrix(*h, n3);
@@ -701,9 +807,15 @@ LogModes readLogModes(TextInput& in, int atoms) {
                  atomName(static_cast<std::size_t>(a)) + " in " + block + ", found " +
                  QuoteForMessage(TrimBlanks(s)));
         double* to = out.modes.data() + static_cast<std::size_t>(3 * (a - 1) + axis) * n3 + done;
-        for (int c = 0; c < width; ++c)
-          to[c] =
-              r.Real([&] { return "the displacement of mode " + std::to_string(done + c + 1); });
+        for (int c = 0; c < width; ++c) {
+          const std::string_view tok = r.Next();
+          const auto v = matrixNumber(tok);
+          if (!v)
+            r.Fail("expected the displacement of mode " + std::to_string(done + c + 1) +
+                   ", found " +
+                   (tok.empty() ? std::string("the end of the line") : QuoteForMessage(tok)));
+          to[c] = *v;
+        }
         if (!r.Done()) {
           r.Next();
           r.Fail("the row holds more than the " + std::to_string(width) + " modes of its block");

@@ -172,7 +172,7 @@ TEST(TurbomoleReader, CorpusHessianGivesTheSpectrumsWavenumbers) {
   double worst = 0;
   for (int k = 1; k <= 87; ++k)
     worst = std::max(worst, std::fabs(hm.frequency[k - 1] - folder.model.Freq[k]));
-  EXPECT_LT(worst, 0.5) << "largest difference in cm-1";
+  EXPECT_LT(worst, 0.1) << "largest difference in cm-1";
   RecordProperty("largest_difference_cm1", std::to_string(worst));
 
   // The folder without vib_normal_modes: its modes are the Hessian's, the same vectors up to sign.
