@@ -1,13 +1,9 @@
 // Reading speed (MB/s) of the newer readers beside the Gaussian 09 reader, on the same
-// molecules: the real outputs of the corpus (divinylbenzene in ORCA 5, Q-Chem 5.4, Gaussian 09
-// and a Gaussian 16 checkpoint, NWChem 7, CP2K's benzene in Molden; VASP's silicon OUTCAR) and
-// synthetic listings of a 300-atom molecule written here in each layout. The reader alone runs,
-// without the post-load steps.
-// Reading speed (MB/s) of the ORCA, Molden and phonopy readers beside the Gaussian 09 reader, on
-// the same molecules: the real outputs of the corpus (divinylbenzene in ORCA 5 and Gaussian 09,
-// CP2K's benzene in Molden, benzonitrile in phonopy) and synthetic listings of a 300-atom
-// molecule written here in each layout; and a large phonopy mesh.yaml, with its peak memory.
-// The reader alone runs, without the post-load steps.
+// molecules: the real outputs of the corpus (divinylbenzene in ORCA 5, Q-Chem 5.4, Gaussian 09,
+// a Gaussian 16 checkpoint and NWChem 7, CP2K's benzene in Molden, a Turbomole 7.2 run folder and
+// its aoforce log, VASP's silicon OUTCAR, benzonitrile in phonopy) and synthetic listings of a
+// 300-atom molecule written here in each layout; and a large phonopy mesh.yaml, with its peak
+// memory. The reader alone runs, without the post-load steps.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -418,6 +414,58 @@ std::string writePhonopy() {
   return path;
 }
 
+// Turbomole 5 layout: every group inline in control, the normal modes 3N x 3N.
+std::string writeTurbomole() {
+  const std::string path = (workDir() / "synthetic_turbomole.control").string();
+  if (fs::exists(path)) return path;
+  const int n3 = 3 * kAtoms;
+  std::string s = "$title\nsynthetic\n$coord\n";
+  for (int i = 1; i <= kAtoms; ++i)
+    s += fmt("%22.14f%22.14f%22.14f", coord(i, 1) / 0.529177, coord(i, 2) / 0.529177,
+             coord(i, 3) / 0.529177) +
+         "      " + symbol(i) + "\n";
+  s += "$vibrational spectrum\n#  mode     symmetry     wave number   IR intensity    selection "
+       "rules\n";
+  for (int j = 1; j <= n3; ++j)
+    s += j <= 6 ? fmt("%6.0f                        0.00         0.00000        -       -\n", j)
+                : fmt("%6.0f        a     %16.2f%16.5f       YES     YES\n", j, freq(j - 6),
+                      1.0 + j % 7);
+  s += "$vibrational normal modes\n";
+  for (int r = 1; r <= n3; ++r)
+    for (int c = 1; c <= n3; c += 5) {
+      s += fmt("%3.0f %3.0f", r, (c - 1) / 5 + 1);
+      for (int j = c; j < c + 5 && j <= n3; ++j) s += fmt("%15.10f", j <= 6 ? 0.0 : disp(j - 6, r));
+      s += "\n";
+    }
+  s += "$end\n";
+  std::ofstream(path) << s;
+  return path;
+}
+
+// A run folder: the reader gets an empty input named after the folder and opens what it needs;
+// the bytes are those of the files it reads.
+void runTurbomoleFolder(benchmark::State& state, const std::string& folder) {
+  if (!fs::is_directory(folder)) {
+    state.SkipWithError(("missing " + folder).c_str());
+    return;
+  }
+  int64_t bytes = 0;
+  for (const char* f : {"control", "coord", "vibspectrum", "vib_normal_modes", "hessian"})
+    bytes += static_cast<int64_t>(fs::file_size(fs::path(folder) / f));
+  for (auto _ : state) {
+    nmv::MoleculeModel model;
+    nmv::TForm2State form;
+    nmv::TspectraformState spectra;
+    nmv::CollectingDialog user;
+    nmv::LoadContext ctx(model, form, spectra, user, folder, workDir().string());
+    nmv::TextInput in = nmv::TextInput::FromString("", folder, ctx.pending);
+    nmv::ReadTurbomole(in, ctx);
+    if (model.ModeCount < 1) state.SkipWithError("no modes read");
+    benchmark::DoNotOptimize(model.CartDisp[1][1]);
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+
 void BM_Orca_Corpus(benchmark::State& s) {
   runReader(s, &nmv::ReadOrca, corpus("orca50_dvb_raman.out"));
 }
@@ -432,6 +480,14 @@ void BM_QChem_Corpus(benchmark::State& s) {
 }
 void BM_QChem_300Atoms(benchmark::State& s) {
   runReader(s, &nmv::ReadQChem, writeQChem());
+void BM_Turbomole_Corpus(benchmark::State& s) {
+  runTurbomoleFolder(s, corpus("turbomole72_aoforce"));
+}
+void BM_Turbomole_CorpusLog(benchmark::State& s) {
+  runReader(s, &nmv::ReadTurbomole, corpus("turbomole72_aoforce/vib.out"));
+}
+void BM_Turbomole_300Atoms(benchmark::State& s) {
+  runReader(s, &nmv::ReadTurbomole, writeTurbomole());
 }
 void BM_Orca_300Atoms(benchmark::State& s) {
   runReader(s, &nmv::ReadOrca, writeOrca());
@@ -525,6 +581,9 @@ BENCHMARK(BM_Vasp_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Phonopy_Corpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Phonopy_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Phonopy_LargeMesh)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Turbomole_Corpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Turbomole_CorpusLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Turbomole_300Atoms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "load/load_pipeline.h"
 
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "derived/force_const_file.h"
@@ -12,6 +13,7 @@
 #include "load/settings_files.h"
 #include "model/errors.h"
 #include "model/post_load.h"
+#include "readers/format_detection.h"
 #include "readers/format_table.h"
 #include "readers/model_helpers.h"
 
@@ -81,6 +83,18 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
   fresh.PlotShift = model.PlotShift;
   TForm2State formCopy = form;
 
+  // A folder is a run of the one format that reads folders, whichever entry is checked; its
+  // reader opens the files it needs inside it.
+  std::error_code ec;
+  const bool folder = std::filesystem::is_directory(path, ec);
+  if (folder) {
+    const auto found = DetectFormat(path);
+    if (!found)
+      throw LoadError(path +
+                      ": a folder, and not a run folder that can be read (Turbomole: control, "
+                      "or vibspectrum with hessian or vib_normal_modes)");
+    formCopy.CheckedFormat = *found;
+  }
   LoadContext ctx(fresh, formCopy, spectra, user, path, options.outputDir);
   const InputFormatId format = formCopy.CheckedFormat;
   const FormatInfo& row = FormatOf(format);
@@ -88,7 +102,8 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
   fresh.AtomTypeIsAtomicNumber = row.atomicNumbers;
   fresh.LoadOk = true;
   {
-    TextInput in(path, ctx.pending, CheckMode::Checked);
+    TextInput in = folder ? TextInput::FromString("", path, ctx.pending)
+                          : TextInput(path, ctx.pending, CheckMode::Checked);
     row.read(in, ctx);
     in.Close();
   }

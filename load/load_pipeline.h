@@ -24,7 +24,8 @@ struct LoadOutcome {
   std::vector<std::string> warnings;  // side files or settings that could not be written
 };
 
-// Loads `path` with the reader of the form's checked format into a fresh model. Only a load
+// Loads `path` with the reader of the form's checked format into a fresh model (a folder: with
+// the reader of the run it holds, which then becomes the checked format). Only a load
 // that succeeds and yields atoms replaces `model` and applies its effects to `form` (atom-count
 // label, Plot button, mode range, "Linear"); a refused load leaves both as they were. Errors
 // throw LoadError, also with both left as they were.

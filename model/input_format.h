@@ -23,6 +23,7 @@ enum class InputFormatId : int {
   Orca = 16,
   Molden = 17,
   Fchk = 18,
+  Turbomole = 19,
   QChem = 20,
   NWChem = 21,
   Vasp = 22,

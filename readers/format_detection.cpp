@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -149,6 +150,12 @@ std::optional<InputFormatId> DetectFormatOfText(const std::string& head) {
 }
 
 std::optional<InputFormatId> DetectFormat(const std::string& path) {
+  // A folder is read only as a Turbomole (or xtb) run.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    if (SniffTurbomoleFolder(path)) return InputFormatId::Turbomole;
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw LoadError("Cannot open " + path + ": " + std::strerror(errno));
   std::string head(256 * 1024, '\0');

@@ -1,6 +1,7 @@
 // The readers, one per input format, and the content sniffers the format table lists.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "model/input_format.h"
@@ -34,6 +35,9 @@ void ReadQChem(TextInput& in, LoadContext& ctx);
 void ReadNWChem(TextInput& in, LoadContext& ctx);
 void ReadVasp(TextInput& in, LoadContext& ctx);
 void ReadPhonopy(TextInput& in, LoadContext& ctx);
+// A Turbomole run folder (the input is then empty, named after the folder), its control file or
+// another of its data-group files, or the aoforce log.
+void ReadTurbomole(TextInput& in, LoadContext& ctx);
 
 // Content sniffers: true when the start of a file shows the format's banner or layout. Each
 // looks only for its own marks; the format table says in which order they are tried.
@@ -53,9 +57,12 @@ bool SniffGaussian09(std::string_view head);
 bool SniffOrca(std::string_view head);
 bool SniffMolden(std::string_view head);
 bool SniffFchk(std::string_view head);
-bool SniffQChem(std::string_view head);  // the Q-Chem banner
+bool SniffQChem(std::string_view head);   // the Q-Chem banner
 bool SniffNWChem(std::string_view head);  // the banner "Northwest Computational Chemistry Package"
 bool SniffVasp(std::string_view head);
 bool SniffPhonopy(std::string_view head);  // top-level "nqpoint:" and "natom:" lines
+bool SniffTurbomole(std::string_view head);
+// A folder holding control, or vibspectrum beside hessian or vib_normal_modes (xtb).
+bool SniffTurbomoleFolder(const std::string& folder);
 
 }  // namespace nmv

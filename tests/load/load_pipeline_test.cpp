@@ -174,6 +174,40 @@ TEST(LoadPipeline, FailedLoadsOfEveryBrokenFixtureLeaveTheFoldersAsTheyWere) {
   EXPECT_GT(checked, 100);
 }
 
+// A Turbomole run folder loads whichever format is checked, and checks Turbomole; it gives what
+// its control file gives. A folder that holds no run is refused.
+TEST(LoadPipeline, AFolderLoadsAsTheRunItHolds) {
+  const std::string corpus = test::CorpusDir();
+  if (corpus.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
+  const std::string run = corpus + "/turbomole72_aoforce";
+  Session folder;
+  folder.form.CheckedFormat = InputFormatId::Kvat;
+  ASSERT_TRUE(folder.load(run).loaded);
+  EXPECT_EQ(folder.form.CheckedFormat, InputFormatId::Turbomole);
+  EXPECT_EQ(folder.form.FileName, run);
+  EXPECT_EQ(folder.form.Label2, "31 atoms");
+  EXPECT_EQ(test::ReadFile(folder.out.file("config/vimo.par")), run + "\r\n18\r\n");
+  Session control;
+  control.form.CheckedFormat = InputFormatId::Turbomole;
+  ASSERT_TRUE(control.load(run + "/control").loaded);
+  EXPECT_EQ(control.model.ModeCount, 87);
+  EXPECT_EQ(control.model.Freq, folder.model.Freq);
+  for (int i = 1; i <= 31; ++i)
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(control.model.Coords[i][c], folder.model.Coords[i][c]);
+  for (const char* f : {"file.x", "file.tab", "file.sc", "dapo.txt"})
+    EXPECT_EQ(test::ReadFile(control.out.file(f)), test::ReadFile(folder.out.file(f))) << f;
+
+  Session empty;
+  try {
+    empty.load(empty.out.path());
+    ADD_FAILURE() << "an empty folder loaded";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("a folder, and not a run folder"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(empty.form.CheckedFormat, InputFormatId::Kvat);
+}
+
 // What a successful CP2K or CASTEP load leaves beside the side files: the scratch copy is not
 // among them, the S-matrix and force-constant files are.
 TEST(LoadPipeline, ReaderFilesAreWrittenOnlyByASuccessfulLoad) {
@@ -205,6 +239,12 @@ TEST(LoadPipeline, CountsTheFileCannotHoldAreRefusedNamingFileAndLine) {
   for (int j = 0; j < 4200; ++j) orca += "  " + std::to_string(j) + ":  100.00 cm**-1\n";
   orca += "\nNORMAL MODES\n";
   const int orcaModesLine = 2 + 1400 + 2 + 1 + 4200 + 2;
+  std::string turbomole = "$coord\n";
+  for (int i = 0; i < 1400; ++i) turbomole += " " + std::to_string(i) + ".0 0.0 0.0 h\n";
+  turbomole += "$vibrational spectrum\n";
+  for (int j = 1; j <= 4200; ++j) turbomole += std::to_string(j) + " a 100.0 1.0\n";
+  turbomole += "$vibrational normal modes\n 1  1  0.1 0.2 0.3 0.4 0.5\n$end\n";
+  const int turbomoleModesLine = 1 + 1400 + 1 + 4200 + 1;
   const SizingCase cases[] = {
       {"KVAT: 60 million atoms in 13 bytes", InputFormatId::Kvat, "0 0 60000000\n",
        ":1: ", "60000000 atoms and 0 modes cannot fit in the 0 bytes left in the file"},
@@ -220,6 +260,9 @@ TEST(LoadPipeline, CountsTheFileCannotHoldAreRefusedNamingFileAndLine) {
        ":2: ", "99999 atoms cannot fit"},
       {"ORCA normal modes", InputFormatId::Orca, orca, ":" + std::to_string(orcaModesLine) + ": ",
        "the 4200 x 4200 normal modes of 1400 atoms cannot fit"},
+      {"Turbomole normal modes", InputFormatId::Turbomole, turbomole,
+       ":" + std::to_string(turbomoleModesLine) + ": ",
+       "the 3N x 3N = 4200 x 4200 numbers of the $vibrational normal modes group"},
   };
   for (const SizingCase& c : cases) {
     SCOPED_TRACE(c.name);

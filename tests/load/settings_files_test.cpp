@@ -26,6 +26,7 @@ TEST(ParFile, EveryFormatRoundTripsWithItsCodeAndRestoresTheFolder) {
       {InputFormatId::NWChem, "20"},
       {InputFormatId::Vasp, "21"},
       {InputFormatId::Phonopy, "22"},
+      {InputFormatId::Turbomole, "18"},
   };
   ASSERT_EQ(std::size(codes), kFormats.size());
   for (const auto& [id, code] : codes) EXPECT_EQ(std::to_string(FormatOf(id).parCode), code);

@@ -43,6 +43,10 @@ TEST(FormatDetection, RecognisesBannersAndTheSMatrixHeader) {
       {"mesh: [ 1, 1, 1 ]\nnqpoint: 1\nnatom:   13\n", InputFormatId::Phonopy},
       {"nqpoint: 2\nnatom:    3\nreciprocal_lattice:\n", InputFormatId::Phonopy},
       {"nqpoint: 2\n", std::nullopt},
+      {"$title\n$coord    file=coord\n", InputFormatId::Turbomole},
+      {"$vibrational spectrum\n#  mode     symmetry\n", InputFormatId::Turbomole},
+      {"\n  a o f o r c e - program\n", InputFormatId::Turbomole},
+      {"$ a dollar and a blank\n", std::nullopt},
       {"[Molden Format] of the manual\n", std::nullopt},
       {"Title Card Required\nFreq      RB3LYP      STO-3G\n"
        "Number of atoms                            I               20\n",
@@ -88,6 +92,11 @@ TEST(FormatDetection, NamesTheFormatOfEveryCorpusFile) {
       {"nwchem70_dvb_ir.out", InputFormatId::NWChem},
       {"vasp544_Si_ibrion7.OUTCAR", InputFormatId::Vasp},
       {"phonopy_benzonitrile_mesh.yaml", InputFormatId::Phonopy},
+      {"turbomole72_aoforce", InputFormatId::Turbomole},
+      {"turbomole72_aoforce/control", InputFormatId::Turbomole},
+      {"turbomole72_aoforce/vib.out", InputFormatId::Turbomole},
+      {"turbomole72_aoforce/vibspectrum", InputFormatId::Turbomole},
+      {"turbomole72_aoforce/hessian", InputFormatId::Turbomole},
   };
   for (const auto& [name, format] : files)
     EXPECT_EQ(DetectFormat(dir + "/" + name), format) << name;
@@ -104,6 +113,14 @@ TEST(FormatDetection, NamesTheFormatOfTheVaspFixtures) {
   for (const char* name : {"h2o_ibrion5_nwrite3.OUTCAR", "co_on_pt_selective.OUTCAR"})
     EXPECT_EQ(DetectFormat(test::SourceDir() + "/tests/data/vasp/" + name), InputFormatId::Vasp)
         << name;
+// The project's Turbomole fixtures: files and folders; a folder without a run is nothing.
+TEST(FormatDetection, RecognisesTurbomoleFilesAndFolders) {
+  const std::string data = test::SourceDir() + "/tests/data/turbomole/";
+  for (const char* name : {"water_tm5.control", "water_aoforce.out", "xtb_water",
+                           "xtb_water/vibspectrum", "xtb_water/hessian"})
+    EXPECT_EQ(DetectFormat(data + name), InputFormatId::Turbomole) << name;
+  EXPECT_EQ(DetectFormat(data + "bad"), std::nullopt);
+  EXPECT_EQ(DetectFormat(data + "xtb_water/water.xyz"), std::nullopt);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ TEST(FormatTable, MenuOrderCaptionsAndComponentNames) {
       {"ORCA1", "ORCA"},
       {"Molden1", "Molden"},
       {"GaussianFchk1", "Gaussian fchk"},
+      {"Turbomole1", "Turbomole"},
       {"QChem1", "Q-Chem"},
       {"NWChem1", "NWChem"},
       {"VASP1", "VASP"},
@@ -92,6 +93,8 @@ TEST(FormatTable, OpenDialogFiltersAndWhatAtomTypeHolds) {
       {InputFormatId::NWChem, "NWChem output (*.out *.nwout)|*.out;*.nwout", true},
       {InputFormatId::Vasp, "VASP OUTCAR (OUTCAR*)|OUTCAR*;*.OUTCAR", true},
       {InputFormatId::Phonopy, "phonopy (*.yaml)|*.yaml", true},
+      {InputFormatId::Turbomole, "Turbomole (control vibspectrum *.out)|control;vibspectrum;*.out",
+       true},
   };
   ASSERT_EQ(std::size(cases), kFormats.size());
   for (const Case& c : cases) {
@@ -105,7 +108,7 @@ TEST(FormatTable, BatchNamesListEveryFormatInMenuOrder) {
   EXPECT_EQ(BatchFormatNames(),
             "kvat, kvat-old, cadpac5, gaussian94, gaussian90, cadpac4, mopac, gaussian98, "
             "short-g94, gaussian03, gaussian09, castep, cp2k, mopac2016, orca, molden, fchk, "
-            "qchem, nwchem, vasp, phonopy");
+            "turbomole, qchem, nwchem, vasp, phonopy");
 }
 
 // Detection tries the sniffers by rank: the banners that contain other formats' words first,
