@@ -282,6 +282,10 @@ std::string writeFchk(bool storedModes = true) {
   fchkArray(s, "Vib-Modes", modes * n3, [&](std::size_t t) {
     return disp(static_cast<int>(t / n3) + 1, static_cast<int>(t % n3) + 1) / std::sqrt(0.045 * n3);
   });
+  std::ofstream(path) << s;
+  return path;
+}
+
 // The projected analysis only (a real output also prints the unprojected one, which the
 // reader passes over faster): geometry, eigenvectors, derivative dipoles, IR intensities.
 std::string writeNWChem() {

@@ -141,6 +141,13 @@ TEST_F(ViewerTest, AFileDroppedOnTheMainFormOrThePlotWindowLoads) {
     ASSERT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(state().model.AtomCount, target == &form() ? 5 : 2);
   }
+  // A folder, an xtb run, loads as the run it holds.
+  QMimeData folder;
+  folder.setUrls({QUrl::fromLocalFile(QString::fromStdString(DataFile("turbomole/xtb_water")))});
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
+  static_cast<QObject*>(&form())->event(&drop);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(state().model.AtomCount, 3);
 }
 
 // Isotopes load the file again with other masses; a file without a Hessian keeps its modes.
@@ -159,6 +166,22 @@ TEST_F(ViewerTest, IsotopesNeedAHessianAndKeepThePreviousModesWhenRefused) {
   EXPECT_EQ(state().model.Freq[1], first);
   EXPECT_TRUE(state().MassChanges.empty());
   EXPECT_THROW(viewer->ApplyMassChanges("1=banana"), std::runtime_error);
+
+  // A checkpoint holds its Hessian: deuterium lowers the C-H stretches, the file's masses
+  // bring them back.
+  const std::string fchk = CorpusDir() + "/fchk16_dvb_ir.fchk";
+  if (CorpusDir().empty() || !std::filesystem::exists(fchk)) GTEST_SKIP() << "corpus absent";
+  form().FormatClick(InputFormatId::Fchk);
+  LoadThroughMenu(fchk);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  const int top = state().model.ModeCount;
+  const float stretch = state().model.Freq[top];
+  viewer->ApplyMassChanges("H=D");
+  EXPECT_EQ(state().MassChanges, "H=D");
+  EXPECT_LT(state().model.Freq[top], 0.8f * stretch);
+  viewer->ApplyMassChanges("");
+  EXPECT_NEAR(state().model.Freq[top], stretch, 0.01);
+  EXPECT_TRUE(state().MassChanges.empty());
 }
 
 TEST_F(ViewerTest, EveryLoadReadsTheSpectrumTableAgain) {
