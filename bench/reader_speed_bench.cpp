@@ -333,6 +333,9 @@ std::string writeNWChem() {
          fmt(" %11.6f %15.3f %13.3f", 0.0001, 0.002, j <= 6 ? 0.0 : 1.0 + j % 7) +
          fmt(" %11.3f\n", 0.5);
   s += rule;
+  std::ofstream(path) << s;
+  return path;
+}
 // A VASP OUTCAR of IBRION = 5: the POTCAR sections and the run's parameters, electronic steps
 // that the reader passes over, and the 3N eigenvector blocks of the dynamical matrix.
 std::string writeVasp() {
@@ -370,6 +373,8 @@ std::string writeVasp() {
   }
   s += " \n\n\n----------------------------------------------------------------------------\n";
   std::ofstream(path) << s;
+  return path;
+}
 // A phonopy mesh.yaml of `atoms` atoms in a cubic box with `qpoints` wave vectors, each with
 // every band's eigenvector, written line by line (the large files are never held whole).
 void writePhonopyMesh(const std::string& path, int atoms, int qpoints) {
@@ -484,6 +489,7 @@ void BM_QChem_Corpus(benchmark::State& s) {
 }
 void BM_QChem_300Atoms(benchmark::State& s) {
   runReader(s, &nmv::ReadQChem, writeQChem());
+}
 void BM_Turbomole_Corpus(benchmark::State& s) {
   runTurbomoleFolder(s, corpus("turbomole72_aoforce"));
 }
@@ -508,6 +514,7 @@ void BM_Fchk_300Atoms(benchmark::State& s) {
 // The same checkpoint without stored modes: the modes come from its Hessian.
 void BM_Fchk_300Atoms_Hessian(benchmark::State& s) {
   runReader(s, &nmv::ReadFchk, writeFchk(false));
+}
 void BM_NWChem_Corpus(benchmark::State& s) {
   runReader(s, &nmv::ReadNWChem, corpus("nwchem70_dvb_ir.out"));
 }
@@ -522,6 +529,7 @@ void BM_Vasp_Corpus(benchmark::State& s) {
 }
 void BM_Vasp_300Atoms(benchmark::State& s) {
   runReader(s, &nmv::ReadVasp, writeVasp());
+}
 void BM_Phonopy_Corpus(benchmark::State& s) {
   runReader(s, &nmv::ReadPhonopy, corpus("phonopy_benzonitrile_mesh.yaml"));
 }
