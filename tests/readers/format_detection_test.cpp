@@ -113,6 +113,8 @@ TEST(FormatDetection, NamesTheFormatOfTheVaspFixtures) {
   for (const char* name : {"h2o_ibrion5_nwrite3.OUTCAR", "co_on_pt_selective.OUTCAR"})
     EXPECT_EQ(DetectFormat(test::SourceDir() + "/tests/data/vasp/" + name), InputFormatId::Vasp)
         << name;
+}
+
 // The project's Turbomole fixtures: files and folders; a folder without a run is nothing.
 TEST(FormatDetection, RecognisesTurbomoleFilesAndFolders) {
   const std::string data = test::SourceDir() + "/tests/data/turbomole/";
