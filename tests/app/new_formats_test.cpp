@@ -26,11 +26,14 @@ TEST_P(NewFormats, EveryBatchCommandTakesTheRealFile) {
   const std::string path = corpus + "/" + c.file;
   if (corpus.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
   test::TempDir dir;
-  auto nmv = [&](const std::string& args, std::string* out) {
-    return test::RunCommand("cd '" + dir.path() + "' && '" NMV_BINARY "' " + args + " 2>&1", out);
+  // Messages on standard error go with the output, except for the JSON.
+  auto nmv = [&](const std::string& args, std::string* out, bool json = false) {
+    return test::RunCommand(
+        "cd '" + dir.path() + "' && '" NMV_BINARY "' " + args + (json ? " 2>/dev/null" : " 2>&1"),
+        out);
   };
   std::string out;
-  ASSERT_EQ(nmv("info --json '" + path + "' 2>/dev/null", &out), 0) << out;
+  ASSERT_EQ(nmv("info --json '" + path + "'", &out, true), 0) << out;
   const auto j = nlohmann::json::parse(out);
   EXPECT_EQ(j["format"], c.format);
   EXPECT_EQ(j["atom_count"], c.atoms);

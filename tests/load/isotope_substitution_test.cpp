@@ -147,7 +147,7 @@ TEST(IsotopeSubstitution, RefusesWhatCannotBeApplied) {
 }
 
 // A Gaussian 16 checkpoint with its Hessian: the file's own masses named again give the file's
-// frequencies; deuterium moves the C-H stretches down by about sqrt(2) and the IR intensities
+// frequencies; deuterium moves the C-H stretches down as C-D oscillators and the IR intensities
 // come from the dipole derivatives.
 TEST(IsotopeSubstitution, CheckpointHessianGivesTheFilesModesAndThoseOfItsIsotopologue) {
   const std::string corpus = test::CorpusDir();
@@ -180,7 +180,9 @@ TEST(IsotopeSubstitution, CheckpointHessianGivesTheFilesModesAndThoseOfItsIsotop
   const MoleculeModel deuterated = load("H=D");
   ASSERT_EQ(deuterated.ModeCount, file.ModeCount);
   const int top = file.ModeCount;
-  EXPECT_NEAR(deuterated.Freq[top] / file.Freq[top], 1 / std::sqrt(2.0), 0.03);
+  // A C-H oscillator becomes a C-D one: sqrt(mu(C,H) / mu(C,D)) = 0.734, less the coupling.
+  EXPECT_NEAR(deuterated.Freq[top] / file.Freq[top],
+              std::sqrt(reducedMass(12, 1.00782503) / reducedMass(12, 2.01410178)), 0.02);
   EXPECT_FALSE(IsUnknownValue(deuterated.IrIntensity[top]));
   EXPECT_FLOAT_EQ(deuterated.AtomMass[20], 2.01410177812f);
 }
