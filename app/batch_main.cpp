@@ -1,5 +1,6 @@
-// nmv: runs `nmv info` itself, without the GUI libraries; everything else (the viewer, render,
-// animate, spectrum, help) is the program nmv-gui beside this one, started in its place.
+// nmv: runs `nmv info` and `nmv displace` itself, without the GUI libraries; everything else (the
+// viewer, render, animate, spectrum, help) is the program nmv-gui beside this one, started in its
+// place.
 //
 // Loading Qt's libraries costs a batch process more than reading a large log, and `info` draws
 // nothing, so it lives in this small program. The sibling is found through /proc/self/exe, never
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/displace_command.h"
 #include "app/info_command.h"
 
 namespace {
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   std::vector<std::string> rest(argv + 1, argv + argc);
   if (!rest.empty() && rest[0] == "info") return nmv::RunCommandsOf(rest, {&nmv::AddInfoCommand});
+  if (!rest.empty() && rest[0] == "displace")
+    return nmv::RunCommandsOf(rest, {&nmv::AddDisplaceCommand});
 
   const std::string folder = ownFolder();
   if (folder.empty()) {

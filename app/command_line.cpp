@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/displace_command.h"
 #include "app/info_command.h"
 #include "app/picture_command.h"
 #include "app/spectrum_command.h"
@@ -12,7 +13,7 @@ namespace nmv {
 
 namespace {
 
-const char* kCommands[] = {"info", "render", "animate", "spectrum"};
+const char* kCommands[] = {"info", "render", "animate", "spectrum", "displace"};
 
 }  // namespace
 
@@ -22,8 +23,8 @@ bool IsBatchCommand(const std::string& word) {
 }
 
 int RunBatchCommand(const std::vector<std::string>& args) {
-  return RunCommandsOf(
-      args, {&AddInfoCommand, &AddRenderCommand, &AddAnimateCommand, &AddSpectrumCommand});
+  return RunCommandsOf(args, {&AddInfoCommand, &AddRenderCommand, &AddAnimateCommand,
+                              &AddSpectrumCommand, &AddDisplaceCommand});
 }
 
 }  // namespace nmv
