@@ -8,22 +8,9 @@
 
 #include "app/batch_load.h"
 #include "derived/displaced_geometry.h"
-#include "derived/side_file_io.h"
 #include "model/number_text.h"
 
 namespace nmv {
-
-namespace {
-
-// The file of frame f of `count` for kinds that hold one geometry: "ts.gjf" -> "ts_1.gjf".
-std::string framePath(const std::string& out, int f, int count) {
-  if (count == 1) return out;
-  const std::filesystem::path p(out);
-  const std::string stem = p.stem().string(), ext = p.extension().string();
-  return (p.parent_path() / (stem + "_" + std::to_string(f + 1) + ext)).string();
-}
-
-}  // namespace
 
 BatchCommand AddDisplaceCommand(CLI::App& nmv) {
   struct Options {
@@ -87,22 +74,13 @@ BatchCommand AddDisplaceCommand(CLI::App& nmv) {
         } catch (const std::invalid_argument& e) {
           return UsageError(*cmd, e.what());
         }
-        const std::string title = std::filesystem::path(o->req.file).filename().string() +
-                                  " mode " + std::to_string(mode) + ", " +
-                                  FixedText(m.Freq[mode], 2) + " cm-1" +
-                                  (unit == DisplacementUnit::NormalCoordinate ? ", q" : ", A");
-        const int files = kind == GeometryFile::Xyz ? 1 : static_cast<int>(frames.size());
-        for (int f = 0; f < files; ++f) {
-          const std::vector<DisplacedFrame> these =
-              kind == GeometryFile::Xyz
-                  ? frames
-                  : std::vector<DisplacedFrame>{frames[static_cast<std::size_t>(f)]};
-          const std::string path = framePath(o->out, f, files);
-          if (auto err = WriteFileReplacing(path, DisplacedGeometryText(m, these, kind, title))) {
-            std::cerr << "nmv: " << *err << "\n";
-            return 1;
-          }
-          std::cerr << "nmv: wrote " << path << "\n";
+        const std::string title = DisplacementTitle(o->req.file, m, mode, unit);
+        try {
+          for (const std::string& path : WriteDisplacedGeometries(m, frames, kind, title, o->out))
+            std::cerr << "nmv: wrote " << path << "\n";
+        } catch (const std::runtime_error& e) {
+          std::cerr << "nmv: " << e.what() << "\n";
+          return 1;
         }
         return 0;
       }};

@@ -49,6 +49,9 @@ class ViewerRequests {
   virtual void PrintPicture() = 0;
   // "Save BMP", "Save JPG", "Save GIF": asks for the file name, then writes the picture.
   virtual void SavePicture(PictureFile kind) = 0;
+  // "Save displaced geometry": asks for the file name, then writes the geometry moved by -0.1 and
+  // +0.1 A along the mode shown (or the most imaginary one when none is shown yet).
+  virtual void SaveDisplacedGeometry() = 0;
   // Reads the spectrum table named by the spectrum dialog again (after OK). Throws LoadError.
   virtual void ReloadSpectrumTable() = 0;
   // A key typed in another window, for the plot window's key handlers: the platform's key code

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "derived/side_file_io.h"
 #include "model/elements.h"
 #include "model/number_text.h"
 
@@ -155,6 +156,38 @@ std::string DisplacedGeometryText(const MoleculeModel& m, const std::vector<Disp
       return "$coord\n" + atoms(frames[0], 1 / kBohrA) + "$end\n";
   }
   return s;
+}
+
+std::string DisplacementTitle(const std::string& source, const MoleculeModel& m, int mode,
+                              DisplacementUnit unit) {
+  return std::filesystem::path(source).filename().string() + " mode " + std::to_string(mode) +
+         ", " + FixedText(m.Freq[mode], 2) + " cm-1" +
+         (unit == DisplacementUnit::NormalCoordinate ? ", q" : ", A");
+}
+
+std::vector<std::string> WriteDisplacedGeometries(const MoleculeModel& m,
+                                                  const std::vector<DisplacedFrame>& frames,
+                                                  GeometryFile kind, const std::string& title,
+                                                  const std::string& out) {
+  const int files = kind == GeometryFile::Xyz ? 1 : static_cast<int>(frames.size());
+  std::vector<std::string> written;
+  for (int f = 0; f < files; ++f) {
+    std::string path = out;
+    if (files > 1) {
+      const std::filesystem::path p(out);
+      path = (p.parent_path() /
+              (p.stem().string() + "_" + std::to_string(f + 1) + p.extension().string()))
+                 .string();
+    }
+    const std::vector<DisplacedFrame> these =
+        kind == GeometryFile::Xyz
+            ? frames
+            : std::vector<DisplacedFrame>{frames[static_cast<std::size_t>(f)]};
+    if (auto err = WriteFileReplacing(path, DisplacedGeometryText(m, these, kind, title)))
+      throw std::runtime_error(*err);
+    written.push_back(path);
+  }
+  return written;
 }
 
 }  // namespace nmv

@@ -39,4 +39,16 @@ bool GeometryFileOf(const std::string& path, GeometryFile& kind);
 std::string DisplacedGeometryText(const MoleculeModel& m, const std::vector<DisplacedFrame>& frames,
                                   GeometryFile kind, const std::string& title);
 
+// "water.fchk mode 1, -412.35 cm-1, A": what the files' comment and title lines start with.
+std::string DisplacementTitle(const std::string& source, const MoleculeModel& m, int mode,
+                              DisplacementUnit unit);
+
+// Writes the frames to `out`: every frame in it for XYZ, else one input per frame, NAME_1.EXT,
+// NAME_2.EXT ... from -A to +A (`out` itself for a single frame). Each file appears whole or not
+// at all. Returns the paths written; throws std::runtime_error "Cannot write PATH: reason".
+std::vector<std::string> WriteDisplacedGeometries(const MoleculeModel& m,
+                                                  const std::vector<DisplacedFrame>& frames,
+                                                  GeometryFile kind, const std::string& title,
+                                                  const std::string& out);
+
 }  // namespace nmv

@@ -86,6 +86,8 @@ void TForm2::buildMenus() {
       [this] { Guarded(this, [this] { services_.SavePicture(PictureFile::Gif); }); });
   add(file, "SaveAnimation1", QStringLiteral("Save Animation"),
       [this] { Guarded(this, [this] { services_.ShowWindow(ViewerWindow::AnimationDialog); }); });
+  add(file, "SaveDisplacedGeometry1", QStringLiteral("Save displaced geometry"),
+      [this] { Guarded(this, [this] { services_.SaveDisplacedGeometry(); }); });
   add(file, "Isotopes1", QStringLiteral("Isotopes..."),
       [this] { Guarded(this, [this] { services_.ShowWindow(ViewerWindow::IsotopeDialog); }); });
   add(

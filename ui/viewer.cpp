@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QPrinter>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 #include "appcore/refresh_picture.h"
+#include "derived/displaced_geometry.h"
 #include "load/load_pipeline.h"
 #include "model/isotopes.h"
 #include "output/bmp_file.h"
@@ -207,6 +209,32 @@ std::string Viewer::outputPath(const std::string& name) const {
   const std::filesystem::path p(name);
   if (p.is_absolute() || options_.outputDir.empty() || options_.outputDir == ".") return name;
   return (std::filesystem::path(options_.outputDir) / p).string();
+}
+
+void Viewer::SaveDisplacedGeometry() {
+  if (state_.model.AtomCount < 1 || state_.model.ModeCount < 1)
+    throw std::runtime_error("Load a file first: there is no mode to move along.");
+  const auto path = RunSaveDialog(
+      mainForm_.get(), "Geometry (*.xyz *.gjf *.com *.inp coord)|*.xyz;*.gjf;*.com;*.inp;coord",
+      state_.form.InitialDir);
+  if (!path) return;
+  std::string text = "Written:";
+  for (const std::string& f : SaveDisplacedGeometryTo(path->toStdString())) text += "\n" + f;
+  ShowMessage(mainForm_.get(), QString::fromStdString(text));
+}
+
+std::vector<std::string> Viewer::SaveDisplacedGeometryTo(const std::string& path) {
+  const MoleculeModel& m = state_.model;
+  GeometryFile kind;
+  if (!GeometryFileOf(path, kind))
+    throw std::runtime_error(path + ": name the file .xyz, .gjf, .com, .inp or coord.");
+  int mode =
+      m.SelectedMode >= 1 && m.SelectedMode <= m.ModeCount ? m.SelectedMode : MostImaginaryMode(m);
+  if (mode == 0) mode = std::clamp(state_.form.SpinEdit1, 1, m.ModeCount);
+  const auto frames = DisplacedGeometries(m, mode, 0.1, DisplacementUnit::Angstrom, 2);
+  return WriteDisplacedGeometries(
+      m, frames, kind, DisplacementTitle(state_.form.FileName, m, mode, DisplacementUnit::Angstrom),
+      outputPath(path));
 }
 
 void Viewer::ReloadSpectrumTable() {

@@ -87,6 +87,9 @@ class Viewer : public QObject, public ViewerRequests, public AnimationView {
   void RefreshPicture() override;
   void PrintPicture() override { PrintOnPrinter(); }
   void SavePicture(PictureFile kind) override;
+  void SaveDisplacedGeometry() override;
+  // The same into `path` (.xyz, .gjf, .com, .inp, coord); returns the files written.
+  std::vector<std::string> SaveDisplacedGeometryTo(const std::string& path);
   void ReloadSpectrumTable() override;
   void ForwardKeyToPlotWindow(int key, const std::string& text) override;
   void SetMainCaption(const std::string& caption) override;

@@ -150,6 +150,24 @@ TEST_F(ViewerTest, AFileDroppedOnTheMainFormOrThePlotWindowLoads) {
   EXPECT_EQ(state().model.AtomCount, 3);
 }
 
+// The geometry moved along the mode on show, for the next optimisation.
+TEST_F(ViewerTest, SaveDisplacedGeometryWritesTheModeShown) {
+  LoadThroughMenu(ExampleFile());
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  ClickPlot();
+  nextSave = out.file("moved.xyz");
+  form().findChild<QAction*>("SaveDisplacedGeometry1")->trigger();
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  const std::string xyz = ReadFile(out.file("moved.xyz"));
+  EXPECT_NE(xyz.find("chfclbrf.inp mode " + std::to_string(state().model.SelectedMode)),
+            std::string::npos)
+      << xyz;
+  EXPECT_EQ(std::count(xyz.begin(), xyz.end(), '\n'), 2 * (5 + 2));
+  nextSave = out.file("moved.pdb");
+  form().findChild<QAction*>("SaveDisplacedGeometry1")->trigger();
+  EXPECT_EQ(errors.size(), 1u);
+}
+
 // Isotopes load the file again with other masses; a file without a Hessian keeps its modes.
 TEST_F(ViewerTest, IsotopesNeedAHessianAndKeepThePreviousModesWhenRefused) {
   LoadThroughMenu(ExampleFile());
