@@ -45,19 +45,6 @@ struct Header {
   double cell[3][3] = {};  // a, b, c; x y z each
 };
 
-int32_t askWaveVector(TextInput& in, LoadContext& ctx, int32_t count) {
-  const std::string answer = ctx.user.InputBox(std::to_string(count) + " wave vectors found",
-                                               "Input the required vector:", "1");
-  const auto v = ParseIntTrimmed(answer);
-  if (!v)
-    in.FailOnLastLine("the wave vector chosen must be a whole number, found " +
-                      QuoteForMessage(answer));
-  if (*v < 1 || *v > count)
-    in.FailOnLastLine("wave vector " + std::to_string(*v) + " is not in the file, which has " +
-                      std::to_string(count) + " wave vectors (1.." + std::to_string(count) + ")");
-  return *v;
-}
-
 Header readHeader(TextInput& in, LoadContext& ctx) {
   Header h;
   for (;;) {
@@ -74,7 +61,7 @@ Header readHeader(TextInput& in, LoadContext& ctx) {
       ctx.model.ModeCountAlt = h.branches;
     } else if (key == " Number of wavev") {
       const int32_t w = in.FieldToInt(WideField(s, 23, 5), "the number of wave vectors");
-      h.chosen = askWaveVector(in, ctx, w);
+      h.chosen = AskWaveVector(in, ctx, w);
     } else if (key == " Unit cell vecto") {
       static const char* names[3] = {"a", "b", "c"};
       for (int v = 0; v < 3; ++v) {

@@ -49,6 +49,7 @@
 #include "model/number_text.h"
 #include "readers/blanks.h"
 #include "readers/model_helpers.h"
+#include "readers/plain_decimal.h"
 #include "readers/readers.h"
 #include "readers/record.h"
 #include "readers/scratch_file.h"
@@ -250,34 +251,6 @@ void rowValues(const TextInput& in, LoadContext& ctx, std::string_view label, co
   }
 }
 
-// The usual "-0.12" of a displacement line, read in one pass over its characters: a sign, at
-// most 15 digits with one decimal point between them, then a blank or the end of the line.
-// Anything else is left to the general parser (false).
-inline bool parsePlainDecimal(const char* d, std::size_t size, std::size_t& at, float& out) {
-  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  std::size_t j = at;
-  const bool negative = j < size && d[j] == '-';
-  j += negative;
-  uint64_t mantissa = 0;
-  const std::size_t intStart = j;
-  while (j < size && static_cast<unsigned char>(d[j] - '0') < 10)
-    mantissa = mantissa * 10 + static_cast<unsigned>(d[j++] - '0');
-  std::size_t digits = j - intStart, fraction = 0;
-  if (j < size && d[j] == '.') {
-    const std::size_t fracStart = ++j;
-    while (j < size && static_cast<unsigned char>(d[j] - '0') < 10)
-      mantissa = mantissa * 10 + static_cast<unsigned>(d[j++] - '0');
-    fraction = j - fracStart;
-    digits += fraction;
-  }
-  if (digits == 0 || digits > 15 || (j < size && !IsBlank(d[j]))) return false;
-  const double value = static_cast<double>(mantissa) / kPow10[fraction];
-  out = static_cast<float>(negative ? -value : value);
-  at = j;
-  return true;
-}
-
 // The atom lines after a displacement header: "atom AN x y z [x y z [x y z]]", one line per atom
 // (a short line would shift every later atom), straight into CartDisp. Its rows are a few
 // kilobytes each and a block of three modes walks them once in order, which costs less than a
@@ -334,7 +307,7 @@ void readDisplacementLines(TextInput& in, MoleculeModel& m, const Orientation& o
     for (int k = p; k <= q; ++k)
       for (int c = 0; c < 3; ++c) {
         while (at < size && IsBlank(d[at])) ++at;
-        if (parsePlainDecimal(d, size, at, rows[c][k])) continue;
+        if (ParsePlainDecimal(d, size, at, rows[c][k])) continue;
         std::size_t start;
         const std::string_view tok = next(start);
         const auto v = ParseReal(tok);

@@ -76,4 +76,17 @@ void ReportUnknownAtom(LoadContext& ctx, int atom, const std::string& what) {
   ctx.user.Message("unknown atom " + std::to_string(atom) + " " + what);
 }
 
+int32_t AskWaveVector(TextInput& in, LoadContext& ctx, int32_t count) {
+  const std::string answer = ctx.user.InputBox(std::to_string(count) + " wave vectors found",
+                                               "Input the required vector:", "1");
+  const auto v = ParseIntTrimmed(answer);
+  if (!v)
+    in.FailOnLastLine("the wave vector chosen must be a whole number, found " +
+                      QuoteForMessage(answer));
+  if (*v < 1 || *v > count)
+    in.FailOnLastLine("wave vector " + std::to_string(*v) + " is not in the file, which has " +
+                      std::to_string(count) + " wave vectors (1.." + std::to_string(count) + ")");
+  return *v;
+}
+
 }  // namespace nmv

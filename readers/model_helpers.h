@@ -22,6 +22,9 @@ void SetModeRange(LoadContext& ctx, int count, int32_t& first, int32_t& last);
 bool CheckLinear(LoadContext& ctx);
 // Shows "<n> atoms" in the atom-count label.
 void ShowAtomCount(TForm2State& form, int n);
+// The wave vector the user chooses of `count` (CASTEP, phonopy): asks "COUNT wave vectors found",
+// default 1; an answer that is not a whole number in 1..count is refused at the input's last line.
+int32_t AskWaveVector(TextInput& in, LoadContext& ctx, int32_t count);
 // Reads one character; a "1" (line-printer form feed mark) skips the rest of its line.
 void SkipFormFeedLine(TextInput& in);
 // Marks the IR intensity (km/mol) of every allocated mode unknown (NaN): what a reader leaves

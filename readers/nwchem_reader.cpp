@@ -62,6 +62,7 @@
 #include "readers/gaussian_old_common.h"
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
+#include "readers/plain_decimal.h"
 #include "readers/readers.h"
 #include "readers/record.h"
 
@@ -186,35 +187,6 @@ void readGeometry(TextInput& in, Geometry& g, bool angstrom) {
   }
 }
 
-// A plain decimal ("-0.43141", as NWChem prints the eigenvectors) at `at`, ending at a blank or
-// the line end: stored in `out` and `at` moved past it. Anything else (an exponent, a bad
-// character) is left to the general parser.
-bool plainDecimal(std::string_view s, std::size_t& at, float& out) {
-  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const std::size_t size = s.size();
-  std::size_t j = at;
-  const bool negative = j < size && s[j] == '-';
-  j += negative;
-  uint64_t mantissa = 0;
-  const std::size_t intStart = j;
-  while (j < size && static_cast<unsigned char>(s[j] - '0') < 10)
-    mantissa = mantissa * 10 + static_cast<unsigned>(s[j++] - '0');
-  std::size_t digits = j - intStart, fraction = 0;
-  if (j < size && s[j] == '.') {
-    const std::size_t fracStart = ++j;
-    while (j < size && static_cast<unsigned char>(s[j] - '0') < 10)
-      mantissa = mantissa * 10 + static_cast<unsigned>(s[j++] - '0');
-    fraction = j - fracStart;
-    digits += fraction;
-  }
-  if (digits == 0 || digits > 15 || (j < size && !IsBlank(s[j]))) return false;
-  const double value = static_cast<double>(mantissa) / kPow10[fraction];
-  out = static_cast<float>(negative ? -value : value);
-  at = j;
-  return true;
-}
-
 bool allIntegers(const std::vector<std::string_view>& t) {
   if (t.empty()) return false;
   for (std::string_view x : t)
@@ -307,7 +279,7 @@ void readModes(TextInput& in, Analysis& an) {
       std::size_t at = static_cast<std::size_t>(first.data() + first.size() - s.data());
       for (int c = 0; c < width; ++c, ++out) {
         while (at < s.size() && IsBlank(s[at])) ++at;
-        if (plainDecimal(s, at, *out)) continue;
+        if (ParsePlainDecimal(s.data(), s.size(), at, *out)) continue;
         std::size_t end = at;
         while (end < s.size() && !IsBlank(s[end])) ++end;
         if (const auto v = ParseReal(s.substr(at, end - at))) {

@@ -472,19 +472,6 @@ Header readHeader(TextInput& in) {
   return h;
 }
 
-int32_t askWaveVector(TextInput& in, LoadContext& ctx, int32_t count) {
-  const std::string answer = ctx.user.InputBox(std::to_string(count) + " wave vectors found",
-                                               "Input the required vector:", "1");
-  const auto v = ParseIntTrimmed(answer);
-  if (!v)
-    in.FailOnLastLine("the wave vector chosen must be a whole number, found " +
-                      QuoteForMessage(answer));
-  if (*v < 1 || *v > count)
-    in.FailOnLastLine("wave vector " + std::to_string(*v) + " is not in the file, which has " +
-                      std::to_string(count) + " wave vectors (1.." + std::to_string(count) + ")");
-  return *v;
-}
-
 // Passes over the wave vectors before the chosen one; returns the line of the chosen one.
 void findWaveVector(TextInput& in, int32_t chosen) {
   int32_t seen = 0;
@@ -673,7 +660,7 @@ void ReadPhonopy(TextInput& in, LoadContext& ctx) {
     h.cell = readSideCell(ctx, in, n, h.unit);
   else
     checkCell(h.cell, n, in.Path(), in.LastLine(), "the file");
-  const int32_t chosen = h.vectors > 0 ? askWaveVector(in, ctx, h.vectors) : 1;
+  const int32_t chosen = h.vectors > 0 ? AskWaveVector(in, ctx, h.vectors) : 1;
 
   const int modes = 3 * n;
   InputBudget budget = BudgetAt(in, h.natomLine, 0, kShortestAtomInBand);

@@ -49,6 +49,7 @@
 #include "readers/gaussian_old_common.h"
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
+#include "readers/plain_decimal.h"
 #include "readers/readers.h"
 #include "readers/record.h"
 
@@ -98,34 +99,6 @@ bool isAnalysisTitle(std::string_view t) {
 
 bool isRule(std::string_view t) {
   return !t.empty() && t.find_first_not_of('-') == std::string_view::npos;
-}
-
-// A plain decimal ("-0.123") at `at`, read in one pass over its characters: a sign, at most 15
-// digits with one decimal point between them, then a blank or the end of the line. Anything
-// else is left to the record scanner (false).
-bool parsePlainDecimal(const char* d, std::size_t size, std::size_t& at, float& out) {
-  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  std::size_t j = at;
-  const bool negative = j < size && d[j] == '-';
-  j += negative;
-  uint64_t mantissa = 0;
-  const std::size_t intStart = j;
-  while (j < size && static_cast<unsigned char>(d[j] - '0') < 10)
-    mantissa = mantissa * 10 + static_cast<unsigned>(d[j++] - '0');
-  std::size_t digits = j - intStart, fraction = 0;
-  if (j < size && d[j] == '.') {
-    const std::size_t fracStart = ++j;
-    while (j < size && static_cast<unsigned char>(d[j] - '0') < 10)
-      mantissa = mantissa * 10 + static_cast<unsigned>(d[j++] - '0');
-    fraction = j - fracStart;
-    digits += fraction;
-  }
-  if (digits == 0 || digits > 15 || (j < size && !IsBlank(d[j]))) return false;
-  const double value = static_cast<double>(mantissa) / kPow10[fraction];
-  out = static_cast<float>(negative ? -value : value);
-  at = j;
-  return true;
 }
 
 std::string_view nextLine(TextInput& in, const std::string& section) {
@@ -305,7 +278,7 @@ std::optional<std::string_view> readBlock(TextInput& in, Analysis& an, std::stri
       float* out = an.disp.data() + (k0 + static_cast<std::size_t>(c)) * n3 + 3 * (i - 1);
       for (int a = 0; a < 3; ++a) {
         while (at < size && IsBlank(d[at])) ++at;
-        if (parsePlainDecimal(d, size, at, out[a])) continue;
+        if (ParsePlainDecimal(d, size, at, out[a])) continue;
         Record row(in, s, static_cast<int>(at) + 1);
         out[a] = static_cast<float>(row.Real([&] {
           return std::string(1, "xyz"[a]) + " of atom " + std::to_string(i) + " in mode " +

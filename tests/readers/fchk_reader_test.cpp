@@ -21,6 +21,7 @@ namespace nmv {
 namespace {
 
 using test::DataFile;
+using test::DipoleStrengthOfIr;
 using test::Load;
 using test::Loaded;
 using test::ReadCoord;
@@ -31,10 +32,6 @@ constexpr auto kFchk = InputFormatId::Fchk;
 constexpr double kBohr = 0.529177210903;
 // sqrt(hartree / (bohr^2 amu)) in cm-1.
 constexpr double kWavenumber = 5140.4871437;
-
-double dipoleStrength(double ir, double freq) {
-  return ir / std::sqrt(2 * std::numbers::pi) / std::fabs(freq + 0.00001);
-}
 
 // The integer and real arrays of a checkpoint, read here on their own: a header has its type in
 // column 44 and "N=" after it; the values are the blank-separated numbers of the lines after it.
@@ -108,7 +105,7 @@ TEST(FchkReader, LoadsTheStoredModesOfTheCorpusFileWithAllItsNumbers) {
     EXPECT_EQ(m.Freq[k], static_cast<float>(e2[k - 1]));
     const double ir = e2[3 * 54 + k - 1];  // the fourth block of Vib-E2
     EXPECT_EQ(m.IrIntensity[k], static_cast<float>(ir));
-    EXPECT_NEAR(m.DipStrength[k], dipoleStrength(ir, e2[k - 1]), 1e-6 * ir + 1e-15);
+    EXPECT_NEAR(m.DipStrength[k], DipoleStrengthOfIr(ir, e2[k - 1]), 1e-6 * ir + 1e-15);
     for (int r = 1; r <= 60; ++r)
       ASSERT_EQ(m.CartDisp[r][k], static_cast<float>(modes[(k - 1) * 60 + r - 1])) << r;
   }
@@ -222,8 +219,8 @@ TEST(FchkReader, TheModesOfAHessianAreThoseOfItsForceField) {
         dmu[c] += w.charge[a] * m.CartDisp[3 * a + c + 1][k] / std::sqrt(mu);
     const double ir = 974.8801 * (dmu[0] * dmu[0] + dmu[1] * dmu[1] + dmu[2] * dmu[2]);
     EXPECT_NEAR(m.IrIntensity[k], ir, 1e-3 * ir);
-    EXPECT_NEAR(m.DipStrength[k], dipoleStrength(ir, m.Freq[k]),
-                1e-3 * dipoleStrength(ir, m.Freq[k]));
+    EXPECT_NEAR(m.DipStrength[k], DipoleStrengthOfIr(ir, m.Freq[k]),
+                1e-3 * DipoleStrengthOfIr(ir, m.Freq[k]));
     // The transition dipole lies along z for the two A1 modes, along y for the B2 stretch.
     const int axis = k == 3 ? 2 : 3;
     for (int a = 1; a <= 3; ++a) {

@@ -18,6 +18,7 @@ namespace nmv {
 namespace {
 
 using test::DataFile;
+using test::DipoleStrengthOfIr;
 using test::Load;
 using test::Loaded;
 using test::ReadCoord;
@@ -26,10 +27,6 @@ using test::SplitLines;
 
 constexpr auto kMolden = InputFormatId::Molden;
 constexpr double kBohr = 0.529177210903;
-
-double dipoleStrength(double ir, double freq) {
-  return ir / std::sqrt(2 * std::numbers::pi) / std::fabs(freq + 0.00001);
-}
 
 float length(const vector& v) {
   return std::sqrt(v[1] * v[1] + v[2] * v[2] + v[3] * v[3]);
@@ -59,7 +56,7 @@ void expectWater(const Loaded& l, bool intensities) {
   for (int k = 1; k <= 3; ++k) {
     EXPECT_EQ(m.Freq[k], static_cast<float>(kWaterFreq[k - 1]));
     for (int r = 1; r <= 9; ++r) EXPECT_EQ(m.CartDisp[r][k], kWaterModes[k - 1][r - 1]);
-    const double d = intensities ? dipoleStrength(kWaterIr[k - 1], kWaterFreq[k - 1]) : 0.0;
+    const double d = intensities ? DipoleStrengthOfIr(kWaterIr[k - 1], kWaterFreq[k - 1]) : 0.0;
     if (intensities)
       EXPECT_FLOAT_EQ(m.IrIntensity[k], static_cast<float>(kWaterIr[k - 1]));  // km/mol
     else
@@ -69,9 +66,9 @@ void expectWater(const Loaded& l, bool intensities) {
   }
   // file.tab shows the same strength.
   if (intensities) {
-    EXPECT_NE(
-        l.table.find(test::Fmt("%.4E", dipoleStrength(kWaterIr[0], kWaterFreq[0])).substr(0, 6)),
-        std::string::npos)
+    EXPECT_NE(l.table.find(
+                  test::Fmt("%.4E", DipoleStrengthOfIr(kWaterIr[0], kWaterFreq[0])).substr(0, 6)),
+              std::string::npos)
         << l.table;
   }
   EXPECT_EQ(l.form.Edit3, "3");
@@ -155,7 +152,7 @@ TEST(MoldenReader, LoadsTheCp2kFileOfTheCorpusWithAllItsNumbers) {
   for (int k = 1; k <= 30; ++k) {
     SCOPED_TRACE("mode " + std::to_string(k));
     EXPECT_EQ(m.Freq[k], static_cast<float>(freq[k - 1]));
-    const double d = dipoleStrength(ir[k - 1], freq[k - 1]);
+    const double d = DipoleStrengthOfIr(ir[k - 1], freq[k - 1]);
     EXPECT_EQ(m.IrIntensity[k], static_cast<float>(ir[k - 1]));  // km/mol as printed
     EXPECT_NEAR(m.DipStrength[k], d, 1e-6 * d + 1e-15);
     ASSERT_EQ(modes[k - 1].size(), 36u);

@@ -19,6 +19,7 @@ namespace nmv {
 namespace {
 
 using test::DataFile;
+using test::DipoleStrengthOfIr;
 using test::Load;
 using test::Loaded;
 using test::ReadCoord;
@@ -26,10 +27,6 @@ using test::ReadFile;
 using test::SplitLines;
 
 constexpr auto kNWChem = InputFormatId::NWChem;
-
-double dipoleStrength(double ir, double freq) {
-  return ir / std::sqrt(2 * std::numbers::pi) / std::fabs(freq + 0.00001);
-}
 
 // `v` scaled to unit length.
 std::vector<double> unit(std::vector<double> v) {
@@ -117,7 +114,7 @@ TEST(NWChemReader, ReadsTheWaterFixturesOfEachLayout) {
     for (int k = 1; k <= 3; ++k) {
       EXPECT_EQ(m.Freq[k], static_cast<float>(c.freq[k - 1])) << k;
       EXPECT_EQ(m.IrIntensity[k], static_cast<float>(c.ir[k - 1])) << k;
-      EXPECT_NEAR(m.DipStrength[k], dipoleStrength(c.ir[k - 1], c.freq[k - 1]), 1e-8) << k;
+      EXPECT_NEAR(m.DipStrength[k], DipoleStrengthOfIr(c.ir[k - 1], c.freq[k - 1]), 1e-8) << k;
       EXPECT_EQ(m.RamanActivity[k], static_cast<float>(c.raman[k - 1])) << k;
       EXPECT_EQ(m.DepolRatio[k], 0.0f);
       double len = 0;
@@ -416,7 +413,8 @@ TEST(NWChemReader, LoadsTheCorpusOutputWithAllItsNumbers) {
     const std::vector<double>& ir = s.ir.at(j);
     EXPECT_EQ(m.Freq[k], static_cast<float>(ir[0]));
     EXPECT_EQ(m.IrIntensity[k], static_cast<float>(ir[3]));
-    EXPECT_NEAR(m.DipStrength[k], dipoleStrength(ir[3], ir[0]), 1e-6 * m.DipStrength[k] + 1e-12);
+    EXPECT_NEAR(m.DipStrength[k], DipoleStrengthOfIr(ir[3], ir[0]),
+                1e-6 * m.DipStrength[k] + 1e-12);
     expectMode(m, k, s.modes.at(j));
   }
   // Spot checks against the file's own text.

@@ -18,6 +18,7 @@ namespace nmv {
 namespace {
 
 using test::DataFile;
+using test::DipoleStrengthOfIr;
 using test::Load;
 using test::Loaded;
 using test::ReadCoord;
@@ -25,11 +26,6 @@ using test::ReadFile;
 using test::SplitLines;
 
 constexpr auto kOrca = InputFormatId::Orca;
-
-// The dipole strength of an IR intensity as the Gaussian 98 reader makes it.
-double dipoleStrength(double ir, double freq) {
-  return ir / std::sqrt(2 * std::numbers::pi) / std::fabs(freq + 0.00001);
-}
 
 // The transition dipole has the strength D and the direction the file gives.
 void expectDipole(const MoleculeModel& m, int k, double d, const std::vector<double>& t) {
@@ -65,7 +61,7 @@ void expectWater(const Loaded& l, const double (&ir)[3]) {
   for (int k = 1; k <= 3; ++k) {
     EXPECT_EQ(m.Freq[k], static_cast<float>(kWaterFreq[k - 1]));
     for (int r = 1; r <= 9; ++r) EXPECT_EQ(m.CartDisp[r][k], kWaterModes[k - 1][r - 1]);
-    expectDipole(m, k, dipoleStrength(ir[k - 1], kWaterFreq[k - 1]), kWaterT[k - 1]);
+    expectDipole(m, k, DipoleStrengthOfIr(ir[k - 1], kWaterFreq[k - 1]), kWaterT[k - 1]);
   }
   EXPECT_EQ(l.form.Edit3, "3");
   EXPECT_EQ(l.form.Label2, "3 atoms");
@@ -113,10 +109,10 @@ TEST(OrcaReader, LinearMoleculeHasFiveRigidRowsAndItsIrTableStartsAtRowFive) {
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(m.Freq[k], static_cast<float>(freq[k - 1]));
   EXPECT_EQ(m.CartDisp[6][3], 0.5f);
   EXPECT_EQ(m.CartDisp[3][4], 0.6f);
-  expectDipole(m, 1, dipoleStrength(30.5, 667.38), {0.1, 0, 0});
-  expectDipole(m, 2, dipoleStrength(30.5, 667.38), {0, 0.1, 0});
+  expectDipole(m, 1, DipoleStrengthOfIr(30.5, 667.38), {0.1, 0, 0});
+  expectDipole(m, 2, DipoleStrengthOfIr(30.5, 667.38), {0, 0.1, 0});
   expectDipole(m, 3, 0.0, {0, 0, 0});  // symmetric stretch: no row
-  expectDipole(m, 4, dipoleStrength(550.2, 2349.16), {0, 0, -0.3});
+  expectDipole(m, 4, DipoleStrengthOfIr(550.2, 2349.16), {0, 0, -0.3});
 }
 
 TEST(OrcaReader, KeepsImaginaryModesWithTheirNegativeFrequency) {
@@ -125,8 +121,8 @@ TEST(OrcaReader, KeepsImaginaryModesWithTheirNegativeFrequency) {
   ASSERT_EQ(m.ModeCount, 3);
   EXPECT_EQ(m.Freq[1], -412.37f);
   EXPECT_EQ(m.DipStrength[1], 0.0f);  // ORCA leaves imaginary modes out of the IR table
-  expectDipole(m, 2, dipoleStrength(68.43, 1625.12), kWaterT[0]);
-  expectDipole(m, 3, dipoleStrength(2.34, 3801.45), kWaterT[1]);
+  expectDipole(m, 2, DipoleStrengthOfIr(68.43, 1625.12), kWaterT[0]);
+  expectDipole(m, 3, DipoleStrengthOfIr(2.34, 3801.45), kWaterT[1]);
   EXPECT_NE(l.table.find("-412.370"), std::string::npos) << l.table;
 }
 
@@ -241,7 +237,7 @@ void expectListing(const std::string& file, int modes, bool raman) {
     for (int r = 1; r <= m.CoordCount; ++r)
       ASSERT_EQ(m.CartDisp[r][k], static_cast<float>(s.modes.at(j)[r - 1])) << "row " << r;
     const std::vector<double>& ir = s.ir.at(j);  // freq eps Int T**2 TX TY TZ
-    expectDipole(m, k, dipoleStrength(ir.at(2), s.freq[j]), {ir.at(4), ir.at(5), ir.at(6)});
+    expectDipole(m, k, DipoleStrengthOfIr(ir.at(2), s.freq[j]), {ir.at(4), ir.at(5), ir.at(6)});
     if (raman) {
       EXPECT_EQ(m.RamanActivity[k], static_cast<float>(s.raman.at(j).at(1)));
       EXPECT_EQ(m.DepolRatio[k], static_cast<float>(s.raman.at(j).at(2)));

@@ -16,6 +16,7 @@ namespace nmv {
 namespace {
 
 using test::DataFile;
+using test::DipoleStrengthOfIr;
 using test::Load;
 using test::Loaded;
 using test::ReadCoord;
@@ -23,11 +24,6 @@ using test::ReadFile;
 using test::SplitLines;
 
 constexpr auto kQChem = InputFormatId::QChem;
-
-// The dipole strength of an IR intensity as the Gaussian 98 reader makes it.
-double dipoleStrength(double ir, double freq) {
-  return ir / std::sqrt(2 * std::numbers::pi) / std::fabs(freq + 0.00001);
-}
 
 // What a plain scan of a Q-Chem output finds in its last analysis, independent of the reader.
 struct Listing {
@@ -117,7 +113,7 @@ void expectListing(const Loaded& loaded, const Listing& l) {
     const auto j = static_cast<std::size_t>(k - 1);
     EXPECT_EQ(m.Freq[k], static_cast<float>(l.freq[j]));
     EXPECT_EQ(m.IrIntensity[k], static_cast<float>(l.ir[j]));
-    const double d = dipoleStrength(l.ir[j], l.freq[j]);
+    const double d = DipoleStrengthOfIr(l.ir[j], l.freq[j]);
     EXPECT_NEAR(m.DipStrength[k], d, 1e-6 * d + 1e-12);
     // The transition dipole has the strength D along TransDip (none without the row).
     const std::vector<double> t = l.transDip.empty() ? std::vector<double>{0, 0, 0} : l.transDip[j];
@@ -215,7 +211,7 @@ TEST(QChemReader, KeepsImaginaryModesWithTheirNegativeFrequency) {
   test::LoadText(l, first, kQChem);
   expectListing(l, scanQChem(first));
   EXPECT_EQ(l.model.Freq[1], -412.35f);
-  EXPECT_NEAR(l.model.DipStrength[1], dipoleStrength(3.625, -412.35), 1e-9);
+  EXPECT_NEAR(l.model.DipStrength[1], DipoleStrengthOfIr(3.625, -412.35), 1e-9);
   EXPECT_NE(l.table.find("-412.350"), std::string::npos) << l.table;
 }
 

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +48,11 @@ struct FormatRowName {
     return FormatCaseName(info.param.format) + "_" + info.param.name;
   }
 };
+
+// The dipole strength (D^2) the readers make of an IR intensity (km/mol), as Gaussian 98 does.
+inline double DipoleStrengthOfIr(double ir, double freq) {
+  return ir / std::sqrt(2 * std::numbers::pi) / std::fabs(freq + 0.00001);
+}
 
 // A fixture of the project: tests/data/NAME.
 inline std::string DataFile(const std::string& name) {
