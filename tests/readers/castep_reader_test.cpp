@@ -20,21 +20,7 @@ namespace {
 using test::JoinLines;
 using test::SplitLines;
 
-// Answers input boxes from a script and records what they showed.
-struct ScriptedDialog : UserDialog {
-  void Message(const std::string& text) override { messages.push_back(text); }
-  std::string InputBox(const std::string& title, const std::string& prompt,
-                       const std::string& defaultAnswer) override {
-    titles.push_back(title);
-    prompts.push_back(prompt);
-    defaults.push_back(defaultAnswer);
-    if (answers.empty()) return defaultAnswer;
-    std::string a = answers.front();
-    answers.erase(answers.begin());
-    return a;
-  }
-  std::vector<std::string> messages, titles, prompts, defaults, answers;
-};
+using test::ScriptedDialog;
 
 using Loader = test::PipelineLoader<InputFormatId::CastepPhonon, ScriptedDialog>;
 

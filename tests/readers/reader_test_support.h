@@ -54,6 +54,22 @@ inline double DipoleStrengthOfIr(double ir, double freq) {
   return ir / std::sqrt(2 * std::numbers::pi) / std::fabs(freq + 0.00001);
 }
 
+// Answers input boxes from a script and records what they showed.
+struct ScriptedDialog : UserDialog {
+  void Message(const std::string& text) override { messages.push_back(text); }
+  std::string InputBox(const std::string& title, const std::string& prompt,
+                       const std::string& defaultAnswer) override {
+    titles.push_back(title);
+    prompts.push_back(prompt);
+    defaults.push_back(defaultAnswer);
+    if (answers.empty()) return defaultAnswer;
+    std::string a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+  }
+  std::vector<std::string> messages, titles, prompts, defaults, answers;
+};
+
 // A fixture of the project: tests/data/NAME.
 inline std::string DataFile(const std::string& name) {
   return SourceDir() + "/tests/data/" + name;
