@@ -6,11 +6,13 @@
 //   a group and ends the one before; "$end" ends the file. A group's data is the lines under its
 //   header, or the same group in the file its header names with "file=NAME" (beside control).
 //   Groups read: "$coord", "$vibrational spectrum", "$vibrational normal modes", "$hessian" (the
-//   projected one Turbomole writes; "$nprhessian" is not read). A group that the file given does
-//   not hold is taken from the file of its usual name in the same folder: coord, vibspectrum,
-//   vib_normal_modes, hessian. A folder is read through its control file, or without one (xtb)
-//   from those files alone; the coordinates then come from coord or, failing that, from an .xyz
-//   file (xtbopt.xyz, or the folder's only .xyz). Turbomole 5 keeps every group inline in control.
+//   projected one Turbomole writes; "$nprhessian" is not read), "$dipgrad" (the Cartesian dipole
+//   gradients in atomic units, one coordinate a line; kept with the Hessian, so that other masses
+//   keep IR intensities). A group that the file given does not hold is taken from the file of its
+//   usual name in the same folder: coord, vibspectrum, vib_normal_modes, hessian, dipgrad. A folder
+//   is read through its control file, or without one (xtb) from those files alone; the coordinates
+//   then come from coord or, failing that, from an .xyz file (xtbopt.xyz, or the folder's only
+//   .xyz). Turbomole 5 keeps every group inline in control.
 // - "$coord": one atom a line, "x y z element" in Bohr (stored in Angstrom, x 0.529177210903);
 //   a frozen-atom flag after the element is passed over. An .xyz file: the atom count, a comment
 //   line, then "element x y z" in Angstrom.
@@ -78,11 +80,11 @@ using orca_molden::Atom;
 
 constexpr double kBohrToAngstrom = 0.529177210903;
 
-enum GroupKind { kCoord, kSpectrum, kModes, kHessian, kGroupKinds };
-constexpr const char* kGroupNames[kGroupKinds] = {"$coord", "$vibrational spectrum",
-                                                  "$vibrational normal modes", "$hessian"};
+enum GroupKind { kCoord, kSpectrum, kModes, kHessian, kDipgrad, kGroupKinds };
+constexpr const char* kGroupNames[kGroupKinds] = {
+    "$coord", "$vibrational spectrum", "$vibrational normal modes", "$hessian", "$dipgrad"};
 constexpr const char* kUsualFiles[kGroupKinds] = {"coord", "vibspectrum", "vib_normal_modes",
-                                                  "hessian"};
+                                                  "hessian", "dipgrad"};
 
 // A data group: its header and the lines under it, views into the input that holds them.
 struct Group {
@@ -500,8 +502,44 @@ struct Analysis {
   std::vector<double> modes;          // [coordinate][column], 3N x 3N (the log's)
   const Group* modesGroup = nullptr;  // or the group to read them from into the model
   std::vector<double> hessian;
-  std::string source;  // names where the modes come from, for messages
+  std::vector<double> dipoleDerivatives;  // 3N x 3, atomic units; empty without $dipgrad
+  std::string source;                     // names where the modes come from, for messages
 };
+
+// "$dipgrad": one line per Cartesian coordinate (x, y, z of atom 1, then atom 2 ...) with
+// d mu_x, d mu_y, d mu_z in atomic units, Fortran "D" exponents allowed.
+std::vector<double> readDipgrad(const Group& g, int n3) {
+  std::vector<double> out;
+  out.reserve(3 * static_cast<std::size_t>(n3));
+  forEachLine(g, [&](int line, std::string_view s) {
+    std::size_t at = 0;
+    while (true) {
+      while (at < s.size() && IsBlank(s[at])) ++at;
+      if (at >= s.size()) break;
+      std::size_t end = at;
+      while (end < s.size() && !IsBlank(s[end])) ++end;
+      const std::string_view written = s.substr(at, end - at);
+      std::string tok(written);
+      std::replace(tok.begin(), tok.end(), 'D', 'E');
+      std::replace(tok.begin(), tok.end(), 'd', 'e');
+      const auto v = ParseReal(tok);
+      if (!v || !std::isfinite(*v))
+        FailAt(g.in->Path(), line, static_cast<int>(at) + 1,
+               "expected a dipole gradient of " + g.what() + ", found " + QuoteForMessage(written));
+      if (out.size() == 3 * static_cast<std::size_t>(n3))
+        FailAt(g.in->Path(), line, static_cast<int>(at) + 1,
+               g.what() + " holds more than the 3 x " + std::to_string(n3) +
+                   " gradients of its atoms");
+      out.push_back(*v);
+      at = end;
+    }
+  });
+  if (out.size() != 3 * static_cast<std::size_t>(n3))
+    FailAt(g.in->Path(), g.endLine, 0,
+           g.what() + " holds " + std::to_string(out.size()) + " gradients, expected 3 x " +
+               std::to_string(n3));
+  return out;
+}
 
 // Which rows are vibrations: the labelled ones; when all are labelled, the nonzero ones.
 std::vector<int> vibrationRows(const std::vector<ModeRow>& rows) {
@@ -607,6 +645,7 @@ void fillModel(const TextInput& in, LoadContext& ctx, Analysis& an) {
     }
   }
   m.Hessian = std::move(an.hessian);
+  m.DipoleDerivatives = std::move(an.dipoleDerivatives);
   SetModeRange(ctx, count, m.FirstMode, m.LastMode);
   m.ModeCount = m.LastMode - m.FirstMode + 1;
 }
@@ -649,6 +688,8 @@ void readRun(TextInput& in, LoadContext& ctx, Sources& src) {
                     ": no normal modes: neither a $vibrational normal modes group (or "
                     "vib_normal_modes file) nor a $hessian group (or hessian file) was found");
   }
+  // Kept with the Hessian: IR intensities of the modes of other masses.
+  if (const Group* g = resolve(src, ctx, kDipgrad)) an.dipoleDerivatives = readDipgrad(*g, n3);
   fillModel(in, ctx, an);
 }
 

@@ -187,5 +187,35 @@ TEST(IsotopeSubstitution, CheckpointHessianGivesTheFilesModesAndThoseOfItsIsotop
   EXPECT_FLOAT_EQ(deuterated.AtomMass[20], 2.01410177812f);
 }
 
+// A Turbomole run keeps its Hessian and its dipole gradients ($dipgrad): the file's own masses
+// named again give its wavenumbers and IR intensities again, both from our projection.
+TEST(IsotopeSubstitution, TurbomoleRunKeepsItsIrIntensitiesThroughTheDipoleGradients) {
+  const std::string corpus = test::CorpusDir();
+  const std::string path = corpus + "/turbomole72_aoforce";
+  if (corpus.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "corpus folder absent";
+  test::TempDir out;
+  auto load = [&](const std::string& changes) {
+    MoleculeModel model;
+    TForm2State form;
+    form.CheckedFormat = InputFormatId::Turbomole;
+    TspectraformState spectra;
+    CollectingDialog user;
+    LoadOptions options;
+    options.outputDir = out.path();
+    options.massChanges = ParseMassChanges(changes);
+    EXPECT_TRUE(LoadAndReport(path, model, form, spectra, user, options).loaded);
+    EXPECT_TRUE(user.messages.empty());
+    return model;
+  };
+  const MoleculeModel file = load("");
+  ASSERT_FALSE(file.DipoleDerivatives.empty());
+  const MoleculeModel same = load("1=12.011");  // atom 1 is a carbon at the table's weight
+  ASSERT_EQ(same.ModeCount, file.ModeCount);
+  for (int k = 1; k <= file.ModeCount; ++k) {
+    EXPECT_NEAR(same.Freq[k], file.Freq[k], 0.1) << k;
+    EXPECT_NEAR(same.IrIntensity[k], file.IrIntensity[k], 0.01 * file.IrIntensity[k] + 0.01) << k;
+  }
+}
+
 }  // namespace
 }  // namespace nmv
