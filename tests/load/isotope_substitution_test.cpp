@@ -146,6 +146,22 @@ TEST(IsotopeSubstitution, RefusesWhatCannotBeApplied) {
   }
 }
 
+// A load through the pipeline with the mass changes of `changes`; side files go to `outputDir`.
+MoleculeModel loadWithMasses(const std::string& path, InputFormatId format,
+                             const std::string& changes, const std::string& outputDir) {
+  MoleculeModel model;
+  TForm2State form;
+  form.CheckedFormat = format;
+  TspectraformState spectra;
+  CollectingDialog user;
+  LoadOptions options;
+  options.outputDir = outputDir;
+  options.massChanges = ParseMassChanges(changes);
+  EXPECT_TRUE(LoadAndReport(path, model, form, spectra, user, options).loaded);
+  EXPECT_TRUE(user.messages.empty());
+  return model;
+}
+
 // A Gaussian 16 checkpoint with its Hessian: the file's own masses named again give the file's
 // frequencies; deuterium moves the C-H stretches down as C-D oscillators and the IR intensities
 // come from the dipole derivatives.
@@ -155,16 +171,7 @@ TEST(IsotopeSubstitution, CheckpointHessianGivesTheFilesModesAndThoseOfItsIsotop
   if (corpus.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "corpus file absent";
   test::TempDir out;
   auto load = [&](const std::string& changes) {
-    MoleculeModel model;
-    TForm2State form;
-    form.CheckedFormat = InputFormatId::Fchk;
-    TspectraformState spectra;
-    CollectingDialog user;
-    LoadOptions options;
-    options.outputDir = out.path();
-    options.massChanges = ParseMassChanges(changes);
-    EXPECT_TRUE(LoadAndReport(path, model, form, spectra, user, options).loaded);
-    return model;
+    return loadWithMasses(path, InputFormatId::Fchk, changes, out.path());
   };
   const MoleculeModel file = load("");
   EXPECT_FALSE(file.Hessian.empty());
@@ -195,17 +202,7 @@ TEST(IsotopeSubstitution, TurbomoleRunKeepsItsIrIntensitiesThroughTheDipoleGradi
   if (corpus.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "corpus folder absent";
   test::TempDir out;
   auto load = [&](const std::string& changes) {
-    MoleculeModel model;
-    TForm2State form;
-    form.CheckedFormat = InputFormatId::Turbomole;
-    TspectraformState spectra;
-    CollectingDialog user;
-    LoadOptions options;
-    options.outputDir = out.path();
-    options.massChanges = ParseMassChanges(changes);
-    EXPECT_TRUE(LoadAndReport(path, model, form, spectra, user, options).loaded);
-    EXPECT_TRUE(user.messages.empty());
-    return model;
+    return loadWithMasses(path, InputFormatId::Turbomole, changes, out.path());
   };
   const MoleculeModel file = load("");
   ASSERT_FALSE(file.DipoleDerivatives.empty());

@@ -282,12 +282,14 @@ TEST(TurbomoleReader, VariantsOfTheLayouts) {
     const std::size_t spectrumAt = control.find("$vibrational spectrum");
     const std::size_t modesAt = control.find("$vibrational normal modes");
     const std::size_t endAt = control.find("$nvibro");
-    test::WriteFile(dir.file("spec"), control.substr(spectrumAt, modesAt - spectrumAt) + "$end\n");
+    test::WriteFile(dir.file("spectrum"),
+                    control.substr(spectrumAt, modesAt - spectrumAt) + "$end\n");
     test::WriteFile(dir.file("modes"), control.substr(modesAt, endAt - modesAt) + "$end\n");
-    test::WriteFile(dir.file("control"),
-                    control.substr(0, spectrumAt) +
-                        "$vibrational spectrum  file=spec\n$vibrational normal modes file=modes\n"
-                        "$end\n");
+    test::WriteFile(
+        dir.file("control"),
+        control.substr(0, spectrumAt) +
+            "$vibrational spectrum  file=spectrum\n$vibrational normal modes file=modes\n"
+            "$end\n");
     const Loaded l = Load(dir.path(), kTm);
     ASSERT_TRUE(l.outcome.loaded);
     EXPECT_EQ(l.model.Freq[3], 3979.56f);
