@@ -12,7 +12,8 @@
 //   (x 0.529177210903).
 // - [FREQ]: the M frequencies in cm-1, one per line.
 // - [FR-NORM-COORD]: M blocks, each a line "vibration k" (any case; k = 1..M in order) and 3N
-//   numbers, three per atom (dx dy dz), stored as printed.
+//   numbers, three per atom (dx dy dz), stored as printed. A text line after a vibration
+//   (COLUMBUS ends its files with " --> end of molden input") ends the section.
 // - [INT] (optional): M lines, the IR intensity and, when a second column is present, the
 //   Raman activity. The IR intensity I of a mode (km/mol) is kept in IrIntensity and becomes the
 //   dipole strength D = I / sqrt(2 pi) / |freq + 0.00001| as for Gaussian 98, kept in
@@ -151,10 +152,14 @@ void readFrequencies(TextInput& in, Scan& scan, std::string_view s) {
         [&] { return "frequency " + std::to_string(scan.freq.size() + 1) + " of [FREQ]"; }));
 }
 
-void readModeLine(TextInput& in, Scan& scan, std::string_view s) {
+// One line of [FR-NORM-COORD]; false when the line is text that ends the section (COLUMBUS
+// closes its files with " --> end of molden input").
+bool readModeLine(TextInput& in, Scan& scan, std::string_view s) {
   Record row(in, s);
   Record look = row;
-  if (isVibrationWord(look.Next())) {
+  const std::string_view first = look.Next();
+  if (!scan.vibrations.empty() && !isVibrationWord(first) && !ParseReal(first)) return false;
+  if (isVibrationWord(first)) {
     row = look;
     const int expected = static_cast<int>(scan.vibrations.size()) + 1;
     const int32_t k = row.Int([] { return std::string("the number of a vibration"); });
@@ -165,7 +170,7 @@ void readModeLine(TextInput& in, Scan& scan, std::string_view s) {
     v.line = in.LastLine();
     v.d.reserve(scan.atoms.empty() ? 3 : 3 * scan.atoms.size());
     scan.vibrations.push_back(std::move(v));
-    return;
+    return true;
   }
   if (scan.vibrations.empty())
     in.FailOnLastLine("expected \"vibration 1\" at the start of [FR-NORM-COORD], found " +
@@ -176,6 +181,7 @@ void readModeLine(TextInput& in, Scan& scan, std::string_view s) {
       return "displacement " + std::to_string(v.d.size() + 1) + " of vibration " +
              std::to_string(scan.vibrations.size());
     })));
+  return true;
 }
 
 void readIntLine(TextInput& in, Scan& scan, std::string_view s) {
@@ -308,7 +314,7 @@ void ReadMolden(TextInput& in, LoadContext& ctx) {
         readFrequencies(in, scan, s);
         break;
       case Section::Modes:
-        readModeLine(in, scan, s);
+        if (!readModeLine(in, scan, s)) current = Section::Other;
         break;
       case Section::Int:
         readIntLine(in, scan, s);

@@ -94,6 +94,11 @@ SpectrumDrawn DrawSpectrum(DrawingSurface& window, const MoleculeModel& model,
   } else if (!anyInside) {
     return nothing("No line of the spectrum lies between the frequency limits " +
                    MessageNumber(inLo) + " and " + MessageNumber(inHi) + " cm-1");
+  } else {
+    // Sticks stand on the zero line: an automatic range that left it out (all strengths of one
+    // sign, as IR intensities are) would drop every stick.
+    ylo = std::min(ylo, 0.0);
+    yhi = std::max(yhi, 0.0);
   }
   if (yhi == ylo)
     return nothing("The spectrum is not drawn: its intensity limits coincide at " +

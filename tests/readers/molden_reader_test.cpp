@@ -100,6 +100,12 @@ TEST(MoldenReader, ReadsTheSectionsInAnyOrderAndCase) {
                  test::Replaced(test::Replaced(text, "\n O  ", "\n O1 "), "\n H  ", "\n h12"),
                  kMolden);
   expectWater(numbered, true);
+
+  // A closing text line after the last vibration (COLUMBUS) ends the section.
+  Loaded columbus;
+  test::LoadText(columbus, test::Replaced(text, " [INT]", " --> end of molden input\n [INT]"),
+                 kMolden);
+  expectWater(columbus, true);
 }
 
 // ---- The CP2K file of the corpus -------------------------------------------------------------

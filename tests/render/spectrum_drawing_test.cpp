@@ -58,15 +58,23 @@ TEST(DrawSpectrum, SticksFromTheZeroLineScaledToTheRows) {
   const SpectrumDrawn r = DrawSpectrum(s, m, 3, TspecformState{});
   EXPECT_TRUE(r.drawn);
   EXPECT_EQ(r.message, "");
-  // Values 0.5, 1, 2: ylo is the smallest value, so the zero line lies at 95 + 60 * 0.5 = 125,
-  // below the window: no stick is drawn, the zero line is.
-  EXPECT_EQ(OpLog(s), join({kBackground, baseline(125)}));
+  // Values 0.5, 1, 2, all positive as IR intensities are: the automatic range still starts at
+  // 0, so every stick stands on the zero line at the bottom. 100 at 50; 201 at 504.5, rounded to
+  // the even 504; 300 at 950.
+  EXPECT_EQ(OpLog(s), join({kBackground, stick(255, 1, 50, 95, 72), stick(255, 1, 504, 95, 50),
+                            stick(255, 1, 950, 95, 5), baseline(95)}));
+
+  // All negative: the zero line at the top.
+  const MoleculeModel negative = withTable({{100, -0.5f}, {201, -1}, {300, -2}});
+  RecordingSurface n = window1000x100();
+  DrawSpectrum(n, negative, 3, TspecformState{});
+  EXPECT_EQ(OpLog(n), join({kBackground, stick(255, 1, 50, 5, 28), stick(255, 1, 504, 5, 50),
+                            stick(255, 1, 950, 5, 95), baseline(5)}));
 
   const MoleculeModel withZero = withTable({{100, 0}, {201, 1}, {300, 2}});
   RecordingSurface t = window1000x100();
   DrawSpectrum(t, withZero, 3, TspecformState{});
-  // 100 at 50; 201 at 504.5, rounded to the even 504; 300 at 950. The stick of height 0 ends
-  // where it starts and is drawn all the same.
+  // The stick of height 0 ends where it starts and is drawn all the same.
   EXPECT_EQ(OpLog(t), join({kBackground, stick(255, 1, 50, 95, 95), stick(255, 1, 504, 95, 50),
                             stick(255, 1, 950, 95, 5), baseline(95)}));
 }
@@ -159,7 +167,7 @@ TEST(DrawSpectrum, BackgroundOnlyAndTheReasonWhenThereIsNothingToScale) {
        2,
        fixedEqual,
        "frequency limits coincide at 500 cm-1"},
-      {"same value", {{100, 1}, {200, 1}}, 2, {}, "intensity limits coincide at 1"},
+      {"all zero", {{100, 0}, {200, 0}}, 2, {}, "intensity limits coincide at 0"},
       {"fixed y equal", {{100, 1}, {200, 2}}, 2, fixedYEqual, "intensity limits coincide at 0"},
       {"none inside",
        {{500, 1}, {900, 2}},
