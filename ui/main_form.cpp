@@ -238,8 +238,12 @@ void TForm2::buildFields() {
   text(Edit10, &TForm2State::Edit10);
   text(Edit11, &TForm2State::Edit11);
   text(Edit12, &TForm2State::Edit12);
-  connect(Edit2, &QLineEdit::textEdited, this, &TForm2::Edit2Change);
-  connect(Edit3, &QLineEdit::textEdited, this, &TForm2::Edit3Change);
+  // The mode fields are checked when editing is finished (Enter, leaving the field, Plot): a
+  // message at the first keystroke would take the focus and lose the rest of the typing.
+  text(Edit2, &TForm2State::Edit2);
+  text(Edit3, &TForm2State::Edit3);
+  connect(Edit2, &QLineEdit::editingFinished, this, &TForm2::Edit2Change);
+  connect(Edit3, &QLineEdit::editingFinished, this, &TForm2::Edit3Change);
   connect(Edit6, &QLineEdit::textEdited, this, &TForm2::Edit6Change);
   connect(Edit8, &QLineEdit::textEdited, this, [this](const QString& t) {
     state_.form.Edit8 = t.toStdString();
@@ -321,8 +325,21 @@ void TForm2::Load1Click() {
   Guarded(this, [&] { services_.LoadFile(path->toStdString()); });
 }
 
+namespace {
+
+// A mode field's number into the model; an empty field is a number being retyped, not a
+// mistake worth a message, and keeps the value.
+void applyModeField(const std::string& text, int32_t& mode, const char* name) {
+  if (QString::fromStdString(text).trimmed().isEmpty()) return;
+  mode = StrictInt(text, name);
+}
+
+}  // namespace
+
 void TForm2::Button4Click() {
   Guarded(this, [this] {
+    applyModeField(state_.form.Edit2, state_.model.FirstMode, "First mode");
+    applyModeField(state_.form.Edit3, state_.model.LastMode, "Last mode");
     ApplyPendingTurns(state_);
     services_.StateChanged();
     services_.ShowWindow(ViewerWindow::PlotWindow);
@@ -362,17 +379,12 @@ void TForm2::SpinEdit1Change(int value) {
   Edit1->setText(q(state_.form.Edit1));
 }
 
-void TForm2::Edit2Change(const QString& text) {
-  state_.form.Edit2 = text.toStdString();
-  // An empty field is a number being retyped, not a mistake worth a message.
-  if (text.trimmed().isEmpty()) return;
-  Guarded(this, [&] { state_.model.FirstMode = StrictInt(state_.form.Edit2, "First mode"); });
+void TForm2::Edit2Change() {
+  Guarded(this, [&] { applyModeField(state_.form.Edit2, state_.model.FirstMode, "First mode"); });
 }
 
-void TForm2::Edit3Change(const QString& text) {
-  state_.form.Edit3 = text.toStdString();
-  if (text.trimmed().isEmpty()) return;
-  Guarded(this, [&] { state_.model.LastMode = StrictInt(state_.form.Edit3, "Last mode"); });
+void TForm2::Edit3Change() {
+  Guarded(this, [&] { applyModeField(state_.form.Edit3, state_.model.LastMode, "Last mode"); });
 }
 
 void TForm2::Edit6Change(const QString& text) {

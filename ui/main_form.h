@@ -35,8 +35,8 @@ class TForm2 : public QMainWindow {
   void Button5Click();
   void FormatClick(InputFormatId id);
   void SpinEdit1Change(int value);
-  void Edit2Change(const QString& text);
-  void Edit3Change(const QString& text);
+  void Edit2Change();
+  void Edit3Change();
   void Edit6Change(const QString& text);
   void cancelalign();
 

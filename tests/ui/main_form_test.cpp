@@ -160,17 +160,35 @@ TEST_F(MainForm, MouseControlFreezesTheShiftFields) {
   EXPECT_FLOAT_EQ(state().model.PlotShift[1], 1.5f);
 }
 
-TEST_F(MainForm, BadFirstModeTextIsReportedAndKeepsTheValue) {
+TEST_F(MainForm, ModeFieldsAreCheckedWhenEditingIsFinished) {
   LoadThroughMenu(ExampleFile());
+  QLineEdit* first = child<QLineEdit>("Edit2");
   Type("Edit2", "3");
+  QTest::keyClick(first, Qt::Key_Return);
   EXPECT_EQ(state().model.FirstMode, 3);
   errors.clear();
-  Type("Edit2", "3a");
-  EXPECT_EQ(state().model.FirstMode, 3);
-  EXPECT_FALSE(errors.empty());
-  errors.clear();
-  Type("Edit2", "");  // retyping: no message
+
+  // No message while typing: the field keeps every keystroke.
+  Type("Edit2", "3abc");
   EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(first->text(), "3abc");
+  EXPECT_EQ(state().form.Edit2, "3abc");
+  QTest::keyClick(first, Qt::Key_Return);
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(state().model.FirstMode, 3);
+  EXPECT_EQ(first->text(), "3abc");
+  errors.clear();
+
+  Type("Edit2", "");  // retyping: no message
+  QTest::keyClick(first, Qt::Key_Return);
+  EXPECT_TRUE(errors.empty());
+
+  // Plot checks a field that was never finished.
+  Type("Edit2", "1");
+  Type("Edit3", "abc");
+  ClickPlot();
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(state().model.LastMode, 9);
 }
 
 TEST_F(MainForm, AFailedLoadLeavesThePreviousMoleculeAndPicture) {
