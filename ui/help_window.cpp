@@ -19,7 +19,7 @@ struct HelpRow {
   const char* text;
 };
 
-constexpr std::array<HelpRow, 12> kRows = {{
+constexpr std::array<HelpRow, 20> kRows = {{
     {"m          ", " menu"},
     {"<Backspace>", " leave plot"},
     {"g          ", " geometry dispersion for one mode"},
@@ -32,7 +32,18 @@ constexpr std::array<HelpRow, 12> kRows = {{
     {"v          ", " vibrate"},
     {"e          ", " kinetic energies"},
     {"+/-        ", " list modes"},
+    {"T          ", " thermal dispersion (options temperature)"},
+    {"<Esc>      ", " stop the vibration"},
+    {"wheel      ", " list modes"},
+    {"click      ", " vibrate (Mouse Control off)"},
+    {"dbl click  ", " leave plot (Mouse Control off)"},
+    {"left drag  ", " turn (Mouse Control on)"},
+    {"right drag ", " shift (Mouse Control on)"},
+    {"middle drag", " zoom (Mouse Control on)"},
 }};
+
+// Rows are spaced so that the title, every row and a margin fill the height.
+constexpr int kLines = static_cast<int>(kRows.size()) + 6;
 
 constexpr int32_t kFuchsia = 0x00FF00FF;
 constexpr int32_t kDarkYellow = 0x0000DDDD;  // red 221, green 221, blue 0
@@ -50,10 +61,10 @@ void DrawHelpMenu(DrawingSurface& s, int width, int height) {
   font.face = "Courier New";
   font.sizePoints = 10;
   s.SetFont(font);
-  const int x = width / 10, d = height / 18;
+  const int x = width / 10, d = height / kLines;
   s.SetFontColour(kFuchsia);
   s.TextOut(x, d, "Run time plotting commands");
-  for (int row = 2; row <= 13; ++row) {
+  for (int row = 2; row < 2 + static_cast<int>(kRows.size()); ++row) {
     const HelpRow& r = kRows[row - 2];
     s.SetFontColour(kDarkYellow);
     s.TextOut(x, row * d, r.key);
@@ -66,7 +77,7 @@ TForm5::TForm5(ViewerRequests& services, QWidget* parent)
     : QWidget(parent, Qt::Window), services_(services) {
   setObjectName(QStringLiteral("TForm5"));
   setWindowTitle(QStringLiteral("Help"));
-  resize(407, 287);
+  resize(407, 16 * kLines);
   auto* panel = new QWidget(this);
   panel->setFixedHeight(28);
   auto* row = new QHBoxLayout(panel);

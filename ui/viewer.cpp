@@ -202,7 +202,12 @@ void Viewer::ShowPlotFrame(const QImage& frame) {
 
 void Viewer::StateChanged() {
   emit stateChanged();
-  if (worker_) worker_->SetMode(state_.model.SelectedMode);
+  if (!worker_) return;
+  const int mode = state_.model.SelectedMode;
+  worker_->SetMode(mode);
+  // The caption names the mode that vibrates now.
+  if (mode >= 1 && mode <= state_.model.ModeCount)
+    plotWindow_->setWindowTitle(QString::fromStdString(VibrationCaption(state_.model, mode)));
 }
 
 std::string Viewer::outputPath(const std::string& name) const {

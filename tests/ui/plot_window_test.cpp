@@ -108,10 +108,12 @@ TEST_F(PlotWindow, VibrationKeysWhileRunning) {
   EXPECT_EQ(state().vt.StereoOn, before.vt.StereoOn);
   EXPECT_EQ(state().DispersionKey, before.DispersionKey);
 
-  // + changes the vibrating mode and the spinner; the drags are ignored.
+  // + changes the vibrating mode, the spinner and the caption; the drags are ignored.
   Key('+');
   EXPECT_EQ(state().model.SelectedMode, 1);
   EXPECT_EQ(spinner(), 1);
+  EXPECT_TRUE(plot().windowTitle().startsWith("Mode 1 ")) << plot().windowTitle().toStdString();
+  EXPECT_TRUE(plot().windowTitle().endsWith(";  <esc> to quit "));
   state().form.CheckBox3 = true;
   const float x = state().model.Coords[1][1];
   Drag(Qt::LeftButton, 30, 0);
