@@ -12,7 +12,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Dialog) {
   setObjectName("TAboutBox");
   setWindowTitle("About");
   auto* top = new QVBoxLayout(this);
-  auto* name = new QLabel("Vimo (freeware)", this);
+  auto* name = new QLabel("nmv " NMV_VERSION_TEXT, this);
   name->setObjectName("ProductName");
   QFont f = name->font();
   f.setBold(true);
@@ -20,10 +20,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Dialog) {
   name->setFont(f);
   name->setAlignment(Qt::AlignCenter);
   top->addWidget(name);
-  auto* text = new QLabel("nmv, the normal-mode viewer, version " NMV_VERSION_TEXT
-                          "\n\nShows the normal modes of harmonic vibrational calculations:\n"
-                          "displacements, transition dipoles, kinetic energies and spectra.",
-                          this);
+  auto* text = new QLabel(
+      "The normal-mode viewer.\n\nShows the normal modes of harmonic "
+      "vibrational calculations:\n"
+      "displacements, transition dipoles, kinetic energies and spectra.",
+      this);
   text->setObjectName("Comments");
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);

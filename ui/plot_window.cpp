@@ -215,6 +215,10 @@ void TForm4::FormKeyPress(char key) {
       PlotToFile(kPlotFileName, state_.model, state_.vt, state_.form, state_.flags);
       // The plot file takes over the view's scales; the window's picture puts its own back.
       DrawMode();
+      // The file is written without a dialog: the caption says where it went.
+      setWindowTitle(windowTitle().replace(
+          QStringLiteral("; press <m>"),
+          QStringLiteral("; written to ") + QLatin1String(kPlotFileName) + "; press <m>"));
       return;
     case PlotAction::StopVibration:
       if (state_.VibrationRunning) services_.StopVibration();

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <cmath>
+#include <filesystem>
 
 #include "appcore/plot_keys.h"
 #include "model/molecule_model.h"
@@ -72,6 +73,16 @@ TEST_F(PlotWindow, KeysWithTheVibrationOff) {
   Key('T');
   EXPECT_EQ(state().DispersionKey, 'T');
   EXPECT_TRUE(errors.empty()) << errors.front();
+
+  // P writes the plot file without a dialog; the caption says so and keeps its hint.
+  const std::filesystem::path oldCwd = std::filesystem::current_path();
+  std::filesystem::current_path(out.path());
+  Key('+');
+  Key('P');
+  std::filesystem::current_path(oldCwd);
+  EXPECT_TRUE(std::filesystem::exists(out.file("vimo.plt")));
+  EXPECT_TRUE(plot().windowTitle().endsWith("; written to vimo.plt; press <m> to see menu."))
+      << plot().windowTitle().toStdString();
 
   Key('x');  // any other key: nothing
   Key(8);

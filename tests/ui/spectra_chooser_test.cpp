@@ -64,8 +64,13 @@ TEST(AboutBox, NamesTheProgramAndOkCloses) {
   TAboutBox box;
   box.show();
   EXPECT_EQ(box.windowTitle(), "About");
+  // nmv with its version, and no other program's name.
   bool named = false;
-  for (QLabel* l : box.findChildren<QLabel*>()) named = named || l->text() == "Vimo (freeware)";
+  for (QLabel* l : box.findChildren<QLabel*>()) {
+    named =
+        named || (l->text().startsWith("nmv ") && l->text().size() > 4 && l->text()[4].isDigit());
+    EXPECT_FALSE(l->text().contains("Vimo", Qt::CaseInsensitive)) << l->text().toStdString();
+  }
   EXPECT_TRUE(named);
   auto* ok = box.findChild<QPushButton*>("OKButton");
   ASSERT_NE(ok, nullptr);
