@@ -77,6 +77,7 @@ void ReportUnknownAtom(LoadContext& ctx, int atom, const std::string& what) {
 }
 
 int32_t AskWaveVector(TextInput& in, LoadContext& ctx, int32_t count) {
+  if (count == 1) return 1;  // nothing to choose
   const std::string answer = ctx.user.InputBox(std::to_string(count) + " wave vectors found",
                                                "Input the required vector:", "1");
   const auto v = ParseIntTrimmed(answer);

@@ -24,6 +24,7 @@ bool CheckLinear(LoadContext& ctx);
 void ShowAtomCount(TForm2State& form, int n);
 // The wave vector the user chooses of `count` (CASTEP, phonopy): asks "COUNT wave vectors found",
 // default 1; an answer that is not a whole number in 1..count is refused at the input's last line.
+// A file of one wave vector is not asked about.
 int32_t AskWaveVector(TextInput& in, LoadContext& ctx, int32_t count);
 // Reads one character; a "1" (line-printer form feed mark) skips the rest of its line.
 void SkipFormFeedLine(TextInput& in);

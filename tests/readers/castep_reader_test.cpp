@@ -202,7 +202,7 @@ TEST(CastepReader, WaveVectorAnswersOutsideTheFileEndTheLoad) {
 TEST(CastepReader, MatchesElementSymbolsTwoLettersFirst) {
   Loader l;
   ASSERT_TRUE(l.load(data("five_ions_three_branches.phonon")).loaded);
-  EXPECT_TRUE(l.user.titles.size() == 1) << "the file states one wave vector and is still asked";
+  EXPECT_TRUE(l.user.titles.empty()) << "one wave vector leaves nothing to choose";
   const MoleculeModel& m = l.model;
   const int expected[] = {0, 14, 20, 6, 27, 16};
   const char* symbols[] = {"", "Si", "Ca", " C", "Co", " S"};

@@ -137,7 +137,7 @@ TEST(PhonopyReader, CorpusMeshLoadsWithAllItsNumbers) {
   if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is absent";
   Loader l;
   ASSERT_TRUE(l.load(path).loaded);
-  ASSERT_EQ(l.user.titles, std::vector<std::string>{"1 wave vectors found"});
+  EXPECT_TRUE(l.user.titles.empty()) << "one wave vector leaves nothing to choose";
   const MoleculeModel& m = l.model;
   expectModelMatches(m, parsePhonopy(path, path, 1));
   // Against the file's own text.
