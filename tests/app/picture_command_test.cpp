@@ -51,6 +51,7 @@ TEST(RenderCommand, WritesEveryPictureFormatByItsExtension) {
   // points (96 pixels per inch).
   EXPECT_NE(test::ReadFile(dir.file("m.svg")).find("viewBox=\"0 0 400 300\""), std::string::npos);
   EXPECT_NE(test::ReadFile(dir.file("m.pdf")).find("/MediaBox [0 0 300"), std::string::npos);
+  EXPECT_NE(test::ReadFile(dir.file("m.pdf")).find("/FontFile2"), std::string::npos);  // embedded
   // The PNG is a figure for print: the 400 x 300 picture at 300 dots per inch unless --dpi says
   // otherwise, with real minus signs in its numbers like the SVG and the PDF.
   const struct {
