@@ -21,6 +21,7 @@
 #include "output/jpeg_file.h"
 #include "output/plot_file.h"
 #include "output/png_file.h"
+#include "render/figure_typography.h"
 #include "render/image.h"
 #include "render/picture_fit.h"
 #include "render/qpainter_surface.h"
@@ -44,6 +45,7 @@ struct PictureRequest {
   bool stereo = false, numbers = true, symbols = true, dipoles = true;
   std::optional<std::string> settings;
   int delay = 20;
+  double dpi = 300;  // of a PNG
 };
 
 std::vector<std::string> splitCommas(const std::string& s) {
@@ -62,6 +64,7 @@ std::vector<std::string> splitCommas(const std::string& s) {
 struct PictureOptions {
   PictureRequest r;
   std::string format, mode, closest, size, zoom, displacement, rot, shift, align, delay, settings;
+  std::string dpi;
   bool noNumbers = false, noSymbols = false, noDipoles = false;
 };
 
@@ -92,6 +95,11 @@ void addPictureOptions(CLI::App& cmd, PictureOptions& o, bool animate) {
       ->type_name("VIMO_SCR");
   if (animate)
     cmd.add_option("--delay", o.delay, "frame delay in 1/100 s (default 20)")->type_name("N");
+  else
+    cmd.add_option("--dpi", o.dpi,
+                   "PNG resolution in dots per inch (default 300): the --size picture drawn "
+                   "with WxH * DPI / 96 pixels")
+        ->type_name("DPI");
 }
 
 // Checks and converts the typed values; the message for bad usage, "" when all is well.
@@ -144,6 +152,12 @@ std::string check(PictureOptions& o) {
     auto d = ParseIntTrimmed(o.delay);
     if (!d) return "--delay needs an integer (1/100 s)";
     r.delay = *d;
+  }
+  if (!o.dpi.empty()) {
+    const auto dpi = ParseRealTrimmed(o.dpi);
+    if (!dpi || !(*dpi >= 30 && *dpi <= 2400))
+      return "--dpi needs the PNG's resolution in dots per inch (30..2400), not \"" + o.dpi + "\"";
+    r.dpi = *dpi;
   }
   r.numbers = !o.noNumbers;
   r.symbols = !o.noSymbols;
@@ -251,7 +265,11 @@ int run(const PictureRequest& r, bool animate) {
         surface.CopyTo(image);
       });
     } else if (ext == ".png") {
-      SavePng(r.out, picture);
+      // A figure for print: the same picture at the resolution asked for.
+      WriteBytesReplacing(r.out, DrawPngPicture(r.width, r.height, r.dpi, [&](DrawingSurface& to) {
+                            FigureTextSurface surface(to);
+                            DrawCurrentMode(surface, PictureTarget::Bitmap, s, {});
+                          }));
     } else if (ext == ".bmp") {
       SaveBmp(r.out, picture);
     } else if (ext == ".jpg" || ext == ".jpeg") {
@@ -262,8 +280,10 @@ int run(const PictureRequest& r, bool animate) {
       // The same picture, drawn again on a surface that keeps shapes instead of pixels.
       const auto bytes = DrawVectorPicture(
           ext == ".svg" ? VectorFormat::Svg : VectorFormat::Pdf, r.width, r.height,
-          "nmv: mode " + std::to_string(s.model.SelectedMode),
-          [&](DrawingSurface& surface) { DrawCurrentMode(surface, PictureTarget::Bitmap, s, {}); });
+          "nmv: mode " + std::to_string(s.model.SelectedMode), [&](DrawingSurface& to) {
+            FigureTextSurface surface(to);  // real minus signs in the figure's numbers
+            DrawCurrentMode(surface, PictureTarget::Bitmap, s, {});
+          });
       WriteBytesReplacing(r.out, bytes);
     } else {
       PlotToFile(r.out, s.model, s.vt, s.form, s.flags);

@@ -29,6 +29,7 @@ struct SpectrumOptions {
   bool fit = false;
   std::string experiment, boltzmann, temperature = "298.15", weights, size = "1000x600";
   bool imaginary = false, reversed = false;
+  std::string dpi = "300";
   std::string out;
 };
 
@@ -43,6 +44,7 @@ struct SpectrumRequest {
   std::vector<double> weights;
   bool imaginary = false, reversed = false;
   int width = 1000, height = 600;
+  double dpi = 300;  // of the PNG
   std::string out;
 };
 
@@ -137,6 +139,12 @@ std::string check(const SpectrumOptions& o, SpectrumRequest& r) {
     r.width = *w;
     r.height = *h;
   }
+  {
+    const auto dpi = ParseRealTrimmed(o.dpi);
+    if (!dpi || !(*dpi >= 30 && *dpi <= 2400))
+      return "--dpi needs the PNG's resolution in dots per inch (30..2400), not \"" + o.dpi + "\"";
+    r.dpi = *dpi;
+  }
   r.imaginary = o.imaginary;
   r.reversed = o.reversed;
   if (o.out.empty()) return "no output file (-o OUT)";
@@ -212,8 +220,8 @@ int run(SpectrumRequest& r) {
     const std::string source = r.files.size() == 1
                                    ? std::filesystem::path(r.files[0]).filename().string()
                                    : std::to_string(r.files.size()) + " conformers";
-    WriteBandSpectrum(r.out, res, BandSpectrumFigure(res, source, 0, r.reversed), r.width,
-                      r.height);
+    WriteBandSpectrum(r.out, res, BandSpectrumFigure(res, source, 0, r.reversed), r.width, r.height,
+                      r.dpi);
   } catch (const std::exception& e) {
     std::cerr << "nmv: " << e.what() << "\n";
     return 1;
@@ -260,8 +268,15 @@ BatchCommand AddSpectrumCommand(CLI::App& nmv) {
   cmd->add_option("--weights", o->weights, "conformer populations given, one per file")
       ->type_name("w1,w2,...");
   cmd->add_flag("--imaginary", o->imaginary, "keep modes with imaginary (negative) frequencies");
-  cmd->add_flag("--reversed", o->reversed, "figures: higher frequencies on the left");
-  cmd->add_option("--size", o->size, "figure size in pixels (default 1000x600)")->type_name("WxH");
+  cmd->add_flag("--reversed", o->reversed,
+                "figures: higher wavenumbers on the left, as IR spectra are usually drawn");
+  cmd->add_option("--size", o->size,
+                  "figure size in pixels at 96 per inch (default 1000x600, 10.4 x 6.25 in)")
+      ->type_name("WxH");
+  cmd->add_option("--dpi", o->dpi,
+                  "PNG resolution in dots per inch (default 300): the --size figure drawn with "
+                  "WxH * DPI / 96 pixels")
+      ->type_name("DPI");
   cmd->footer(
       "\nThe curve: ir is the molar absorptivity epsilon = nu / 9.184e-39 * sum D_i f_i and vcd\n"
       "delta epsilon = nu / 2.296e-39 * sum R_i f_i (L mol^-1 cm^-1; D, R in esu^2 cm^2, f the\n"

@@ -8,8 +8,6 @@
 
 #include "model/number_text.h"
 #include "model/replacing_file.h"
-#include "output/png_file.h"
-#include "render/colours.h"
 #include "render/field_parse.h"
 #include "render/qpainter_surface.h"
 #include "spectra/agreement.h"
@@ -96,16 +94,17 @@ SpectrumFigure BandSpectrumFigure(const BandSpectrumResult& r, const std::string
     f.sticks.y.push_back(stickTop > 0 ? st.strength * st.weight / stickTop * ref : 0);
   }
   f.sticks.label = "sticks (scaled to the curve)";
-  f.sticks.colour = kRed;
+  f.sticks.colour = kFigurePalette.sticks;
   if (!r.experimentCompared.empty()) {
     double expTop = 0;
     for (double v : r.experimentCompared)
       if (!std::isnan(v)) expTop = std::max(expTop, std::fabs(v));
-    FigureCurve e{r.grid, r.experimentCompared, kBlue, 1, "experiment (scaled to the curve)"};
+    FigureCurve e{r.grid, r.experimentCompared, kFigurePalette.measurement, 1,
+                  "experiment (scaled to the curve)"};
     for (double& v : e.y) v = expTop > 0 ? v / expTop * ref : v;
     f.curves.push_back(std::move(e));
   }
-  f.curves.push_back({r.grid, r.curve, kBlack, 2, "computed"});
+  f.curves.push_back({r.grid, r.curve, kFigurePalette.curve, 2, "computed"});
   f.notes.push_back("scale factor " + FormatFixed(r.settings.scale, 5));
   if (r.overlap) f.notes.push_back("overlap " + FormatFixed(*r.overlap, 4));
   f.notes.push_back(
@@ -125,7 +124,7 @@ bool IsBandSpectrumFileName(const std::string& path) {
 }
 
 void WriteBandSpectrum(const std::string& path, const BandSpectrumResult& r,
-                       const SpectrumFigure& figure, int width, int height) {
+                       const SpectrumFigure& figure, int width, int height, double dpi) {
   const std::string ext = extensionOf(path);
   if (ext == ".csv") {
     const std::string text = BandSpectrumCsv(r);
@@ -137,9 +136,9 @@ void WriteBandSpectrum(const std::string& path, const BandSpectrumResult& r,
                              "; use .csv, .svg, .pdf or .png");
   EnsureGuiApplication();
   if (ext == ".png") {
-    ImageSurface surface(width, height);
-    DrawSpectrumFigure(surface, figure);
-    SavePng(path, surface.ToImage());
+    WriteBytesReplacing(path, DrawPngPicture(width, height, dpi, [&](DrawingSurface& s) {
+                          DrawSpectrumFigure(s, figure);
+                        }));
   } else {
     WriteBytesReplacing(
         path,

@@ -63,11 +63,12 @@ std::string BandSpectrumCsv(const BandSpectrumResult& result);
 // True for the names WriteBandSpectrum can write: .csv, .svg, .pdf, .png in any case.
 bool IsBandSpectrumFileName(const std::string& path);
 
-// Writes the CSV, or the figure at width x height pixels as .png, .svg or .pdf, chosen by the
-// extension; the file is replaced whole. Throws std::runtime_error for another extension
-// (nothing is written) and what the writers throw.
+// Writes the CSV, or the figure of width x height pixels at 96 per inch as .svg or .pdf, or as
+// .png at `dpi` dots per inch (see DrawPngPicture), chosen by the extension; the file is
+// replaced whole. Throws std::runtime_error for another extension (nothing is written) and what
+// the writers throw.
 void WriteBandSpectrum(const std::string& path, const BandSpectrumResult& result,
-                       const SpectrumFigure& figure, int width, int height);
+                       const SpectrumFigure& figure, int width, int height, double dpi = 300);
 
 // The band spectrum window's controls.
 struct BandSpectrumPanelState {

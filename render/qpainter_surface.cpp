@@ -12,8 +12,10 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QPolygon>
+#include <QStringDecoder>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -48,6 +50,15 @@ void copyRgb32(const QImage& image, Image& out) {
   }
 }
 
+// Figure texts come in UTF-8 (superscripts, minus signs, Greek letters); any other text is
+// taken byte for byte as Latin-1, as the program's own texts always were.
+QString textOf(const std::string& text) {
+  const auto size = static_cast<qsizetype>(text.size());
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString s = utf8.decode(QByteArrayView(text.data(), size));
+  return utf8.hasError() ? QString::fromLatin1(text.data(), size) : s;
+}
+
 // Points at the device resolution, rounded as the platform's MulDiv does.
 int pointsToPixels(int points, int dpi) {
   const int px = (std::abs(points) * dpi + 36) / 72;
@@ -63,6 +74,7 @@ struct QPainterSurface::State {
   int width = 0;
   int height = 0;
   int dpi = 96;
+  double scale = 1;  // device pixels per unit; above 1 for print resolutions, drawn smoothed
   QPoint pos;
   int32_t penColour = 0;
   int penWidth = 1;
@@ -100,7 +112,7 @@ struct QPainterSurface::State {
     f.setPixelSize(fontPixels);
     f.setBold(font.bold);
     f.setItalic(font.italic);
-    f.setStyleStrategy(QFont::NoAntialias);
+    f.setStyleStrategy(scale == 1 ? QFont::NoAntialias : QFont::PreferAntialias);
     painter.setFont(f);
   }
   // Outline box of the platform's rectangle and ellipse: x1..x2-1, y1..y2-1.
@@ -141,16 +153,19 @@ void QPainterSurface::End() {
   s_->pixels = nullptr;
 }
 
-void QPainterSurface::Begin(QPaintDevice& device, uint32_t* pixels, int stride) {
-  s_->width = device.width();
-  s_->height = device.height();
-  s_->dpi = device.logicalDpiY() > 0 ? device.logicalDpiY() : 96;
-  s_->pixels = pixels;
+void QPainterSurface::Begin(QPaintDevice& device, uint32_t* pixels, int stride, double scale) {
+  const bool scaled = scale != 1;
+  s_->scale = scaled ? scale : 1;
+  s_->width = scaled ? static_cast<int>(std::lround(device.width() / scale)) : device.width();
+  s_->height = scaled ? static_cast<int>(std::lround(device.height() / scale)) : device.height();
+  s_->dpi = scaled ? 96 : device.logicalDpiY() > 0 ? device.logicalDpiY() : 96;
+  s_->pixels = scaled ? nullptr : pixels;
   s_->stride = stride;
   if (s_->width > 0 && s_->height > 0) {
     s_->painter.begin(&device);
-    s_->painter.setRenderHint(QPainter::Antialiasing, false);
-    s_->painter.setRenderHint(QPainter::TextAntialiasing, false);
+    s_->painter.setRenderHint(QPainter::Antialiasing, scaled);
+    s_->painter.setRenderHint(QPainter::TextAntialiasing, scaled);
+    if (scaled) s_->painter.scale(scale, scale);
   }
   s_->applyPen();
   s_->applyBrush();
@@ -187,6 +202,10 @@ void QPainterSurface::SetPixel(int x, int y, int32_t colour) {
     return;
   }
   if (!s_->active()) return;
+  if (s_->scale != 1) {  // a pixel of the picture covers several of the device
+    s_->painter.fillRect(QRect(x, y, 1, 1), toQColor(colour));
+    return;
+  }
   s_->painter.save();
   s_->painter.setPen(QPen(toQColor(colour), 0));
   s_->painter.drawPoint(x, y);
@@ -211,7 +230,7 @@ void QPainterSurface::Rectangle(int x1, int y1, int x2, int y2) {
 
 void QPainterSurface::TextOut(int x, int y, const std::string& text) {
   if (!s_->active()) return;
-  const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  const QString s = textOf(text);
   const QFontMetrics fm = s_->painter.fontMetrics();
   if (s_->brushStyle == BrushStyle::Solid)
     s_->painter.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()),
@@ -378,6 +397,35 @@ std::vector<uint8_t> DrawVectorPicture(VectorFormat format, int width, int heigh
   if (bytes.isEmpty())
     throw std::runtime_error(format == VectorFormat::Svg ? "SVG output failed"
                                                          : "PDF output failed");
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> DrawPngPicture(int width, int height, double dpi,
+                                    const std::function<void(DrawingSurface&)>& draw) {
+  if (width <= 0 || height <= 0 || !(dpi > 0)) throw std::runtime_error("the picture is empty");
+  const double scale = dpi / 96.0;
+  const double w = std::round(width * scale), h = std::round(height * scale);
+  if (w < 1 || h < 1 || w * h > double(1 << 28))
+    throw std::runtime_error("a picture of " + std::to_string(width) + " x " +
+                             std::to_string(height) + " at " + std::to_string(std::lround(dpi)) +
+                             " dots per inch is too large");
+  QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+  if (image.isNull()) throw std::runtime_error("not enough memory for the picture");
+  image.fill(Qt::white);
+  const int perMetre = static_cast<int>(std::lround(dpi / 0.0254));
+  image.setDotsPerMeterX(perMetre);
+  image.setDotsPerMeterY(perMetre);
+  {
+    struct Scaled : QPainterSurface {
+      Scaled(QImage& device, double scale) { Begin(device, nullptr, 0, scale); }
+      ~Scaled() override { End(); }
+    } surface(image, scale);
+    draw(surface);
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG") || bytes.isEmpty()) throw std::runtime_error("PNG output failed");
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 

@@ -55,8 +55,11 @@ class QPainterSurface : public DrawingSurface {
 
  protected:
   QPainterSurface();
-  // Opens the painter on the device; called once by the constructors.
-  void Begin(QPaintDevice& device, uint32_t* pixels, int stride);
+  // Opens the painter on the device; called once by the constructors. A `scale` other than 1
+  // draws in units of `scale` device pixels (the surface is the device's size divided by it,
+  // fonts sized at 96 dots per inch) with smoothed lines and text, for pictures printed at a
+  // higher resolution than the screen's; `pixels` must then be null.
+  void Begin(QPaintDevice& device, uint32_t* pixels, int stride, double scale = 1);
   // Closes the painter; drawing after it does nothing.
   void End();
 
@@ -101,6 +104,15 @@ enum class VectorFormat { Svg, Pdf };
 std::vector<uint8_t> DrawVectorPicture(VectorFormat format, int width, int height,
                                        const std::string& title,
                                        const std::function<void(DrawingSurface&)>& draw);
+
+// The picture as a PNG for print: drawn on a width x height page at 96 pixels per inch like the
+// vector pictures, rasterised at `dpi` dots per inch (so Round(width * dpi / 96) pixels wide)
+// with smoothed lines and text, and the resolution written into the file (its pHYs chunk) so
+// that a word processor shows it at its size. Returns the file's bytes. Needs a QGuiApplication
+// (EnsureGuiApplication). Throws std::runtime_error for an empty or too large picture (more than
+// 2^28 pixels) and when Qt cannot write it.
+std::vector<uint8_t> DrawPngPicture(int width, int height, double dpi,
+                                    const std::function<void(DrawingSurface&)>& draw);
 
 // Creates a QGuiApplication when the process has none yet, so fonts can be used without a
 // window. Without DISPLAY and WAYLAND_DISPLAY (and no QT_QPA_PLATFORM given) Qt's "offscreen"

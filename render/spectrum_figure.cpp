@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "model/number_text.h"
 #include "render/colours.h"
+#include "render/figure_typography.h"
 
 namespace nmv {
 
@@ -20,11 +22,29 @@ double niceStep(double span, int count) {
   return 10 * p;
 }
 
-std::string tickText(double v, double step) {
+// A tick label: fixed with the step's decimals, or, along an axis of very small or very large
+// values, every tick as a power of ten ("5×10⁻⁵", "10⁻⁴"), so the ticks of one axis read alike.
+std::string tickText(double v, double step, bool powers) {
   if (std::fabs(v) < step * 1e-6) v = 0;
-  if (std::fabs(v) >= 1e5 || (std::fabs(v) < 1e-3 && v != 0)) return GeneralText(v, 3);
+  if (powers) {
+    if (v == 0) return "0";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2e", v);
+    std::string t = text;  // d.dde±xx: the mantissa without its trailing zeros
+    const auto e = t.find('e');
+    std::string mantissa = t.substr(0, e);
+    while (mantissa.back() == '0') mantissa.pop_back();
+    if (mantissa.back() == '.') mantissa.pop_back();
+    return FigureText(mantissa + t.substr(e));
+  }
   const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
-  return FixedText(v, decimals);
+  return FigureText(FixedText(v, decimals));
+}
+
+bool powersOfTen(const std::vector<double>& ticks, double step) {
+  double top = 0;
+  for (double v : ticks) top = std::max(top, std::fabs(v));
+  return step < 1e-3 || top >= 1e5;
 }
 
 int round(double v) {
@@ -32,6 +52,16 @@ int round(double v) {
 }
 
 }  // namespace
+
+std::vector<double> FigureTicks(double from, double to, int count) {
+  std::vector<double> ticks;
+  if (!(to > from) || !std::isfinite(to - from) || count < 1) return ticks;
+  const double step = niceStep(to - from, count);
+  // Each tick as a whole multiple of the step, so no rounding error piles up along the axis.
+  const double first = std::ceil(from / step - 1e-9), last = std::floor(to / step + 1e-9);
+  for (double k = first; k <= last; ++k) ticks.push_back(k == 0 ? 0.0 : k * step);
+  return ticks;
+}
 
 int FigureFrame::PixelX(double x) const {
   const double t = (x - xFrom) / (xTo - xFrom);
@@ -59,7 +89,9 @@ FigureFrame DrawSpectrumFigure(DrawingSurface& s, const SpectrumFigure& f) {
   font.colour = kBlack;
   s.SetFont(font);
   const int th = std::max(1, s.TextHeight());
-  auto textWidth = [&](const std::string& t) { return static_cast<int>(t.size() * th * 0.6); };
+  auto textWidth = [&](const std::string& t) {
+    return static_cast<int>(CharacterCount(t) * th * 0.6);
+  };
 
   FigureFrame fr;
   fr.left = 10 + textWidth("-0.0000e+00");
@@ -91,24 +123,29 @@ FigureFrame DrawSpectrumFigure(DrawingSurface& s, const SpectrumFigure& f) {
   s.SetBrushStyle(BrushStyle::Clear);
   s.SetPenColour(kBlack);
   s.Rectangle(fr.left, fr.top, fr.right + 1, fr.bottom + 1);
+  const std::vector<double> xTicks = FigureTicks(fr.xFrom, fr.xTo, 8);
   const double xs = niceStep(fr.xTo - fr.xFrom, 8);
-  for (double v = std::ceil(fr.xFrom / xs) * xs; v <= fr.xTo + xs * 1e-9; v += xs) {
+  const bool xPowers = powersOfTen(xTicks, xs);
+  for (double v : xTicks) {
     const int px = fr.PixelX(v);
     s.MoveTo(px, fr.bottom);
     s.LineTo(px, fr.bottom + 5);
-    const std::string t = tickText(v, xs);
+    const std::string t = tickText(v, xs, xPowers);
     s.TextOut(px - textWidth(t) / 2, fr.bottom + 7, t);
   }
+  const std::vector<double> yTicks = FigureTicks(fr.yFrom, fr.yTo, 6);
   const double ys = niceStep(fr.yTo - fr.yFrom, 6);
-  for (double v = std::ceil(fr.yFrom / ys) * ys; v <= fr.yTo + ys * 1e-9; v += ys) {
+  const bool yPowers = powersOfTen(yTicks, ys);
+  for (double v : yTicks) {
     const int py = fr.PixelY(v);
     s.MoveTo(fr.left - 5, py);
     s.LineTo(fr.left, py);
-    const std::string t = tickText(v, ys);
+    const std::string t = tickText(v, ys, yPowers);
     s.TextOut(fr.left - 8 - textWidth(t), py - th / 2, t);
   }
-  s.TextOut((fr.left + fr.right) / 2 - textWidth(f.xLabel) / 2, fr.bottom + th + 12, f.xLabel);
-  s.TextOut(8, fr.top - th - 6, f.yLabel);
+  const std::string xLabel = FigureText(f.xLabel), yLabel = FigureText(f.yLabel);
+  s.TextOut((fr.left + fr.right) / 2 - textWidth(xLabel) / 2, fr.bottom + th + 12, xLabel);
+  s.TextOut(8, fr.top - th - 6, yLabel);
   s.TextOut(8, 4, f.title);
   // The zero line.
   if (fr.yFrom < 0 && fr.yTo > 0) {
@@ -177,13 +214,14 @@ FigureFrame DrawSpectrumFigure(DrawingSurface& s, const SpectrumFigure& f) {
     }
   }
   if (!f.notes.empty()) {
+    std::vector<std::string> notes;
+    for (const std::string& n : f.notes) notes.push_back(FigureText(n));
     int wide = 0;
-    for (const std::string& n : f.notes) wide = std::max(wide, textWidth(n));
+    for (const std::string& n : notes) wide = std::max(wide, textWidth(n));
     const int ny = fr.top + 6;
-    box(fr.right - 14 - wide, ny - 3, fr.right - 6,
-        ny + step * static_cast<int>(f.notes.size()) + 1);
-    for (std::size_t i = 0; i < f.notes.size(); ++i)
-      s.TextOut(fr.right - 10 - textWidth(f.notes[i]), ny + step * static_cast<int>(i), f.notes[i]);
+    box(fr.right - 14 - wide, ny - 3, fr.right - 6, ny + step * static_cast<int>(notes.size()) + 1);
+    for (std::size_t i = 0; i < notes.size(); ++i)
+      s.TextOut(fr.right - 10 - textWidth(notes[i]), ny + step * static_cast<int>(i), notes[i]);
   }
   return fr;
 }

@@ -51,11 +51,46 @@ TEST(RenderCommand, WritesEveryPictureFormatByItsExtension) {
   // points (96 pixels per inch).
   EXPECT_NE(test::ReadFile(dir.file("m.svg")).find("viewBox=\"0 0 400 300\""), std::string::npos);
   EXPECT_NE(test::ReadFile(dir.file("m.pdf")).find("/MediaBox [0 0 300"), std::string::npos);
-  if (toolAvailable("identify")) {
-    std::string size;
-    test::RunCommand("identify -format '%w %h' '" + dir.file("m.png") + "'", &size);
-    EXPECT_EQ(size, "400 300");
+  EXPECT_NE(test::ReadFile(dir.file("m.pdf")).find("/FontFile2"), std::string::npos);  // embedded
+  // The PNG is a figure for print: the 400 x 300 picture at 300 dots per inch unless --dpi says
+  // otherwise, with real minus signs in its numbers like the SVG and the PDF.
+  const struct {
+    const char* dpi;
+    uint32_t width, height, perMetre;
+  } pngs[] = {{"", 1250, 938, 11811}, {"--dpi 96 ", 400, 300, 3780}};
+  for (const auto& c : pngs) {
+    std::string out;
+    ASSERT_EQ(
+        run(dir, "render '" + kExample + "' --mode 4 --size 400x300 " + c.dpi + "-o d.png", &out),
+        0)
+        << out;
+    const std::string png = test::ReadFile(dir.file("d.png"));
+    auto number = [&](std::size_t at) {
+      uint32_t v = 0;
+      for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(png.at(at + i));
+      return v;
+    };
+    ASSERT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(number(16), c.width) << c.dpi;
+    EXPECT_EQ(number(20), c.height) << c.dpi;
+    const auto phys = png.find("pHYs");
+    ASSERT_NE(phys, std::string::npos);
+    EXPECT_EQ(number(phys + 4), c.perMetre) << c.dpi;
   }
+  std::string out;
+  EXPECT_EQ(run(dir, "render '" + kExample + "' --mode 4 --dpi 0 -o d.png", &out), 2);
+  EXPECT_NE(out.find("--dpi needs the PNG's resolution"), std::string::npos) << out;
+}
+
+TEST(RenderCommand, FigureNumbersGetRealMinusSignsAndTheProgramsTextsStay) {
+  test::TempDir dir;
+  std::string out;
+  ASSERT_EQ(run(dir, "render '" + kExample + "' --mode 2 -o m.svg", &out), 0) << out;
+  const std::string svg = test::ReadFile(dir.file("m.svg"));
+  // Mode 2 has a negative rotatory strength: U+2212 before the number, "1E-8 D^2" as it is.
+  EXPECT_NE(svg.find(">R =   \u22120.15258 1E-8 D^2<"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(" D^2<"), std::string::npos);
+  EXPECT_EQ(svg.find(">R =   -"), std::string::npos);
 }
 
 TEST(RenderCommand, SettingsFileChoosesTheUserDefinedPicture) {

@@ -166,6 +166,72 @@ TEST(SpectrumCommand, ErrorsExitWithAMessageAndWriteNothing) {
   EXPECT_EQ(test::ReadFile(dir.file("keep.csv")), "old");
 }
 
+// The big-endian number at `at` of a file's bytes.
+uint32_t bigEndian(const std::string& bytes, std::size_t at) {
+  uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes.at(at + i));
+  return v;
+}
+
+// The x of the SVG text element that reads `text`, -1 when there is none.
+double svgTextX(const std::string& svg, const std::string& text) {
+  const auto at = svg.find(">" + text + "</text>");
+  if (at == std::string::npos) return -1;
+  const auto x = svg.rfind(" x=\"", at);
+  return x == std::string::npos ? -1 : std::stod(svg.substr(x + 4));
+}
+
+TEST(SpectrumCommand, FiguresForPrint) {
+  test::TempDir dir;
+  const std::string f = "'" + kExample + "' --kind ir --range 1000:2000 ";
+  // PNG: the figure's size at 96 per inch drawn at --dpi (300 unless given), with its resolution
+  // stored so that a word processor shows it 10.4 x 6.25 inches large.
+  const struct {
+    std::string options;
+    uint32_t width, height, perMetre;
+  } pngs[] = {
+      {"", 3125, 1875, 11811},
+      {"--dpi 150 ", 1563, 938, 5906},
+      {"--dpi 96 --size 800x500 ", 800, 500, 3780},
+  };
+  for (const auto& c : pngs) {
+    std::string out;
+    ASSERT_EQ(run(dir, f + c.options + "-o s.png", &out), 0) << c.options << out;
+    const std::string png = test::ReadFile(dir.file("s.png"));
+    ASSERT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(bigEndian(png, 16), c.width) << c.options;
+    EXPECT_EQ(bigEndian(png, 20), c.height) << c.options;
+    const auto phys = png.find("pHYs");
+    ASSERT_NE(phys, std::string::npos) << c.options;
+    EXPECT_EQ(bigEndian(png, phys + 4), c.perMetre) << c.options;
+    EXPECT_EQ(bigEndian(png, phys + 8), c.perMetre) << c.options;
+    EXPECT_EQ(png.at(phys + 12), 1) << c.options;  // per metre
+  }
+  // SVG: the units set for print, and --reversed puts the higher wavenumbers on the left.
+  std::string out;
+  ASSERT_EQ(run(dir, f + "-o plain.svg", &out), 0) << out;
+  ASSERT_EQ(run(dir, f + "--reversed -o reversed.svg", &out), 0) << out;
+  const std::string plain = test::ReadFile(dir.file("plain.svg"));
+  const std::string reversed = test::ReadFile(dir.file("reversed.svg"));
+  for (const char* t : {"wavenumber / cm⁻¹", "ε", "L mol⁻¹ cm⁻¹"})  // Qt splits runs by script
+    EXPECT_NE(plain.find(t), std::string::npos) << t;
+  EXPECT_EQ(plain.find("cm^-1"), std::string::npos);
+  EXPECT_EQ(plain.find("cm-1"), std::string::npos);
+  ASSERT_GT(svgTextX(plain, "1000"), 0);
+  EXPECT_LT(svgTextX(plain, "1000"), svgTextX(plain, "2000"));
+  EXPECT_GT(svgTextX(reversed, "1000"), svgTextX(reversed, "2000"));
+  // PDF: the font goes into the file.
+  ASSERT_EQ(run(dir, f + "-o s.pdf", &out), 0) << out;
+  EXPECT_NE(test::ReadFile(dir.file("s.pdf")).find("/FontFile2"), std::string::npos);
+  // A resolution that makes no sense is bad usage, and the old file stays.
+  test::WriteFile(dir.file("keep.png"), "old");
+  for (const char* dpi : {"0", "abc", "5000"}) {
+    EXPECT_EQ(run(dir, f + "--dpi " + dpi + " -o keep.png", &out), 2) << dpi;
+    EXPECT_NE(out.find("--dpi needs the PNG's resolution"), std::string::npos) << out;
+  }
+  EXPECT_EQ(test::ReadFile(dir.file("keep.png")), "old");
+}
+
 // The project's own fixtures in tests/data/spectra: two Gaussian 09 conformers of one molecule
 // with their SCF and free energies, and a measured IR spectrum of the first as a German
 // spreadsheet exports it (semicolons, decimal commas, a header, falling frequencies). The

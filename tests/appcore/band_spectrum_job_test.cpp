@@ -125,6 +125,9 @@ TEST(BandSpectrumJob, FigureScalesTheSticksToTheCurveAndNotesTheFit) {
   EXPECT_DOUBLE_EQ(f.sticks.y[1], top);  // the strongest stick reaches the curve's top
   EXPECT_DOUBLE_EQ(f.sticks.y[0], top / 2);
   EXPECT_EQ(f.sticks.selected, 1);
+  EXPECT_EQ(f.sticks.colour, kFigurePalette.sticks);  // colours readers with any vision tell apart
+  EXPECT_EQ(f.sticks.selectedColour, kFigurePalette.selectedStick);
+  EXPECT_EQ(f.curves.back().colour, kFigurePalette.curve);
   EXPECT_EQ(f.notes.front(), "scale factor 1.00000");
   EXPECT_EQ(f.notes.back(), "Lorentzian, FWHM 10 cm-1");
   EXPECT_EQ(BandSpectrumFigure(r, "").title, "ir spectrum");

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace nmv {
 namespace {
 
@@ -118,6 +122,84 @@ TEST_F(QPainterSurfaceTest, EmptyImageDrawsNothingAndDoesNotFail) {
   s.TextOut(0, 0, "x");
   s.SetPixel(0, 0, 0);
   EXPECT_EQ(s.ToImage().pixels.size(), 0u);
+}
+
+// The big-endian 32-bit number at `at` of a PNG file.
+uint32_t pngNumber(const std::vector<uint8_t>& png, std::size_t at) {
+  return (uint32_t{png[at]} << 24) | (uint32_t{png[at + 1]} << 16) | (uint32_t{png[at + 2]} << 8) |
+         png[at + 3];
+}
+
+// The data of the first chunk of type `type` in a PNG file, empty when there is none.
+std::vector<uint8_t> pngChunk(const std::vector<uint8_t>& png, const std::string& type) {
+  for (std::size_t at = 8; at + 8 <= png.size();) {
+    const uint32_t length = pngNumber(png, at);
+    if (std::string(png.begin() + at + 4, png.begin() + at + 8) == type)
+      return std::vector<uint8_t>(png.begin() + at + 8, png.begin() + at + 8 + length);
+    at += 12 + length;
+  }
+  return {};
+}
+
+TEST_F(QPainterSurfaceTest, PngPicturesHaveThePixelsAndTheResolutionOfTheirDpi) {
+  const struct {
+    int width, height;
+    double dpi;
+    uint32_t pixelsWide, pixelsHigh, perMetre;
+  } cases[] = {
+      {1000, 600, 300, 3125, 1875, 11811},
+      {400, 300, 300, 1250, 938, 11811},
+      {400, 300, 96, 400, 300, 3780},
+      {200, 150, 600, 1250, 938, 23622},
+  };
+  for (const auto& c : cases) {
+    int seenWidth = 0, seenHeight = 0;
+    const std::vector<uint8_t> png =
+        DrawPngPicture(c.width, c.height, c.dpi, [&](DrawingSurface& s) {
+          seenWidth = s.Width();  // the picture keeps its size; only the pixels get finer
+          seenHeight = s.Height();
+          s.SetPenColour(0x0000FF);
+          s.SetPenWidth(1);
+          s.MoveTo(0, 10);
+          s.LineTo(c.width, 10);
+        });
+    ASSERT_GT(png.size(), 33u);
+    const std::vector<uint8_t> header = pngChunk(png, "IHDR");
+    ASSERT_EQ(header.size(), 13u);
+    EXPECT_EQ(pngNumber(header, 0), c.pixelsWide) << c.dpi;
+    EXPECT_EQ(pngNumber(header, 4), c.pixelsHigh) << c.dpi;
+    const std::vector<uint8_t> phys = pngChunk(png, "pHYs");
+    ASSERT_EQ(phys.size(), 9u) << c.dpi;
+    EXPECT_EQ(pngNumber(phys, 0), c.perMetre);
+    EXPECT_EQ(pngNumber(phys, 4), c.perMetre);
+    EXPECT_EQ(phys[8], 1);  // per metre
+    EXPECT_EQ(seenWidth, c.width);
+    EXPECT_EQ(seenHeight, c.height);
+  }
+  EXPECT_THROW(DrawPngPicture(16384, 16384, 2400, [](DrawingSurface&) {}), std::runtime_error);
+  EXPECT_THROW(DrawPngPicture(0, 10, 300, [](DrawingSurface&) {}), std::runtime_error);
+}
+
+TEST_F(QPainterSurfaceTest, FigureTextsKeepTheirCharactersAndThePdfEmbedsItsFont) {
+  const std::string label = "wavenumber / cm\u207B\u00B9, \u0394\u03B5 \u221220";
+  auto draw = [&](DrawingSurface& s) {
+    FontSpec font;
+    font.face = "DejaVu Sans";
+    font.sizePoints = 9;
+    s.SetFont(font);
+    s.SetBrushStyle(BrushStyle::Clear);
+    s.TextOut(10, 10, label);
+  };
+  const std::vector<uint8_t> svg = DrawVectorPicture(VectorFormat::Svg, 300, 100, "t", draw);
+  const std::string svgText(svg.begin(), svg.end());
+  // (Qt may split the text where the script changes.)
+  for (const char* part : {"wavenumber / cm\u207B\u00B9", "\u0394\u03B5 \u221220"})
+    EXPECT_NE(svgText.find(part), std::string::npos) << part << "\n" << svgText;
+  const std::vector<uint8_t> pdf = DrawVectorPicture(VectorFormat::Pdf, 300, 100, "t", draw);
+  const std::string pdfText(pdf.begin(), pdf.end());
+  // The TrueType font itself is in the file (a subset), so the figure prints the same anywhere.
+  EXPECT_NE(pdfText.find("/FontFile2"), std::string::npos);
+  EXPECT_NE(pdfText.find("DejaVu"), std::string::npos);
 }
 
 }  // namespace
