@@ -28,6 +28,13 @@ int tickStep(int span, int count) {
   return static_cast<int>(10 * p);
 }
 
+// The cell k of `count` over `span` pixels that holds pixel d (from the start): the inverse of
+// the cell edges floor(k span / count), the largest k with floor(k span / count) <= d.
+int cellOf(int d, int count, int span) {
+  const long long k = ((static_cast<long long>(d) + 1) * count - 1) / std::max(1, span);
+  return static_cast<int>(std::min<long long>(count - 1, k));
+}
+
 }  // namespace
 
 int HeatMapFrame::CellLeft(int col) const {
@@ -42,14 +49,12 @@ int HeatMapFrame::CellBottom(int row) const {
 
 int HeatMapFrame::ColAt(int x) const {
   if (cols <= 0 || x < left || x >= right) return -1;
-  return std::min(cols - 1, static_cast<int>(static_cast<long long>(x - left) * cols /
-                                             std::max(1, right - left)));
+  return cellOf(x - left, cols, right - left);
 }
 
 int HeatMapFrame::RowAt(int y) const {
   if (rows <= 0 || y < top || y >= bottom) return -1;
-  return std::min(rows - 1, static_cast<int>(static_cast<long long>(bottom - 1 - y) * rows /
-                                             std::max(1, bottom - top)));
+  return cellOf(bottom - 1 - y, rows, bottom - top);
 }
 
 int32_t OverlapColour(double v) {

@@ -95,7 +95,9 @@ TEST(ModeOverlap, AModelAgainstItselfIsTheIdentityWithOverlapsOfOne) {
     EXPECT_EQ(c.modeOfB[k], k);
     EXPECT_NEAR(c.overlap.at(k, k), 1.0, 1e-6);
     for (int l = 0; l < 21; ++l) {
-      if (l != k) EXPECT_NEAR(c.overlap.at(k, l), 0.0, 1e-5);
+      if (l != k) {
+        EXPECT_NEAR(c.overlap.at(k, l), 0.0, 1e-5);
+      }
     }
   }
   EXPECT_FALSE(c.alignment.reordered);
@@ -184,8 +186,16 @@ TEST(ModeOverlap, ModesAreMassWeightedAndNormalised) {
   EXPECT_NEAR(q[0], 0.6, 1e-12);
   EXPECT_NEAR(q[3], 0.8, 1e-12);
   for (int i = 6; i < 12; ++i) EXPECT_EQ(q[i], 0.0);  // a mode that does not move stays zero
+  // Files that give no masses: the element's, by atomic number or by symbol.
   m.AtomMass[2] = 0;
   EXPECT_THROW(MassWeightedModes(m), std::invalid_argument);
+  m.AtomSymbol[2] = "H ";
+  EXPECT_NEAR(MassOf(m, 2), 1.008, 1e-9);
+  m.AtomSymbol[2] = "Cl";
+  EXPECT_NEAR(MassOf(m, 2), 35.453, 1e-9);
+  m.AtomTypeIsAtomicNumber = true;
+  m.AtomType[2] = 6;
+  EXPECT_NEAR(MassOf(m, 2), 12.011, 1e-9);
 }
 
 TEST(ModeOverlap, FilesWithoutModesAreRefused) {
@@ -220,9 +230,10 @@ TEST(ModeOverlap, DivinylbenzeneFromOtherProgramsIsNearlyTheIdentity) {
     int maxReordered;
     double minLowest;
   };
-  for (const Case& k : {Case{"g16_dvb_ir_hpmodes.out", 0, 0.999},
-                        Case{"fchk16_dvb_ir.fchk", 0, 0.99}, Case{"orca60_dvb_ir.out", 4, 0.8},
-                        Case{"qchem54_dvb_ir.out", 4, 0.8}, Case{"nwchem70_dvb_ir.out", 4, 0.8}}) {
+  for (const Case& k :
+       {Case{"g16_dvb_ir_hpmodes.out", 0, 0.999}, Case{"fchk16_dvb_ir.fchk", 0, 0.99},
+        Case{"orca60_dvb_ir.out", 0, 0.99}, Case{"qchem54_dvb_ir.out", 0, 0.99},
+        Case{"nwchem70_dvb_ir.out", 2, 0.99}}) {
     const MoleculeModel other = load(k.file);
     const std::vector<ModePair> pairs = ModePairs(CompareModes(g16, other));
     const PairSummary s = SummaryOf(pairs);
