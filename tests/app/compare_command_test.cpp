@@ -60,6 +60,7 @@ TEST(CompareCommand, AFileAgainstItselfPairsEveryModeWithItself) {
   EXPECT_EQ(test::ReadFile(dir.file("map.pdf")).rfind("%PDF", 0), 0u);
 }
 
+// Gaussian 03 against ORCA 6, Q-Chem 5.4 and NWChem 7: 54 pairs, (nearly) all in order.
 TEST(CompareCommand, DivinylbenzeneFromOtherProgramsPairsNearlyInOrder) {
   const std::string dir = test::CorpusDir();
   if (dir.empty()) GTEST_SKIP() << "corpus absent";
@@ -71,11 +72,15 @@ TEST(CompareCommand, DivinylbenzeneFromOtherProgramsPairsNearlyInOrder) {
               0)
         << other << "\n"
         << out;
-    EXPECT_NE(out.find("20 atoms taken in the same order"), std::string::npos) << out;
+    // Gaussian 03 lists the atoms in another order than the others: they are found again.
+    EXPECT_NE(out.find("20 atoms matched by element and distance; RMSD after laying B onto A "
+                       "0.00"),
+              std::string::npos)
+        << out;
     const auto all = lines(out);
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all.back().rfind("54 pairs, ", 0), 0u) << other << ": " << all.back();
-    std::cout << other << ": " << all.back() << "\n";
+    EXPECT_NE(all.back().find("0 with overlap under 0.8"), std::string::npos) << all.back();
   }
 }
 
