@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/compare_command.h"
 #include "app/displace_command.h"
 #include "app/info_command.h"
 #include "app/picture_command.h"
@@ -13,7 +14,7 @@ namespace nmv {
 
 namespace {
 
-const char* kCommands[] = {"info", "render", "animate", "spectrum", "displace"};
+const char* kCommands[] = {"info", "render", "animate", "spectrum", "displace", "compare"};
 
 }  // namespace
 
@@ -24,7 +25,7 @@ bool IsBatchCommand(const std::string& word) {
 
 int RunBatchCommand(const std::vector<std::string>& args) {
   return RunCommandsOf(args, {&AddInfoCommand, &AddRenderCommand, &AddAnimateCommand,
-                              &AddSpectrumCommand, &AddDisplaceCommand});
+                              &AddSpectrumCommand, &AddDisplaceCommand, &AddCompareCommand});
 }
 
 }  // namespace nmv

@@ -21,6 +21,7 @@ enum class ViewerWindow {
   SpectraChooser,   // Tspectraform
   BandSpectrum,     // the band spectrum window
   IsotopeDialog,    // other masses for the loaded file
+  CompareWindow,    // the loaded file's modes paired with another calculation's
 };
 
 // The picture exports of the File menu.
@@ -52,6 +53,10 @@ class ViewerRequests {
   // "Save displaced geometry": asks for the file name, then writes the geometry moved by -0.1 and
   // +0.1 A along the mode shown (or the most imaginary one when none is shown yet).
   virtual void SaveDisplacedGeometry() = 0;
+  // "Compare with...": asks for another calculation of the loaded molecule, pairs its modes with
+  // the loaded ones and shows them in the compare window. Throws when nothing is loaded, the
+  // other file does not load, or it holds other atoms; the loaded file stays as it was.
+  virtual void CompareWithFile() = 0;
   // Reads the spectrum table named by the spectrum dialog again (after OK). Throws LoadError.
   virtual void ReloadSpectrumTable() = 0;
   // A key typed in another window, for the plot window's key handlers: the platform's key code

@@ -90,6 +90,8 @@ void TForm2::buildMenus() {
       [this] { Guarded(this, [this] { services_.SaveDisplacedGeometry(); }); });
   add(file, "Isotopes1", QStringLiteral("Isotopes..."),
       [this] { Guarded(this, [this] { services_.ShowWindow(ViewerWindow::IsotopeDialog); }); });
+  add(file, "CompareWith1", QStringLiteral("Compare with..."),
+      [this] { Guarded(this, [this] { services_.CompareWithFile(); }); });
   add(
       file, "Exit1", QStringLiteral("Exit"), [this] { close(); },
       QKeySequence(Qt::CTRL | Qt::Key_E));

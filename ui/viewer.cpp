@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
+#include "appcore/mode_comparison_job.h"
 #include "appcore/refresh_picture.h"
 #include "derived/displaced_geometry.h"
 #include "load/load_pipeline.h"
@@ -24,6 +26,7 @@
 #include "ui/animated_gif_dialog.h"
 #include "ui/band_spectrum_panel.h"
 #include "ui/colour_picker.h"
+#include "ui/compare_window.h"
 #include "ui/error_box.h"
 #include "ui/help_window.h"
 #include "ui/isotope_dialog.h"
@@ -70,6 +73,17 @@ Viewer::Viewer(ViewerOptions options) : options_(std::move(options)) {
                                                       state_.flags, *this, *this);
   spectraChooser_ = std::make_unique<Tspectraform>(state_.spectra);
   isotopeDialog_ = std::make_unique<IsotopeDialog>(state_, *this);
+  // A double-click on a pair shows its mode of the loaded file, as the spinner would.
+  compareWindow_ = std::make_unique<CompareWindow>([this](int mode) {
+    state_.form.RadioButton2 = true;
+    state_.form.RadioButton3 = false;
+    SetSpinner(state_.form, state_.model, mode);
+    Guarded(compareWindow_.get(), [this] {
+      ChooseMode(state_.model, state_.form);
+      if (plotWindow_->isVisible()) plotWindow_->Refresh();
+    });
+    StateChanged();
+  });
   // The band spectrum window, opened from the spectrum window's menu; the main form owns it. A
   // click on a band picks that mode by number, as the main form's spinner would.
   auto* band = new BandSpectrumPanel(
@@ -142,6 +156,8 @@ QWidget* Viewer::window(ViewerWindow which) {
       return bandSpectrum_;
     case ViewerWindow::IsotopeDialog:
       return isotopeDialog_.get();
+    case ViewerWindow::CompareWindow:
+      return compareWindow_.get();
   }
   return nullptr;
 }
@@ -240,6 +256,35 @@ std::vector<std::string> Viewer::SaveDisplacedGeometryTo(const std::string& path
   return WriteDisplacedGeometries(
       m, frames, kind, DisplacementTitle(state_.form.FileName, m, mode, DisplacementUnit::Angstrom),
       outputPath(path));
+}
+
+void Viewer::CompareWithFile() {
+  if (state_.model.AtomCount < 1 || state_.model.ModeCount < 1)
+    throw std::runtime_error("Load a file first: its modes are compared with another file's.");
+  const auto path = RunOpenDialog(mainForm_.get(), "All files (*.*)|*.*", state_.form.InitialDir);
+  if (path) CompareWith(path->toStdString());
+}
+
+void Viewer::CompareWith(const std::string& path) {
+  if (state_.model.AtomCount < 1 || state_.model.ModeCount < 1)
+    throw std::runtime_error("Load a file first: its modes are compared with another file's.");
+  const auto format = DetectFormat(path);
+  if (!format) throw std::runtime_error(path + ": cannot tell the format from the content.");
+  // The other file's side files must not replace the loaded file's.
+  QTemporaryDir scratch;
+  if (!scratch.isValid()) throw std::runtime_error("cannot make a temporary folder for " + path);
+  MoleculeModel other;
+  TForm2State form;
+  form.CheckedFormat = *format;
+  WindowUserDialog dialog(mainForm_.get());
+  LoadOptions options;
+  options.outputDir = scratch.path().toStdString();
+  if (!LoadAndReport(path, other, form, state_.spectra, dialog, options).loaded)
+    throw std::runtime_error(path + ": no atoms were loaded.");
+  compareWindow_->Show(CompareLoaded(
+      state_.model, other, std::filesystem::path(state_.form.FileName).filename().string(),
+      std::filesystem::path(path).filename().string()));
+  ShowWindow(ViewerWindow::CompareWindow);
 }
 
 void Viewer::ReloadSpectrumTable() {

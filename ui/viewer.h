@@ -32,6 +32,7 @@ class Tspectraform;
 class Tspectrum;
 class VibrationWorker;
 class IsotopeDialog;
+class CompareWindow;
 
 struct ViewerOptions {
   std::string configDir;        // vimo.par and vimo.scr; empty: neither is read or written
@@ -90,6 +91,10 @@ class Viewer : public QObject, public ViewerRequests, public AnimationView {
   void SaveDisplacedGeometry() override;
   // The same into `path` (.xyz, .gjf, .com, .inp, coord); returns the files written.
   std::vector<std::string> SaveDisplacedGeometryTo(const std::string& path);
+  void CompareWithFile() override;
+  // The same with the other calculation named: loaded apart (its side files into a temporary
+  // folder), compared with the loaded model, shown in the compare window.
+  void CompareWith(const std::string& path);
   void ReloadSpectrumTable() override;
   void ForwardKeyToPlotWindow(int key, const std::string& text) override;
   void SetMainCaption(const std::string& caption) override;
@@ -131,6 +136,7 @@ class Viewer : public QObject, public ViewerRequests, public AnimationView {
   std::unique_ptr<Tanimationform> animationDialog_;
   std::unique_ptr<Tspectraform> spectraChooser_;
   std::unique_ptr<IsotopeDialog> isotopeDialog_;
+  std::unique_ptr<CompareWindow> compareWindow_;
   BandSpectrumPanel* bandSpectrum_ = nullptr;  // owned by the main form
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<VibrationWorker> worker_;
