@@ -7,13 +7,14 @@
 #include "app/displace_command.h"
 #include "app/info_command.h"
 #include "app/picture_command.h"
+#include "app/report_command.h"
 #include "app/spectrum_command.h"
 
 namespace nmv {
 
 namespace {
 
-const char* kCommands[] = {"info", "render", "animate", "spectrum", "displace"};
+const char* kCommands[] = {"info", "render", "animate", "spectrum", "displace", "report"};
 
 }  // namespace
 
@@ -24,7 +25,7 @@ bool IsBatchCommand(const std::string& word) {
 
 int RunBatchCommand(const std::vector<std::string>& args) {
   return RunCommandsOf(args, {&AddInfoCommand, &AddRenderCommand, &AddAnimateCommand,
-                              &AddSpectrumCommand, &AddDisplaceCommand});
+                              &AddSpectrumCommand, &AddDisplaceCommand, &AddReportCommand});
 }
 
 }  // namespace nmv

@@ -52,6 +52,9 @@ class ViewerRequests {
   // "Save displaced geometry": asks for the file name, then writes the geometry moved by -0.1 and
   // +0.1 A along the mode shown (or the most imaginary one when none is shown yet).
   virtual void SaveDisplacedGeometry() = 0;
+  // "Save web report": asks for the file name, then writes the loaded file's web report (every
+  // mode animated, the table, the band spectrum) with the current view and plot options.
+  virtual void SaveWebReport() = 0;
   // Reads the spectrum table named by the spectrum dialog again (after OK). Throws LoadError.
   virtual void ReloadSpectrumTable() = 0;
   // A key typed in another window, for the plot window's key handlers: the platform's key code

@@ -90,6 +90,9 @@ class Viewer : public QObject, public ViewerRequests, public AnimationView {
   void SaveDisplacedGeometry() override;
   // The same into `path` (.xyz, .gjf, .com, .inp, coord); returns the files written.
   std::vector<std::string> SaveDisplacedGeometryTo(const std::string& path);
+  void SaveWebReport() override;
+  // The same into `path`: the loaded file with the current view, options and mode shown.
+  void SaveWebReportTo(const std::string& path);
   void ReloadSpectrumTable() override;
   void ForwardKeyToPlotWindow(int key, const std::string& text) override;
   void SetMainCaption(const std::string& caption) override;

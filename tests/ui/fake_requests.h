@@ -17,7 +17,7 @@ struct FakeRequests : ViewerRequests, AnimationView {
   std::function<void(ViewerWindow)> showWindow;
   std::function<void()> startVibration, stopVibration, refreshPicture, printPicture;
   std::function<void(PictureFile)> savePicture;
-  std::function<void()> reloadSpectrumTable, saveDisplacedGeometry;
+  std::function<void()> reloadSpectrumTable, saveDisplacedGeometry, saveWebReport;
   std::function<void(int, const std::string&)> forwardKeyToPlotWindow;
   std::function<void(const std::string&)> setMainCaption;
   std::function<void()> stateChanged;
@@ -51,6 +51,9 @@ struct FakeRequests : ViewerRequests, AnimationView {
   }
   void SaveDisplacedGeometry() override {
     if (saveDisplacedGeometry) saveDisplacedGeometry();
+  }
+  void SaveWebReport() override {
+    if (saveWebReport) saveWebReport();
   }
   void ReloadSpectrumTable() override {
     if (reloadSpectrumTable) reloadSpectrumTable();
