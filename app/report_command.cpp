@@ -109,6 +109,7 @@ int run(const ReportOptions& o, const ReportSpectrum& spectrum, const std::strin
     f.method = source.method;
     f.model = &m;
     f.view = ReportViewOf(m, ViewTransform{}, form, settings, flags);
+    f.view.selectedMode = 1;
     if (!o.mode.empty()) {
       const int k = *ParseIntTrimmed(o.mode);
       if (k < 1 || k > m.ModeCount) {

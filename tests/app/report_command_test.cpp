@@ -139,6 +139,10 @@ TEST(ReportInBrowser, WorksFromALocalFileInHeadlessChromium) {
 
   const auto errors = chromium.Errors();
   EXPECT_TRUE(errors.empty()) << errors.front();
+  // The check above sees errors: one logged now is caught.
+  chromium.Evaluate("console.error('probe')");
+  chromium.WaitFor("Runtime.consoleAPICalled");
+  EXPECT_EQ(chromium.Errors().size(), errors.size() + 1);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST(WebReport, SourceNamesProgramAndMethod) {
     const char* program;
     const char* method;
   } cases[] = {
-      {" Gaussian 09:  ES64L-G09RevD.01 24-Apr-2013\n ------\n #p rb3lyp/sto-3g\n freq=raman\n"
+      {" Gaussian 09:  ES64L-G09RevD.01 24-Apr-2013\n ------\n #p rb3lyp/sto-3g fr\n eq=raman\n"
        " ------\n",
        "Gaussian 09 (ES64L-G09RevD.01)", "#p rb3lyp/sto-3g freq=raman"},
       {"   Program Version 5.0.0 -  RELEASE  -\n|  1> ! rks b3lyp sto-3g  numfreq\n", "ORCA 5.0.0",

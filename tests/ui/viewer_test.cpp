@@ -183,7 +183,7 @@ TEST_F(ViewerTest, SaveWebReportWritesTheFileShown) {
   nextSave = out.file("modes.html");
   form().findChild<QAction*>("SaveWebReport1")->trigger();
   ASSERT_TRUE(errors.empty()) << errors.front();
-  EXPECT_EQ(filters.back(), "Web page (*.html)|*.html");
+  EXPECT_EQ(filters.back(), "Web page (*.html)");
   const std::string page = ReadFile(out.file("modes.html"));
   EXPECT_NE(page.find("<h2>chfclbrf.inp</h2>"), std::string::npos);
   std::size_t rows = 0;
