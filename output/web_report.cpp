@@ -161,11 +161,29 @@ double tickStep(double span, int count) {
   return 10 * p;
 }
 
+// The name of a kind of spectrum in running text.
+std::string kindTitle(SpectrumKind kind) {
+  switch (kind) {
+    case SpectrumKind::Ir:
+      return "IR";
+    case SpectrumKind::Vcd:
+      return "VCD";
+    case SpectrumKind::Raman:
+      return "Raman";
+    case SpectrumKind::Roa:
+      return "ROA";
+    case SpectrumKind::Dipole:
+      return "Dipole strength";
+    case SpectrumKind::Rotatory:
+      return "Rotatory strength";
+  }
+  return "";
+}
+
 // The band spectrum as SVG: curve, axes, and one clickable group per band.
 std::string spectrumSvg(const ReportFile& f, const ReportSpectrum& spec) {
   const SpectrumKindInfo& info = InfoOf(spec.kind);
-  std::string name = info.name;
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string name = kindTitle(spec.kind);
   const double W = 760, H = 300, left = 78, right = 745, top = 14, bottom = 250;
   std::string svg = "<svg class=\"spectrum\" viewBox=\"0 0 760 300\" role=\"img\" aria-label=\"" +
                     name + " band spectrum\" xmlns=\"http://www.w3.org/2000/svg\">";

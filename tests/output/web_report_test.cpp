@@ -73,7 +73,7 @@ TEST(WebReport, AFileWithoutStrengthsSaysSoInPlaceOfTheSpectrum) {
   ReportSpectrum raman;
   raman.kind = SpectrumKind::Raman;
   const std::string page = WebReportHtml({fileOf(m)}, raman, "one atom");
-  EXPECT_NE(page.find("No RAMAN strengths in this file"), std::string::npos);
+  EXPECT_NE(page.find("No Raman strengths in this file"), std::string::npos);
   EXPECT_EQ(count(page, "<tr data-mode="), 1u);
 }
 
