@@ -8,13 +8,15 @@
 #include "app/displace_command.h"
 #include "app/info_command.h"
 #include "app/picture_command.h"
+#include "app/report_command.h"
 #include "app/spectrum_command.h"
 
 namespace nmv {
 
 namespace {
 
-const char* kCommands[] = {"info", "render", "animate", "spectrum", "displace", "compare"};
+const char* kCommands[] = {"info",     "render",  "animate", "spectrum",
+                           "displace", "compare", "report"};
 
 }  // namespace
 
@@ -24,8 +26,9 @@ bool IsBatchCommand(const std::string& word) {
 }
 
 int RunBatchCommand(const std::vector<std::string>& args) {
-  return RunCommandsOf(args, {&AddInfoCommand, &AddRenderCommand, &AddAnimateCommand,
-                              &AddSpectrumCommand, &AddDisplaceCommand, &AddCompareCommand});
+  return RunCommandsOf(args,
+                       {&AddInfoCommand, &AddRenderCommand, &AddAnimateCommand, &AddSpectrumCommand,
+                        &AddDisplaceCommand, &AddCompareCommand, &AddReportCommand});
 }
 
 }  // namespace nmv

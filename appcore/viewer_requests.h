@@ -57,6 +57,9 @@ class ViewerRequests {
   // the loaded ones and shows them in the compare window. Throws when nothing is loaded, the
   // other file does not load, or it holds other atoms; the loaded file stays as it was.
   virtual void CompareWithFile() = 0;
+  // "Save web report": asks for the file name, then writes the loaded file's web report (every
+  // mode animated, the table, the band spectrum) with the current view and plot options.
+  virtual void SaveWebReport() = 0;
   // Reads the spectrum table named by the spectrum dialog again (after OK). Throws LoadError.
   virtual void ReloadSpectrumTable() = 0;
   // A key typed in another window, for the plot window's key handlers: the platform's key code

@@ -88,6 +88,8 @@ void TForm2::buildMenus() {
       [this] { Guarded(this, [this] { services_.ShowWindow(ViewerWindow::AnimationDialog); }); });
   add(file, "SaveDisplacedGeometry1", QStringLiteral("Save displaced geometry"),
       [this] { Guarded(this, [this] { services_.SaveDisplacedGeometry(); }); });
+  add(file, "SaveWebReport1", QStringLiteral("Save web report"),
+      [this] { Guarded(this, [this] { services_.SaveWebReport(); }); });
   add(file, "Isotopes1", QStringLiteral("Isotopes..."),
       [this] { Guarded(this, [this] { services_.ShowWindow(ViewerWindow::IsotopeDialog); }); });
   add(file, "CompareWith1", QStringLiteral("Compare with..."),

@@ -17,7 +17,9 @@
 #include "output/gif_encoder.h"
 #include "output/gif_writer.h"
 #include "output/jpeg_file.h"
+#include "output/web_report.h"
 #include "readers/format_detection.h"
+#include "readers/format_table.h"
 #include "readers/spectrum_table_reader.h"
 #include "render/mode_texts.h"
 #include "render/qpainter_surface.h"
@@ -285,6 +287,29 @@ void Viewer::CompareWith(const std::string& path) {
       state_.model, other, std::filesystem::path(state_.form.FileName).filename().string(),
       std::filesystem::path(path).filename().string()));
   ShowWindow(ViewerWindow::CompareWindow);
+}
+
+void Viewer::SaveWebReport() {
+  if (state_.model.AtomCount < 1 || state_.model.ModeCount < 1)
+    throw std::runtime_error("Load a file first: there is no mode to report.");
+  const auto path =
+      RunSaveDialog(mainForm_.get(), "Web page (*.html)|*.html", state_.form.InitialDir);
+  if (!path) return;
+  SaveWebReportTo(path->toStdString());
+  ShowMessage(mainForm_.get(), QStringLiteral("Written:\n") + *path);
+}
+
+void Viewer::SaveWebReportTo(const std::string& path) {
+  ReportFile f;
+  f.name = std::filesystem::path(state_.form.FileName).filename().string();
+  const ReportSource source =
+      DescribeReportSource(state_.form.FileName, FormatOf(state_.form.CheckedFormat).caption);
+  f.program = source.program;
+  f.method = source.method;
+  f.model = &state_.model;
+  f.view = ReportViewOf(state_.model, state_.vt, state_.form, state_.settings, state_.flags);
+  f.chooser = state_.spectra;
+  WriteWebReport(outputPath(path), {f}, ReportSpectrum{}, f.name + ": normal modes");
 }
 
 void Viewer::ReloadSpectrumTable() {

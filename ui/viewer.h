@@ -95,6 +95,9 @@ class Viewer : public QObject, public ViewerRequests, public AnimationView {
   // The same with the other calculation named: loaded apart (its side files into a temporary
   // folder), compared with the loaded model, shown in the compare window.
   void CompareWith(const std::string& path);
+  void SaveWebReport() override;
+  // The same into `path`: the loaded file with the current view, options and mode shown.
+  void SaveWebReportTo(const std::string& path);
   void ReloadSpectrumTable() override;
   void ForwardKeyToPlotWindow(int key, const std::string& text) override;
   void SetMainCaption(const std::string& caption) override;

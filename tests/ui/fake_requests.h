@@ -17,7 +17,7 @@ struct FakeRequests : ViewerRequests, AnimationView {
   std::function<void(ViewerWindow)> showWindow;
   std::function<void()> startVibration, stopVibration, refreshPicture, printPicture;
   std::function<void(PictureFile)> savePicture;
-  std::function<void()> reloadSpectrumTable, saveDisplacedGeometry, compareWithFile;
+  std::function<void()> reloadSpectrumTable, saveDisplacedGeometry, compareWithFile, saveWebReport;
   std::function<void(int, const std::string&)> forwardKeyToPlotWindow;
   std::function<void(const std::string&)> setMainCaption;
   std::function<void()> stateChanged;
@@ -54,6 +54,9 @@ struct FakeRequests : ViewerRequests, AnimationView {
   }
   void CompareWithFile() override {
     if (compareWithFile) compareWithFile();
+  }
+  void SaveWebReport() override {
+    if (saveWebReport) saveWebReport();
   }
   void ReloadSpectrumTable() override {
     if (reloadSpectrumTable) reloadSpectrumTable();

@@ -168,6 +168,32 @@ TEST_F(ViewerTest, SaveDisplacedGeometryWritesTheModeShown) {
   EXPECT_EQ(errors.size(), 1u);
 }
 
+// The web report of the file on show: every mode in the table, the mode shown first.
+TEST_F(ViewerTest, SaveWebReportWritesTheFileShown) {
+  nextSave = out.file("early.html");
+  form().findChild<QAction*>("SaveWebReport1")->trigger();
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(out.file("early.html")));
+  errors.clear();
+  LoadThroughMenu(ExampleFile());
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  child<QSpinBox>("SpinEdit1")->setValue(3);
+  ClickPlot();
+  ASSERT_EQ(state().model.SelectedMode, 3);
+  nextSave = out.file("modes.html");
+  form().findChild<QAction*>("SaveWebReport1")->trigger();
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(filters.back(), "Web page (*.html)");
+  const std::string page = ReadFile(out.file("modes.html"));
+  EXPECT_NE(page.find("<h2>chfclbrf.inp</h2>"), std::string::npos);
+  std::size_t rows = 0;
+  for (auto at = page.find("<tr data-mode="); at != std::string::npos;
+       at = page.find("<tr data-mode=", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, static_cast<std::size_t>(state().model.ModeCount));
+  EXPECT_NE(page.find("{\"mode\":3,"), std::string::npos);
+}
+
 // Isotopes load the file again with other masses; a file without a Hessian keeps its modes.
 TEST_F(ViewerTest, IsotopesNeedAHessianAndKeepThePreviousModesWhenRefused) {
   LoadThroughMenu(ExampleFile());
