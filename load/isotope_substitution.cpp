@@ -6,6 +6,7 @@
 
 #include "model/elements.h"
 #include "model/errors.h"
+#include "model/input_format.h"
 #include "readers/hessian_modes.h"
 #include "readers/model_helpers.h"
 
@@ -23,6 +24,12 @@ std::string atomName(const MoleculeModel& m, int atom) {
   std::string symbol = m.AtomSymbol[atom];
   while (!symbol.empty() && symbol.front() == ' ') symbol.erase(0, 1);
   return "atom " + std::to_string(atom) + " (" + symbol + ")";
+}
+
+// The Hessian of a crystal's cell (VASP's second derivatives): at the centre of the Brillouin
+// zone only its translations are free, a rotation strains the bonds to the neighbouring cells.
+bool periodic(const MoleculeModel& m) {
+  return m.InputFormat == static_cast<int>(InputFormatId::Vasp);
 }
 
 }  // namespace
@@ -60,7 +67,9 @@ void ApplyMassChanges(LoadContext& ctx, const std::vector<MassChange>& changes) 
 
   HessianModes modes;
   try {
-    modes = ModesFromHessian(m.Hessian, masses, coords);
+    modes = ModesFromHessian(
+        m.Hessian, masses, coords,
+        periodic(m) ? RigidMotions::Translations : RigidMotions::TranslationsAndRotations);
   } catch (const std::invalid_argument& e) {
     throw LoadError(ctx.path + ": new modes from the Hessian: " + e.what());
   }
