@@ -314,5 +314,29 @@ TEST(IsotopeSubstitution, GaussianLogKeepsItsRamanActivitiesThroughThePolarDeriv
         << k;
 }
 
+// A Gaussian log stores short type codes (C is 1, H is 4): an element named still means its atoms,
+// and an isotope of another element is refused.
+TEST(IsotopeSubstitution, ElementsOfAGaussianLogAreItsAtomsWhateverTheTypeCodes) {
+  const std::string corpus = test::CorpusDir();
+  const std::string path = corpus + "/g09_formaldehyde_vcd.out";
+  if (corpus.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "corpus file absent";
+  test::TempDir out;
+  const MoleculeModel d = loadWithMasses(path, InputFormatId::Gaussian09, "H=D", out.path());
+  EXPECT_FLOAT_EQ(d.AtomMass[1], 12.0f);  // C, O, H, H
+  EXPECT_FLOAT_EQ(d.AtomMass[2], 2.01410177812f);
+  EXPECT_FLOAT_EQ(d.AtomMass[3], 2.01410177812f);
+  EXPECT_FLOAT_EQ(d.AtomMass[4], 15.99491f);
+  // The C-H stretches become C-D ones: the top frequency falls by about 1 / sqrt(2).
+  const MoleculeModel h = loadWithMasses(path, InputFormatId::Gaussian09, "", out.path());
+  EXPECT_NEAR(d.Freq[d.ModeCount] / h.Freq[h.ModeCount], 0.75, 0.03);
+
+  MoleculeModel model = h;
+  TForm2State form;
+  TspectraformState spectra;
+  CollectingDialog user;
+  LoadContext ctx(model, form, spectra, user, "f.log");
+  EXPECT_THROW(ApplyMassChanges(ctx, ParseMassChanges("2=13C")), LoadError);
+}
+
 }  // namespace
 }  // namespace nmv
