@@ -6,6 +6,7 @@
 
 #include "model/elements.h"
 #include "model/errors.h"
+#include "model/input_format.h"
 #include "readers/hessian_modes.h"
 #include "readers/model_helpers.h"
 
@@ -19,10 +20,26 @@ bool anyKnownNonZero(const Array1<float>& values, int count) {
   return false;
 }
 
+// The atomic number of an atom, whether the format stores atomic numbers or the short type codes
+// of the Gaussian and Cadpac readers; 0 when it is not known.
+int atomicNumber(const MoleculeModel& m, int atom) {
+  const int type = m.AtomType[atom];
+  if (m.AtomTypeIsAtomicNumber) return type >= 0 && type <= kMaxAtomicNumber ? type : 0;
+  for (int z = 1; type > 0 && z <= kMaxAtomicNumber; ++z)
+    if (ShortCodeOfAtomicNumber(z) == type) return z;
+  return 0;
+}
+
 std::string atomName(const MoleculeModel& m, int atom) {
   std::string symbol = m.AtomSymbol[atom];
   while (!symbol.empty() && symbol.front() == ' ') symbol.erase(0, 1);
   return "atom " + std::to_string(atom) + " (" + symbol + ")";
+}
+
+// The Hessian of a crystal's cell (VASP's second derivatives): at the centre of the Brillouin
+// zone only its translations are free, a rotation strains the bonds to the neighbouring cells.
+bool periodic(const MoleculeModel& m) {
+  return m.InputFormat == static_cast<int>(InputFormatId::Vasp);
 }
 
 }  // namespace
@@ -39,9 +56,8 @@ void ApplyMassChanges(LoadContext& ctx, const std::vector<MassChange>& changes) 
   std::vector<double> masses(n), coords(dim);
   for (int a = 1; a <= n; ++a) {
     masses[a - 1] = m.AtomMass[a];
-    if (!(masses[a - 1] > 0) && m.AtomTypeIsAtomicNumber && m.AtomType[a] > 0 &&
-        m.AtomType[a] <= kMaxAtomicNumber)
-      masses[a - 1] = AtomicMasses[m.AtomType[a]];
+    if (!(masses[a - 1] > 0) && atomicNumber(m, a) > 0)
+      masses[a - 1] = AtomicMasses[atomicNumber(m, a)];
     for (int c = 0; c < 3; ++c) coords[3 * (a - 1) + c] = m.Coords[a][c + 1];
   }
   for (const MassChange& change : changes) {
@@ -50,9 +66,10 @@ void ApplyMassChanges(LoadContext& ctx, const std::vector<MassChange>& changes) 
                       std::to_string(n) + " atoms) for \"" + change.label + "\"");
     const int element = change.element < 0 ? -change.element : change.element;
     for (int a = 1; a <= n; ++a) {
-      const bool named = change.atom ? a == change.atom : m.AtomType[a] == change.element;
+      const bool named = change.atom ? a == change.atom : atomicNumber(m, a) == change.element;
       if (!named) continue;
-      if (change.atom && change.element < 0 && m.AtomTypeIsAtomicNumber && m.AtomType[a] != element)
+      if (change.atom && change.element < 0 && atomicNumber(m, a) > 0 &&
+          atomicNumber(m, a) != element)
         throw LoadError(ctx.path + ": " + change.label + " is not an isotope of " + atomName(m, a));
       masses[a - 1] = change.mass;
     }
@@ -60,7 +77,9 @@ void ApplyMassChanges(LoadContext& ctx, const std::vector<MassChange>& changes) 
 
   HessianModes modes;
   try {
-    modes = ModesFromHessian(m.Hessian, masses, coords);
+    modes = ModesFromHessian(
+        m.Hessian, masses, coords,
+        periodic(m) ? RigidMotions::Translations : RigidMotions::TranslationsAndRotations);
   } catch (const std::invalid_argument& e) {
     throw LoadError(ctx.path + ": new modes from the Hessian: " + e.what());
   }

@@ -9,6 +9,14 @@
 // - " VIB| Hessian in cartesian coordinates" in columns 1-38: blocks of five columns, each two
 //   heading lines and 3N rows of a 10-character label and the values. The Hessian is
 //   mass-weighted back (sqrt(m_i m_j) H / 548.58) into the force constants of "FILE.FC".
+//   CP2K prints it mass-weighted, H_ij / sqrt(m_i m_j) in 1e-6 hartree / (bohr^2 m_e), m_e the
+//   electron mass (so 548.58 times hartree / (bohr^2 amu): the file's frequencies come back from
+//   it so). Un-weighted with the atom table's masses it is kept as the model's Cartesian Hessian
+//   (hartree/bohr^2) for new modes of other masses. The printed matrix is not quite symmetric
+//   (finite differences); CP2K diagonalises its upper triangle (row <= column), which gives the
+//   file's frequencies back to 0.001 cm-1 where the mean of the two triangles is 0.6 cm-1 off, so
+//   that triangle is the one kept. A mode-selective Hessian is not kept: it
+//   covers the active atoms only, and new modes need the whole molecule's.
 // - " VIB|                        NORMAL MODES - CARTESIAN DISPLACEMENTS" in columns 1-67 ends
 //   the scan. Mode blocks of up to three modes follow: two lines; the frequency line, a
 //   22-character label and the frequencies (cm-1); four lines; N rows of a 10-character label
@@ -22,6 +30,7 @@
 // Every atom is drawn; the atoms left out do not move. FILE.FC then holds the active atoms'
 // force constants, in their order, mass-weighted with their masses.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +53,8 @@ const char* const kModesHeading =
     " VIB|                        NORMAL MODES - CARTESIAN DISPLACEMENTS";
 // Mass-weighted Hessian (hartree / (bohr^2 amu) as CP2K prints it) to mdyn/A.
 constexpr double kHessianDivisor = 548.58;
+// The same, exact: 1e6 electron masses in amu (CODATA 2018).
+constexpr double kPrintedPerHartreeBohr2Amu = 1e6 * 5.48579909065e-4;
 // The shortest atom-table line: the model is sized only when the rest of the file can hold them.
 constexpr double kShortestAtomLine = 68;
 
@@ -110,15 +121,19 @@ int ReadCp2kHessian(TextInput& in, LoadContext& ctx, bool massesKnown) {
     in.FailOnLastLine("the Hessian comes before the number of atoms (\" - Atoms: \")");
   if (!massesKnown)
     in.FailOnLastLine("the Hessian comes before the atom table, so the masses are not known");
+  std::vector<double> printed(static_cast<std::size_t>(full) * full);  // as read, [r - 1][c - 1]
   auto readRow = [&](std::string_view text, int r, int b, int e, const std::string& block) {
     if (r > full)
       in.FailOnLastLine(block + " has more than the " + std::to_string(full) +
                         " rows of 3 coordinates per atom");
     const Record line(in, text, 11);
-    for (int c = b; c <= e; ++c)
-      m.ForceConst[r][c] = static_cast<float>(line.Real(c - b, [&] {
+    for (int c = b; c <= e; ++c) {
+      const double v = line.Real(c - b, [&] {
         return "the Hessian row " + std::to_string(r) + " column " + std::to_string(c);
-      }));
+      });
+      m.ForceConst[r][c] = static_cast<float>(v);
+      printed[static_cast<std::size_t>(r - 1) * full + c - 1] = v;
+    }
   };
   // First block: columns 1..5 of every row, up to the blank line after them.
   std::string block = "the Hessian, columns 1..5";
@@ -154,6 +169,15 @@ int ReadCp2kHessian(TextInput& in, LoadContext& ctx, bool massesKnown) {
   if (order == full) {
     ctx.kvatFiles.forceConst = KvatProgramFiles::ForceConst::FromHessian;
     ctx.kvatFiles.hessianDivisor = kHessianDivisor;
+    m.Hessian.resize(printed.size());
+    for (int i = 0; i < full; ++i)
+      for (int j = 0; j < full; ++j) {
+        const std::size_t upper = static_cast<std::size_t>(std::min(i, j)) * full + std::max(i, j);
+        m.Hessian[static_cast<std::size_t>(i) * full + j] =
+            std::sqrt(static_cast<double>(m.AtomMass[i / 3 + 1]) *
+                      static_cast<double>(m.AtomMass[j / 3 + 1])) *
+            printed[upper] / kPrintedPerHartreeBohr2Amu;
+      }
   }
   return order;
 }

@@ -30,6 +30,14 @@
 // - The high-precision table of freq=hpmodes (an indented " Frequencies ---" row and
 //   "Coord Atom Element:") matches none of these labels and is passed over; the usual
 //   three-column table that Gaussian prints after it is the one read.
+// - After the modes, the force field of the job for other masses: the thermochemistry's lines
+//   "Atom N has atomic number Z and mass M" (amu) give AtomMass, and the archive entry that
+//   closes the job (see gaussian_archive.cpp) its Hessian, dipole and polarisability
+//   derivatives, turned from the archive's frame (its own geometry; for a Z-matrix job the last
+//   "Input orientation:" or "Z-Matrix orientation" block) into that of the modes. Without
+//   printed masses those of the element table are taken. An archive whose force constants do
+//   not fit the molecule, or whose geometry is not the modes' one turned, is a warning and no
+//   Hessian; a log without an archive simply has none.
 // Numbers of the labelled rows and of the displacement lines are read in free format (they may
 // continue on the next line); an orientation block is read one atom per line. The atoms go
 // through the scratch file tem.scr.
@@ -48,6 +56,7 @@
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "readers/blanks.h"
+#include "readers/gaussian_archive.h"
 #include "readers/model_helpers.h"
 #include "readers/plain_decimal.h"
 #include "readers/readers.h"
@@ -411,16 +420,76 @@ void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orie
   readDisplacementLines(in, m, o, p, q);
 }
 
+// The job's force field after its modes (see the opening comment). `inputFrame` holds the
+// positions of the last input or Z-matrix orientation block before the modes (Angstrom, 3N).
+void readForceField(TextInput& in, LoadContext& ctx, const Orientation& o,
+                    const std::vector<double>& inputFrame) {
+  MoleculeModel& m = ctx.model;
+  const int n = m.AtomCount;
+  std::vector<double> masses(static_cast<std::size_t>(n) + 1, 0.0);
+  int massesRead = 0;
+  std::vector<std::string> archive;
+  int archiveLine = 0;
+  while (!in.AtEnd()) {
+    const std::string_view s = in.ReadLineView();
+    if (IsGaussianArchiveStart(s)) {
+      archiveLine = in.LastLine();
+      archive.emplace_back(s);
+      while (archive.back().find('@') == std::string::npos && !in.AtEnd())
+        archive.emplace_back(in.ReadLineView());
+      break;
+    }
+    if (massesRead < n && s.find(" has atomic number ") != std::string_view::npos) {
+      const std::vector<std::string_view> t = SplitBlanks(s);
+      if (t.size() == 9 && t[0] == "Atom" && t[7] == "mass") {
+        const auto atom = ParseInt(t[1]);
+        const auto mass = ParseReal(t[8]);
+        if (atom && mass && *atom == massesRead + 1 && *mass > 0) masses[++massesRead] = *mass;
+      }
+    }
+  }
+  for (int i = 1; i <= n; ++i)
+    m.AtomMass[i] =
+        static_cast<float>(massesRead == n ? masses[i]
+                                           : (o.number[i] > 0 && o.number[i] <= kMaxAtomicNumber
+                                                  ? AtomicMasses[o.number[i]]
+                                                  : 0.0));
+  if (archive.empty()) return;
+  std::string problem;
+  const std::optional<GaussianArchive> a =
+      ParseGaussianArchive(JoinGaussianArchiveLines(archive), n, problem);
+  const std::string where = PositionPrefix(in.Path(), archiveLine);
+  if (!a) {
+    if (!problem.empty())
+      ctx.warnings.push_back(where + "the archive entry: " + problem +
+                             "; other masses cannot give new modes");
+    return;
+  }
+  if (!KeepArchiveForceField(m, *a, a->xyz.empty() ? inputFrame : a->xyz))
+    ctx.warnings.push_back(where +
+                           "the archive entry's geometry is not that of the modes turned and "
+                           "moved, so its force constants are not kept; other masses cannot "
+                           "give new modes");
+}
+
 void readGaussian(TextInput& in, LoadContext& ctx, const Variant& v) {
   MoleculeModel& m = ctx.model;
   Orientation o;
+  std::vector<double> inputFrame;  // the last input or Z-matrix orientation, Angstrom
 
   bool frequencies = false;
   while (!in.AtEnd()) {
     const std::string s = in.ReadField(80);
     const int line = in.LastLine();
     in.SkipLine();
-    if (isOrientationMarker(s)) readOrientation(in, ctx, line, o);
+    if (isOrientationMarker(s)) {
+      readOrientation(in, ctx, line, o);
+      if (Copy(s, 26, 20) != "Standard orientation") {
+        inputFrame.clear();
+        for (int i = 1; i <= m.AtomCount; ++i)
+          for (int c = 1; c <= 3; ++c) inputFrame.push_back(m.Coords[i][c]);
+      }
+    }
     if (isFrequencyMarker(s)) {
       if (o.line == 0)
         in.FailOnLastLine(
@@ -463,6 +532,7 @@ void readGaussian(TextInput& in, LoadContext& ctx, const Variant& v) {
                              std::fabs(static_cast<long double>(m.Freq[k]) + 0.00001L));
   }
   m.StrengthsFromFile = seen.ir || seen.dip || seen.rot;
+  readForceField(in, ctx, o, inputFrame);
 }
 
 }  // namespace

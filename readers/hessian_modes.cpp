@@ -7,6 +7,10 @@
 // the spectrum, the vibrations are the lowest 3N-6 eigenpairs, and no rigid motion can be taken
 // for a soft vibration, however small its eigenvalue. LAPACK's divide-and-conquer solver
 // (dsyevd) does the diagonalisation: a 300-atom Hessian takes a fraction of a second.
+//
+// The way back, a Hessian from a full set of modes, checks the modes before it trusts them: the
+// mass-weighted vectors of a harmonic analysis are orthonormal, and vectors that are not (other
+// masses, a partial or a scaled analysis) would give a force field of another molecule.
 #include "readers/hessian_modes.h"
 
 #include <lapacke.h>
@@ -37,7 +41,8 @@ double waveNumberFactor() {
 
 // Orthonormal mass-weighted rigid motions (columns); a rotation that is a combination of the
 // others (about the axis of a linear molecule; every rotation of one atom) is dropped.
-Eigen::MatrixXd rigidMotions(std::span<const double> masses, std::span<const double> coords) {
+Eigen::MatrixXd rigidMotions(std::span<const double> masses, std::span<const double> coords,
+                             RigidMotions which) {
   const int n = static_cast<int>(masses.size());
   Eigen::Vector3d centre = Eigen::Vector3d::Zero();
   double total = 0;
@@ -60,7 +65,8 @@ Eigen::MatrixXd rigidMotions(std::span<const double> masses, std::span<const dou
   // Gram-Schmidt with a relative threshold: what is left of a dependent rotation is rounding.
   Eigen::MatrixXd basis(3 * n, 6);
   int kept = 0;
-  for (int j = 0; j < 6; ++j) {
+  const int candidateCount = which == RigidMotions::Translations ? 3 : 6;
+  for (int j = 0; j < candidateCount; ++j) {
     Eigen::VectorXd v = candidates.col(j);
     const double norm0 = v.norm();
     if (norm0 == 0) continue;
@@ -70,6 +76,16 @@ Eigen::MatrixXd rigidMotions(std::span<const double> masses, std::span<const dou
     basis.col(kept++) = v.normalized();
   }
   return basis.leftCols(kept);
+}
+
+void checkSizes(std::span<const double> masses, std::span<const double> coords) {
+  const std::size_t n = masses.size();
+  if (n < 1 || coords.size() != 3 * n)
+    throw std::invalid_argument(std::to_string(n) + " masses and " + std::to_string(coords.size()) +
+                                " coordinates");
+  for (std::size_t a = 0; a < n; ++a)
+    if (!(masses[a] > 0))
+      throw std::invalid_argument("atom " + std::to_string(a + 1) + " has no positive mass");
 }
 
 }  // namespace
@@ -89,7 +105,7 @@ double HessianModes::AlongMode(std::span<const double> derivatives, int componen
 }
 
 HessianModes ModesFromHessian(std::span<const double> hessian, std::span<const double> masses,
-                              std::span<const double> coords) {
+                              std::span<const double> coords, RigidMotions which) {
   const int n = static_cast<int>(masses.size());
   const int dim = 3 * n;
   if (n < 1 || coords.size() != static_cast<std::size_t>(dim) ||
@@ -108,11 +124,11 @@ HessianModes ModesFromHessian(std::span<const double> hessian, std::span<const d
   Eigen::MatrixXd weighted =
       invRoot.asDiagonal() * (0.5 * (h + h.transpose())) * invRoot.asDiagonal();
 
-  const Eigen::MatrixXd rigid = rigidMotions(masses, coords);
+  const Eigen::MatrixXd rigid = rigidMotions(masses, coords, which);
   const int r = static_cast<int>(rigid.cols());
   HessianModes out;
   out.coords = dim;
-  out.linear = n > 1 && r == 5;
+  out.linear = which == RigidMotions::TranslationsAndRotations && n > 1 && r == 5;
   const int modes = dim - r;
   if (modes <= 0) return out;
 
@@ -146,6 +162,51 @@ HessianModes ModesFromHessian(std::span<const double> hessian, std::span<const d
     }
     out.reducedMass[k] = sum > 0 ? 1 / sum : 0;
   }
+  return out;
+}
+
+std::vector<double> HessianFromModes(std::span<const double> frequency,
+                                     std::span<const double> displacement,
+                                     std::span<const double> masses,
+                                     std::span<const double> coords) {
+  checkSizes(masses, coords);
+  const int dim = static_cast<int>(coords.size());
+  const int count = static_cast<int>(frequency.size());
+  if (displacement.size() != static_cast<std::size_t>(count) * dim)
+    throw std::invalid_argument(std::to_string(displacement.size()) + " displacements for " +
+                                std::to_string(count) + " modes of " + std::to_string(dim) +
+                                " coordinates");
+  const Eigen::MatrixXd rigid =
+      rigidMotions(masses, coords, RigidMotions::TranslationsAndRotations);
+  if (count + rigid.cols() != dim) return {};
+
+  Eigen::VectorXd root(dim);
+  for (int i = 0; i < dim; ++i) root[i] = std::sqrt(masses[i / 3]);
+  Eigen::MatrixXd l(dim, count);
+  for (int k = 0; k < count; ++k) {
+    for (int i = 0; i < dim; ++i)
+      l(i, k) = displacement[static_cast<std::size_t>(k) * dim + i] * root[i];
+    const double norm = l.col(k).norm();
+    if (!(norm > 0)) return {};
+    l.col(k) /= norm;
+  }
+  // Printed vectors carry a few decimals: 1e-3 lets their rounding pass and nothing else.
+  constexpr double kTolerance = 1e-3;
+  const Eigen::MatrixXd overlap = l.transpose() * l - Eigen::MatrixXd::Identity(count, count);
+  if (overlap.cwiseAbs().maxCoeff() > kTolerance) return {};
+  if (rigid.cols() > 0 && (rigid.transpose() * l).cwiseAbs().maxCoeff() > kTolerance) return {};
+
+  const double factor = waveNumberFactor();
+  Eigen::VectorXd lambda(count);
+  for (int k = 0; k < count; ++k) {
+    const double w = frequency[k] / factor;
+    lambda[k] = std::copysign(w * w, frequency[k]);
+  }
+  const Eigen::MatrixXd weighted = l * lambda.asDiagonal() * l.transpose();
+  std::vector<double> out(static_cast<std::size_t>(dim) * dim);
+  for (int i = 0; i < dim; ++i)
+    for (int j = 0; j < dim; ++j)
+      out[static_cast<std::size_t>(i) * dim + j] = root[i] * weighted(i, j) * root[j];
   return out;
 }
 

@@ -6,10 +6,19 @@
 // count F and F frequencies (cm-1) six to a line; F dipole records "ex ey ez mx my mz".
 // A missing frequency or dipole block reads as zeros (S-matrix files written by this program
 // have no dipole records); a file cut inside the atom or displacement block is an error.
+// The file holds no force field, but a full harmonic analysis is one in other words: when the
+// atoms are given by atomic number (so their masses are the element table's), every frequency is
+// there and the modes are the 3N-6 (3N-5 for a linear molecule) vibrations whose mass-weighted
+// vectors are orthonormal, the Hessian is rebuilt from them (HessianFromModes) and kept, with
+// those masses, for new modes of other masses. Any other file (the old variant, fewer modes,
+// vectors of other masses) gets no Hessian: a rebuilt one would not be the molecule's.
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/elements.h"
 #include "model/errors.h"
+#include "readers/hessian_modes.h"
 #include "readers/model_helpers.h"
 #include "readers/readers.h"
 
@@ -19,6 +28,31 @@ namespace {
 
 void cutShort(TextInput& in, const std::string& record) {
   if (in.AtEndSkippingBlanks()) in.Fail("the file ends inside " + record);
+}
+
+// The Hessian of a full analysis (see the opening comment); nothing otherwise.
+void rebuildHessian(MoleculeModel& m) {
+  const int n = m.AtomCount;
+  const int modes = m.ModeCount;
+  const int n3 = 3 * n;
+  std::vector<double> masses, coords, frequency, displacement;
+  for (int i = 1; i <= n; ++i) {
+    if (m.AtomType[i] < 1 || m.AtomType[i] > kMaxAtomicNumber) return;
+    masses.push_back(AtomicMasses[m.AtomType[i]]);
+    for (int a = 1; a <= 3; ++a) coords.push_back(m.Coords[i][a]);
+  }
+  for (int k = 1; k <= modes; ++k) {
+    if (m.Freq[k] == 0) return;  // a frequency the file does not give
+    frequency.push_back(m.Freq[k]);
+    for (int r = 1; r <= n3; ++r) displacement.push_back(m.CartDisp[r][k]);
+  }
+  try {
+    m.Hessian = HessianFromModes(frequency, displacement, masses, coords);
+  } catch (const std::invalid_argument&) {
+    m.Hessian.clear();
+  }
+  if (m.Hessian.empty()) return;
+  for (int i = 1; i <= n; ++i) m.AtomMass[i] = static_cast<float>(masses[i - 1]);
 }
 
 void readSMatrix(TextInput& in, LoadContext& ctx, bool old) {
@@ -115,6 +149,7 @@ void readSMatrix(TextInput& in, LoadContext& ctx, bool old) {
   }
   SetIrIntensityUnknown(m);
   if (modes >= 1) SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
+  if (!old && atoms >= 2 && freqs == modes && modes >= 1) rebuildHessian(m);
 }
 
 }  // namespace

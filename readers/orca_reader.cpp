@@ -29,11 +29,19 @@
 //   the direction of the electric transition dipole, which is scaled to |ElDipole|^2 = D.
 // - "RAMAN SPECTRUM" (optional): a header, a rule, rows "j: freq activity depolarisation" into
 //   RamanActivity and DepolRatio.
+// - Beside the output, the ".hess" file of the same base name (see orca_hess_file.cpp), when
+//   there is one: its Hessian, masses (AtomMass) and dipole derivatives are kept for new modes
+//   of other masses; they are in the output's frame and atom order. A .hess that is missing or
+//   cannot be read gives no Hessian and no complaint (the output alone is a complete load); one
+//   of another atom count is a warning and no Hessian.
 // Atoms are stored by atomic number (AtomType) with the element table's labels. A file whose
 // last analysis belongs to a single atom, or that has no vibrational analysis, is refused.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +52,7 @@
 #include "readers/blanks.h"
 #include "readers/gaussian_old_common.h"
 #include "readers/model_helpers.h"
+#include "readers/orca_hess_file.h"
 #include "readers/orca_molden_common.h"
 #include "readers/readers.h"
 #include "readers/record.h"
@@ -423,6 +432,32 @@ void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
   m.ModeCount = m.LastMode - m.FirstMode + 1;
 }
 
+// The force field of the .hess file beside the output (see the opening comment).
+void keepHessFile(const TextInput& in, LoadContext& ctx) {
+  MoleculeModel& m = ctx.model;
+  std::filesystem::path path(in.Path());
+  path.replace_extension(".hess");
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return;
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  if (!file) return;
+  const std::optional<OrcaHessFile> hess = ParseOrcaHessFile(text.str());
+  if (!hess) return;
+  const int n = m.AtomCount;
+  if (hess->atoms != n) {
+    ctx.warnings.push_back(path.string() + ": the Hessian file holds " +
+                           std::to_string(hess->atoms) + " atoms, the output " + std::to_string(n) +
+                           ": it is not kept, and other masses cannot give "
+                           "new modes");
+    return;
+  }
+  m.Hessian = hess->hessian;
+  m.DipoleDerivatives = hess->dipoleDerivatives;
+  for (int a = 1; a <= n; ++a) m.AtomMass[a] = static_cast<float>(hess->masses[a - 1]);
+}
+
 }  // namespace
 
 void ReadOrca(TextInput& in, LoadContext& ctx) {
@@ -458,6 +493,7 @@ void ReadOrca(TextInput& in, LoadContext& ctx) {
                     ": no vibrational analysis (no \"VIBRATIONAL FREQUENCIES\" section): the "
                     "job computed no frequencies, so there are no modes to show");
   fillModel(in, ctx, an);
+  keepHessFile(in, ctx);
 }
 
 }  // namespace nmv

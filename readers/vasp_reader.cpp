@@ -22,6 +22,14 @@
 //   block ends at its first line that is neither blank nor a mode line; the file must go on
 //   after it, and it must hold DOF modes when DOF was printed. Every block replaces the one
 //   before it.
+// - "SECOND DERIVATIVES (NOT SYMMETRIZED)", a rule, a heading of the coordinates that move
+//   ("1X 1Y 1Z 2X ..."), then one row per coordinate "1X v v ...", eV/A^2: the derivatives of the
+//   forces, minus the force constants. When it covers all 3N coordinates (no selective dynamics)
+//   its symmetric part, negated and in hartree/bohr^2, is kept as the model's Hessian: that of a
+//   crystal's cell at the centre of the Brillouin zone, where only the translations are free
+//   motions (new masses then project out the translations alone). A block that cannot be read is a
+//   warning and no Hessian; a partial one (selective dynamics) simply none, since new modes need
+//   every atom's.
 // The eigenvector block that NWRITE = 3 adds, "Eigenvectors after division by SQRT(mass)", is
 // not read. Modes are stored in VASP's order (real ones from the highest, then the imaginary
 // ones), the three translations (near zero, often printed "f/i=") among them as printed. The
@@ -77,7 +85,16 @@ struct Analysis {
   std::vector<double> xyz;  // [3 (ion - 1) + axis], of the first mode's ion lines
 };
 
+// The last "SECOND DERIVATIVES" block: rows (and columns) of the coordinates that move.
+struct SecondDerivatives {
+  int line = 0;  // of its title; 0 when none was read
+  int order = 0;
+  std::vector<double> values;  // order x order, row-major, eV/A^2, as printed
+  std::string problem;         // why the block could not be read; empty when it could
+};
+
 struct Scan {
+  SecondDerivatives second;
   std::vector<IonType> types;  // in the order of the POTCAR sections
   Seen<int32_t> nions;
   Seen<std::vector<int32_t>> perType;
@@ -271,6 +288,37 @@ void readModes(TextInput& in, Scan& sc) {
   sc.an = std::move(an);
 }
 
+void readSecondDerivatives(TextInput& in, Scan& sc) {
+  SecondDerivatives d;
+  d.line = in.LastLine();
+  auto give = [&](const std::string& problem) {
+    d.problem = problem;
+    d.values.clear();
+    sc.second = std::move(d);
+  };
+  if (in.AtEnd()) return give("the file ends after its title");
+  in.SkipLine();  // the rule
+  if (in.AtEnd()) return give("the file ends before its heading");
+  d.order = static_cast<int>(SplitBlanks(in.ReadLineView()).size());
+  d.values.reserve(static_cast<std::size_t>(d.order) * d.order);
+  for (int r = 1; r <= d.order; ++r) {
+    if (in.AtEnd()) return give("the file ends at row " + std::to_string(r));
+    const std::vector<std::string_view> t = SplitBlanks(in.ReadLineView());
+    if (static_cast<int>(t.size()) != d.order + 1)
+      return give("row " + std::to_string(r) + " (line " + std::to_string(in.LastLine()) +
+                  ") holds " + std::to_string(static_cast<int>(t.size()) - 1) +
+                  " values, expected " + std::to_string(d.order));
+    for (int c = 1; c <= d.order; ++c) {
+      const auto v = ParseReal(t[c]);
+      if (!v)
+        return give("expected a number at row " + std::to_string(r) + " (line " +
+                    std::to_string(in.LastLine()) + "), found " + QuoteForMessage(t[c]));
+      d.values.push_back(*v);
+    }
+  }
+  sc.second = std::move(d);
+}
+
 void fillModel(TextInput& in, LoadContext& ctx, const Scan& sc, const std::vector<IonType>& types) {
   MoleculeModel& m = ctx.model;
   const Analysis& an = sc.an;
@@ -313,6 +361,24 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& sc, const std::vecto
   m.ModeCount = m.LastMode - m.FirstMode + 1;
   ctx.kvatFiles.smatrix = true;
   if (modes == n3) ctx.kvatFiles.forceConst = KvatProgramFiles::ForceConst::FromModes;
+
+  const SecondDerivatives& d = sc.second;
+  if (d.line != 0 && !d.problem.empty())
+    ctx.warnings.push_back(PositionPrefix(in.Path(), d.line) +
+                           "the block \"SECOND DERIVATIVES\" cannot be read (" + d.problem +
+                           "): other masses cannot give new modes");
+  if (d.line != 0 && d.problem.empty() && d.order == n3) {
+    // eV/A^2 to hartree/bohr^2 (CODATA 2018).
+    constexpr double kBohrA = 0.529177210903, kHartreeEv = 27.211386245988;
+    constexpr double kToAu = kBohrA * kBohrA / kHartreeEv;
+    m.Hessian.resize(static_cast<std::size_t>(n3) * n3);
+    for (int i = 0; i < n3; ++i)
+      for (int j = 0; j < n3; ++j)
+        m.Hessian[static_cast<std::size_t>(i) * n3 + j] =
+            -0.5 * kToAu *
+            (d.values[static_cast<std::size_t>(i) * n3 + j] +
+             d.values[static_cast<std::size_t>(j) * n3 + i]);
+  }
 }
 
 }  // namespace
@@ -400,6 +466,9 @@ void ReadVasp(TextInput& in, LoadContext& ctx) {
         break;
       case 'E':
         if (t.starts_with(kModesTitle)) readModes(in, sc);
+        break;
+      case 'S':
+        if (t.starts_with("SECOND DERIVATIVES")) readSecondDerivatives(in, sc);
         break;
       default:
         break;

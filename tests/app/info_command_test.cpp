@@ -54,7 +54,7 @@ TEST(InfoCommand, JsonHoldsTheWholeModel) {
   EXPECT_EQ(j["units"]["dip_strength"], "D^2");
   EXPECT_EQ(j["units"]["freq"], "cm-1");
   EXPECT_TRUE(j["modes"][0]["ir_intensity"].is_null());
-  EXPECT_FALSE(j["hessian"].get<bool>());
+  EXPECT_TRUE(j["hessian"].get<bool>());  // a full analysis: the reader rebuilds its Hessian
 }
 
 TEST(InfoCommand, ExitStatusSaysWhatWentWrong) {
@@ -77,7 +77,8 @@ TEST(InfoCommand, ExitStatusSaysWhatWentWrong) {
       {"cut.inp", 1, "recognised as kvat"},
       {"--format kvat-old cut.inp", 1, "cut.inp:3:1: the file ends inside atom record 2 of 2"},
       // Other masses need the file's Hessian; bad lists and masses files are named.
-      {"--isotope 1=2H '" + kExample + "'", 1, "the file holds no Hessian"},
+      {"--isotope 1=2H '" + test::SourceDir() + "/tests/data/kvat/cof.inp'", 1,
+       "the file holds no Hessian"},
       {"--isotope 1=banana '" + kExample + "'", 1, "--isotope: \"1=banana\": expected an isotope"},
       {"--masses cut.inp '" + kExample + "'", 1, "cut.inp:1: "},
       {"--masses no-such-masses '" + kExample + "'", 1, "cannot read the masses file"},

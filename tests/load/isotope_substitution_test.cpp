@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,129 @@ TEST(IsotopeSubstitution, TurbomoleRunKeepsItsIrIntensitiesThroughTheDipoleGradi
     EXPECT_NEAR(same.Freq[k], file.Freq[k], 0.1) << k;
     EXPECT_NEAR(same.IrIntensity[k], file.IrIntensity[k], 0.01 * file.IrIntensity[k] + 0.01) << k;
   }
+}
+
+// The model of `file` recomputed from its Hessian with no mass changed.
+MoleculeModel recomputed(const MoleculeModel& file) {
+  MoleculeModel model = file;
+  TForm2State form;
+  TspectraformState spectra;
+  CollectingDialog user;
+  LoadContext ctx(model, form, spectra, user, "again");
+  ApplyMassChanges(ctx, {});
+  return model;
+}
+
+// The frequencies of the modes that are vibrations (a crystal's acoustic modes at 0 are not),
+// in ascending order.
+std::vector<double> vibrations(const MoleculeModel& m) {
+  std::vector<double> f;
+  for (int k = 1; k <= m.ModeCount; ++k)
+    if (std::abs(m.Freq[k]) >= 1) f.push_back(m.Freq[k]);
+  std::sort(f.begin(), f.end());
+  return f;
+}
+
+// Every format that keeps a Hessian: with no mass changed, the modes made from it are the file's
+// own (frequencies within 0.1 cm-1); where the file also has IR intensities and dipole
+// derivatives, the intensities come back too, and a Gaussian log's modes are those it prints
+// (the archive's force field, in the input orientation, turned into the modes' frame).
+TEST(IsotopeSubstitution, EveryFormatWithAHessianGivesItsOwnModesBack) {
+  struct Case {
+    const char* file;
+    bool corpus;  // in the corpus folder, else in tests/data
+    InputFormatId format;
+    bool intensities;  // the file's IR intensities come back from its dipole derivatives
+    bool modes;        // the file's displacements come back (up to sign)
+  };
+  const Case cases[] = {
+      {"g03_dvb_ir.out", true, InputFormatId::Gaussian03, true, true},
+      {"g09_dvb_raman.out", true, InputFormatId::Gaussian09, true, true},
+      {"g09_formaldehyde_vcd.out", true, InputFormatId::Gaussian09, true, true},
+      {"g16_dvb_ir_hpmodes.out", true, InputFormatId::Gaussian09, true, true},
+      {"cp2k23_vib_18atoms.out", true, InputFormatId::Cp2kPhonon, false, false},
+      {"vasp544_Si_ibrion7.OUTCAR", true, InputFormatId::Vasp, false, false},
+      {"orca/water_orca50.out", false, InputFormatId::Orca, false, false},
+      {"kvat/water_full_modes.inp", false, InputFormatId::Kvat, false, true},
+  };
+  const std::string corpus = test::CorpusDir();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = (c.corpus ? corpus : test::SourceDir() + "/tests/data") + "/" + c.file;
+    if ((c.corpus && corpus.empty()) || !std::filesystem::exists(path)) {
+      std::cout << "[ SKIPPED  ] " << c.file << ": corpus file absent\n";
+      continue;
+    }
+    test::TempDir out;
+    const MoleculeModel file = loadWithMasses(path, c.format, "", out.path());
+    ASSERT_EQ(file.Hessian.size(), 9 * static_cast<std::size_t>(file.AtomCount) * file.AtomCount);
+    const MoleculeModel again = recomputed(file);
+    const std::vector<double> fileFreq = vibrations(file), newFreq = vibrations(again);
+    ASSERT_EQ(newFreq.size(), fileFreq.size());
+    for (std::size_t k = 0; k < fileFreq.size(); ++k)
+      EXPECT_NEAR(newFreq[k], fileFreq[k], 0.1) << k;
+    if (c.intensities) {
+      ASSERT_FALSE(file.DipoleDerivatives.empty());
+      for (int k = 1; k <= file.ModeCount; ++k)
+        EXPECT_NEAR(again.IrIntensity[k], file.IrIntensity[k], 0.01 * file.IrIntensity[k] + 0.02)
+            << k;
+    }
+    if (c.modes) {
+      ASSERT_EQ(again.ModeCount, file.ModeCount);
+      const int n3 = 3 * file.AtomCount;
+      for (int k = 1; k <= file.ModeCount; ++k) {
+        // A degenerate pair may come back as any two orthogonal combinations of itself.
+        const bool apart = (k == 1 || file.Freq[k] - file.Freq[k - 1] > 1) &&
+                           (k == file.ModeCount || file.Freq[k + 1] - file.Freq[k] > 1);
+        if (!apart) continue;
+        double dot = 0, a2 = 0, b2 = 0;
+        for (int r = 1; r <= n3; ++r) {
+          dot += double(file.CartDisp[r][k]) * again.CartDisp[r][k];
+          a2 += double(file.CartDisp[r][k]) * file.CartDisp[r][k];
+          b2 += double(again.CartDisp[r][k]) * again.CartDisp[r][k];
+        }
+        EXPECT_GT(std::abs(dot) / std::sqrt(a2 * b2), 0.99) << "mode " << k;
+      }
+    }
+  }
+}
+
+// The Raman activities of a Gaussian log come back from the archive's polarisability derivatives.
+TEST(IsotopeSubstitution, GaussianLogKeepsItsRamanActivitiesThroughThePolarDerivatives) {
+  const std::string corpus = test::CorpusDir();
+  const std::string path = corpus + "/g09_dvb_raman.out";
+  if (corpus.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "corpus file absent";
+  test::TempDir out;
+  const MoleculeModel file = loadWithMasses(path, InputFormatId::Gaussian09, "", out.path());
+  ASSERT_FALSE(file.PolarizabilityDerivatives.empty());
+  const MoleculeModel again = recomputed(file);
+  for (int k = 1; k <= file.ModeCount; ++k)
+    EXPECT_NEAR(again.RamanActivity[k], file.RamanActivity[k], 0.01 * file.RamanActivity[k] + 0.05)
+        << k;
+}
+
+// A Gaussian log stores short type codes (C is 1, H is 4): an element named still means its atoms,
+// and an isotope of another element is refused.
+TEST(IsotopeSubstitution, ElementsOfAGaussianLogAreItsAtomsWhateverTheTypeCodes) {
+  const std::string corpus = test::CorpusDir();
+  const std::string path = corpus + "/g09_formaldehyde_vcd.out";
+  if (corpus.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "corpus file absent";
+  test::TempDir out;
+  const MoleculeModel d = loadWithMasses(path, InputFormatId::Gaussian09, "H=D", out.path());
+  EXPECT_FLOAT_EQ(d.AtomMass[1], 12.0f);  // C, O, H, H
+  EXPECT_FLOAT_EQ(d.AtomMass[2], 2.01410177812f);
+  EXPECT_FLOAT_EQ(d.AtomMass[3], 2.01410177812f);
+  EXPECT_FLOAT_EQ(d.AtomMass[4], 15.99491f);
+  // The C-H stretches become C-D ones: the top frequency falls by about 1 / sqrt(2).
+  const MoleculeModel h = loadWithMasses(path, InputFormatId::Gaussian09, "", out.path());
+  EXPECT_NEAR(d.Freq[d.ModeCount] / h.Freq[h.ModeCount], 0.75, 0.03);
+
+  MoleculeModel model = h;
+  TForm2State form;
+  TspectraformState spectra;
+  CollectingDialog user;
+  LoadContext ctx(model, form, spectra, user, "f.log");
+  EXPECT_THROW(ApplyMassChanges(ctx, ParseMassChanges("2=13C")), LoadError);
 }
 
 }  // namespace

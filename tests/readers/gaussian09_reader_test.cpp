@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -503,6 +504,50 @@ TEST(GaussianNewReadersBadInput, EveryPrefixLoadsOrIsRefused) {
       prefix += line;
     }
   }
+}
+
+// A frequency log keeps the force field of its archive entry and the thermochemistry's masses;
+// force constants that do not fit the molecule are a warning and no Hessian; a log without an
+// archive has none and takes the element table's masses.
+TEST(Gaussian09Reader, KeepsTheArchiveForceFieldAndTheThermochemistryMasses) {
+  const std::string corpus = test::CorpusDir();
+  const std::string path = corpus + "/g09_formaldehyde_vcd.out";
+  if (corpus.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "corpus file absent";
+  const Loaded l = Load(path, InputFormatId::Gaussian09);
+  ASSERT_TRUE(l.outcome.loaded);
+  const MoleculeModel& m = l.model;
+  ASSERT_EQ(m.Hessian.size(), 144u);
+  EXPECT_EQ(m.DipoleDerivatives.size(), 36u);
+  EXPECT_EQ(m.PolarizabilityDerivatives.size(), 72u);
+  EXPECT_EQ(m.AtomMass[1], 12.0f);  // " Atom     1 has atomic number  6 and mass  12.00000"
+  EXPECT_EQ(m.AtomMass[4], 15.99491f);
+  // The trace of each atom's block does not depend on the frame: that of the carbon is
+  // 0.78777817 + 0.84415053 + 0.22467365 in the archive.
+  EXPECT_NEAR(m.Hessian[0] + m.Hessian[13] + m.Hessian[26], 0.78777817 + 0.84415053 + 0.22467365,
+              1e-6);
+  EXPECT_TRUE(l.outcome.warnings.empty());
+
+  const std::string text = ReadFile(path);
+  TempDir dir;
+  auto load = [&](const std::string& changed) {
+    WriteFile(dir.file("f.log"), changed);
+    return Load(dir.file("f.log"), InputFormatId::Gaussian09);
+  };
+  // One force constant fewer: "\\NImag=0\\0.78777817," loses its first number.
+  const Loaded short_ = load(test::Replaced(text, "NImag=0\\\\0.78777817,", "NImag=0\\\\"));
+  ASSERT_TRUE(short_.outcome.loaded);
+  EXPECT_TRUE(short_.model.Hessian.empty());
+  ASSERT_EQ(short_.outcome.warnings.size(), 1u);
+  EXPECT_NE(short_.outcome.warnings[0].find(":540: the archive entry: the force constants after "
+                                            "\"NImag=\" hold 77 numbers, expected 78 for 4 atoms"),
+            std::string::npos)
+      << short_.outcome.warnings[0];
+
+  const Loaded none = load(text.substr(0, text.find(" 1\\1\\")));
+  ASSERT_TRUE(none.outcome.loaded);
+  EXPECT_TRUE(none.model.Hessian.empty());
+  EXPECT_EQ(none.model.AtomMass[1], 12.0f);  // the thermochemistry comes before the archive
+  EXPECT_TRUE(none.outcome.warnings.empty());
 }
 
 }  // namespace

@@ -119,5 +119,58 @@ TEST(HessianModesTest, RefusesSizesThatDisagreeAndMassesThatAreNotPositive) {
   EXPECT_THROW(ModesFromHessian(h, Masses{1.0, 0.0}, xyz), std::invalid_argument);
 }
 
+// A crystal's cell keeps every motion but the translations: the rotations of a molecule of
+// springs are then three more modes at zero, and its vibrations stay what they were.
+TEST(HessianModesTest, TranslationsOnlyKeepTheRotationsAsModes) {
+  const std::vector<double> bent = {0, 0, 0, 1.8, 0, 0, -0.6, 1.7, 0.3};
+  const std::vector<double> masses = {16.0, 1.0, 2.0};
+  const std::vector<double> h = springHessian(bent, 0.4);
+  const HessianModes molecule = ModesFromHessian(h, masses, bent);
+  const HessianModes cell = ModesFromHessian(h, masses, bent, RigidMotions::Translations);
+  ASSERT_EQ(cell.ModeCount(), 6);
+  EXPECT_FALSE(cell.linear);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(cell.frequency[k], 0.0, 1e-3);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(cell.frequency[k + 3], molecule.frequency[k], 1e-6);
+}
+
+// HessianFromModes undoes ModesFromHessian: the same frequencies and displacements come back, an
+// imaginary mode included; a set that is not complete and orthogonal gives no Hessian.
+TEST(HessianModesTest, HessianFromModesGivesTheModesBackAndRefusesAPartialSet) {
+  const std::vector<double> xyz = {0, 0, 0, 1.8, 0, 0, -0.6, 1.7, 0.3, 0.5, 0.4, 1.9};
+  const std::vector<double> masses = {16.0, 1.0, 2.0, 12.0};
+  std::vector<double> h = springHessian(xyz, 0.4);
+  h[0] -= 20;  // one direction of atom 1 pulled away: an imaginary mode
+  const HessianModes original = ModesFromHessian(h, masses, xyz);
+  ASSERT_EQ(original.ModeCount(), 6);
+  EXPECT_LT(original.frequency[0], 0.0);
+  const int dim = 12;
+  std::vector<double> displacement;
+  for (int k = 0; k < original.ModeCount(); ++k)
+    for (int i = 0; i < dim; ++i) displacement.push_back(original.Displacement(k, i));
+
+  const std::vector<double> rebuilt =
+      HessianFromModes(original.frequency, displacement, masses, xyz);
+  ASSERT_EQ(rebuilt.size(), h.size());
+  const HessianModes back = ModesFromHessian(rebuilt, masses, xyz);
+  ASSERT_EQ(back.ModeCount(), original.ModeCount());
+  for (int k = 0; k < back.ModeCount(); ++k) {
+    EXPECT_NEAR(back.frequency[k], original.frequency[k], 1e-6) << k;
+    const double sign = back.Displacement(k, 0) * original.Displacement(k, 0) < 0 ? -1 : 1;
+    for (int i = 0; i < dim; ++i)
+      EXPECT_NEAR(sign * back.Displacement(k, i), original.Displacement(k, i), 1e-6)
+          << k << " " << i;
+  }
+
+  // One mode short, or the vectors of other masses: no Hessian.
+  EXPECT_TRUE(HessianFromModes(std::span(original.frequency).first(5),
+                               std::span(displacement).first(5 * dim), masses, xyz)
+                  .empty());
+  EXPECT_TRUE(
+      HessianFromModes(original.frequency, displacement, std::vector<double>{16, 2, 2, 12}, xyz)
+          .empty());
+  EXPECT_THROW(HessianFromModes(original.frequency, std::span(displacement).first(10), masses, xyz),
+               std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace nmv

@@ -150,5 +150,38 @@ TEST(KvatReader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
   }
 }
 
+// A full analysis (3N-6 orthonormal modes of the element table's masses, every frequency) gives
+// back its Hessian; anything less gives none: a partial set, other masses, the old variant.
+TEST(KvatReader, AFullAnalysisGivesItsHessianBack) {
+  const std::string water = test::ReadFile(data("water_full_modes.inp"));
+  struct Case {
+    const char* name;
+    std::string text;
+    InputFormatId format;
+    bool hessian;
+  };
+  const Case cases[] = {
+      {"full", water, InputFormatId::Kvat, true},
+      {"old variant", water, InputFormatId::KvatOld, false},
+      {"other masses", test::Replaced(water, "\n   8   0.0", "\n  16   0.0"), InputFormatId::Kvat,
+       false},
+      {"a frequency missing", test::Replaced(water, "3\n    1625.120", "2\n    1625.120"),
+       InputFormatId::Kvat, false},
+      {"too few modes (CO with three)", test::ReadFile(data("cof.inp")), InputFormatId::Kvat,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loader l;
+    ASSERT_TRUE(l.loadText(c.text, c.format).loaded);
+    EXPECT_EQ(l.model.Hessian.size(), c.hessian ? 81u : 0u);
+  }
+  Loader l;
+  ASSERT_TRUE(l.loadText(water).loaded);
+  // The water force field the modes were made from: H_y1y1 of the oxygen, hartree/bohr^2.
+  EXPECT_NEAR(l.model.Hessian[1 * 9 + 1], 0.672665, 1e-4);
+  EXPECT_FLOAT_EQ(l.model.AtomMass[1], 15.999f);
+}
+
 }  // namespace
 }  // namespace nmv

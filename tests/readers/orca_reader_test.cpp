@@ -285,5 +285,51 @@ TEST(OrcaReader, BatchCommandsRecogniseAndUseAnOrcaFile) {
   EXPECT_EQ(ReadFile(work.file("m.gif")).substr(0, 6), "GIF89a");
 }
 
+// The .hess file beside an output gives the model its Hessian, masses and dipole derivatives; a
+// missing or unreadable one gives none without a word, one of another molecule a warning.
+TEST(OrcaReader, KeepsTheHessianFileBesideTheOutput) {
+  const Loaded with = Load(DataFile("orca/water_orca50.out"), kOrca);
+  ASSERT_TRUE(with.outcome.loaded);
+  ASSERT_EQ(with.model.Hessian.size(), 81u);
+  EXPECT_NEAR(with.model.Hessian[1 * 9 + 1], 0.67266462924, 1e-10);
+  EXPECT_EQ(with.model.DipoleDerivatives.size(), 27u);
+  EXPECT_DOUBLE_EQ(with.model.DipoleDerivatives[0], -0.66);
+  EXPECT_EQ(with.model.AtomMass[1], 15.999f);
+  EXPECT_EQ(with.model.AtomMass[2], 1.008f);
+  EXPECT_TRUE(with.outcome.warnings.empty());
+
+  const std::string out = ReadFile(DataFile("orca/water_orca50.out"));
+  const std::string hess = ReadFile(DataFile("orca/water_orca50.hess"));
+  struct Case {
+    const char* name;
+    std::string hess;  // empty: no .hess at all
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"none", "", nullptr},
+      {"unreadable", test::Replaced(hess, "$atoms\n3\n O", "$atoms\n3\n O  oxygen"), nullptr},
+      {"cut", hess.substr(0, hess.find("     5    ")), nullptr},
+      {"other molecule",
+       "$hessian\n3\n 0 1 2\n0 1 0 0\n1 0 1 0\n2 0 0 1\n$atoms\n1\nO 15.999 0 0 0\n$end\n",
+       "the Hessian file holds 1 atoms, the output 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::WriteFile(dir.file("w.out"), out);
+    if (!c.hess.empty()) test::WriteFile(dir.file("w.hess"), c.hess);
+    const Loaded l = Load(dir.file("w.out"), kOrca);
+    ASSERT_TRUE(l.outcome.loaded);
+    EXPECT_TRUE(l.model.Hessian.empty());
+    EXPECT_TRUE(l.model.DipoleDerivatives.empty());
+    if (c.warning) {
+      ASSERT_EQ(l.outcome.warnings.size(), 1u);
+      EXPECT_NE(l.outcome.warnings[0].find(c.warning), std::string::npos) << l.outcome.warnings[0];
+    } else {
+      EXPECT_TRUE(l.outcome.warnings.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nmv

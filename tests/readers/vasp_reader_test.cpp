@@ -329,5 +329,68 @@ TEST(VaspReader, ModeListingFewerIonsIsRefused) {
   EXPECT_NE(msg.find("lists 2 ions, expected NIONS = 4"), std::string::npos) << msg;
 }
 
+// The second derivatives of a run without frozen ions are kept as a crystal's Hessian: negated,
+// symmetric, in hartree/bohr^2. A partial block (selective dynamics) gives none; one that cannot
+// be read a warning and none.
+TEST(VaspReader, KeepsTheSecondDerivativesAsAPeriodicHessian) {
+  constexpr double kToAu = 0.529177210903 * 0.529177210903 / 27.211386245988;
+  const std::string dir = test::CorpusDir();
+  if (!dir.empty()) {
+    const test::Loaded si = test::Load(dir + "/vasp544_Si_ibrion7.OUTCAR", kVasp);
+    ASSERT_EQ(si.model.Hessian.size(), 36u);
+    // "  1X   -13.031373 ... 13.031373" and "  2X    13.030783 ...".
+    EXPECT_NEAR(si.model.Hessian[0], 13.031373 * kToAu, 1e-12);
+    EXPECT_NEAR(si.model.Hessian[3], -(13.031373 + 13.030783) / 2 * kToAu, 1e-12);
+    EXPECT_EQ(si.model.Hessian[3], si.model.Hessian[3 * 6]);
+  }
+
+  const std::string h2o = test::ReadFile(data("h2o_ibrion5_nwrite3.OUTCAR"));
+  const std::string title =
+      " SECOND DERIVATIVES (NOT SYMMETRIZED)\n ------------------------------------\n";
+  auto withBlock = [&](int rows, const std::string& bad) {
+    std::string block = title + "      ";
+    for (int c = 1; c <= rows; ++c)
+      block += "          " + std::to_string((c + 2) / 3) + "XYZ"[(c - 1) % 3];
+    block += "\n";
+    for (int r = 1; r <= rows; ++r) {
+      block += "  " + std::to_string((r + 2) / 3) + "XYZ"[(r - 1) % 3];
+      for (int c = 1; c <= rows; ++c)
+        block += r == 2 && c == 3 && !bad.empty() ? "  " + bad
+                 : r == c                         ? "   -2.000000"
+                                                  : "    0.100000";
+      block += "\n";
+    }
+    return test::Replaced(h2o, title + "\n", block + "\n");
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t hessian;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"full", withBlock(9, ""), 81, nullptr},
+      {"selective", withBlock(6, ""), 0, nullptr},
+      {"unreadable", withBlock(9, "abc"), 0, "expected a number at row 2 (line 58), found \"abc\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Loaded l;
+    test::LoadText(l, c.text, kVasp);
+    ASSERT_TRUE(l.outcome.loaded);
+    ASSERT_EQ(l.model.Hessian.size(), c.hessian);
+    if (c.hessian) {
+      EXPECT_NEAR(l.model.Hessian[0], 2 * kToAu, 1e-12);
+      EXPECT_NEAR(l.model.Hessian[1], -0.1 * kToAu, 1e-12);
+    }
+    if (c.warning) {
+      ASSERT_EQ(l.outcome.warnings.size(), 1u);
+      EXPECT_NE(l.outcome.warnings[0].find(c.warning), std::string::npos) << l.outcome.warnings[0];
+    } else {
+      EXPECT_TRUE(l.outcome.warnings.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nmv

@@ -194,9 +194,10 @@ TEST_F(ViewerTest, SaveWebReportWritesTheFileShown) {
   EXPECT_NE(page.find("{\"mode\":3,"), std::string::npos);
 }
 
-// Isotopes load the file again with other masses; a file without a Hessian keeps its modes.
+// Isotopes load the file again with other masses; a file without a Hessian keeps its modes (the
+// bundled example is a full analysis, from which the S-matrix reader rebuilds one).
 TEST_F(ViewerTest, IsotopesNeedAHessianAndKeepThePreviousModesWhenRefused) {
-  LoadThroughMenu(ExampleFile());
+  LoadThroughMenu(DataFile("kvat/cof.inp"));
   ASSERT_TRUE(errors.empty()) << errors.front();
   const float first = state().model.Freq[1];
   form().findChild<QAction*>("Isotopes1")->trigger();
