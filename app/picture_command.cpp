@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -102,14 +103,26 @@ void addPictureOptions(CLI::App& cmd, PictureOptions& o, bool animate) {
         ->type_name("DPI");
 }
 
+std::string extensionOf(const std::string& path) {
+  std::string e = std::filesystem::path(path).extension().string();
+  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
+  return e;
+}
+
+// The values a picture can be drawn with: beyond them the coordinates overflow the pixels.
+constexpr double kLargestZoom = 100, kLargestDisplacement = 1000, kLargestTurn = 3600;
+// An animated GIF's frame (the size of the viewer's window).
+constexpr int kGifWidth = 1024, kGifHeight = 768;
+
 // Checks and converts the typed values; the message for bad usage, "" when all is well.
-std::string check(PictureOptions& o) {
+std::string check(PictureOptions& o, bool animate) {
   PictureRequest& r = o.r;
-  auto numbers = [](const std::string& v, std::size_t n, std::string* dst) {
+  auto numbers = [](const std::string& v, std::size_t n, std::string* dst, double largest = 1e300) {
     const auto parts = splitCommas(v);
     if (parts.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i) {
-      if (!ParseRealTrimmed(parts[i])) return false;
+      const auto x = ParseRealTrimmed(parts[i]);
+      if (!x || !(std::fabs(*x) <= largest)) return false;
       dst[i] = std::string(TrimBlanks(parts[i]));
     }
     return true;
@@ -132,13 +145,19 @@ std::string check(PictureOptions& o) {
     auto h = x == std::string::npos ? std::nullopt : ParseInt(v.substr(x + 1));
     if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384)
       return "--size needs WIDTHxHEIGHT in pixels (1..16384), not \"" + v + "\"";
+    if (animate && extensionOf(r.out) == ".gif" && (*w > kGifWidth || *h > kGifHeight))
+      return "--size of an animated GIF is at most " + std::to_string(kGifWidth) + "x" +
+             std::to_string(kGifHeight) + " pixels, not \"" + v + "\"";
     r.width = *w;
     r.height = *h;
   }
-  if (!o.zoom.empty() && !numbers(o.zoom, 1, &r.zoom)) return "--zoom needs a number";
-  if (!o.displacement.empty() && !numbers(o.displacement, 1, &r.displacement))
-    return "--displacement needs a number";
-  if (!o.rot.empty() && !numbers(o.rot, 3, r.rot)) return "--rot needs three angles X,Y,Z";
+  if (!o.zoom.empty() &&
+      (!numbers(o.zoom, 1, &r.zoom, kLargestZoom) || !(*ParseRealTrimmed(o.zoom) > 0)))
+    return "--zoom needs a number above 0 and at most 100, not \"" + o.zoom + "\"";
+  if (!o.displacement.empty() && !numbers(o.displacement, 1, &r.displacement, kLargestDisplacement))
+    return "--displacement needs a number from -1000 to 1000, not \"" + o.displacement + "\"";
+  if (!o.rot.empty() && !numbers(o.rot, 3, r.rot, kLargestTurn))
+    return "--rot needs three angles X,Y,Z from -3600 to 3600 degrees, not \"" + o.rot + "\"";
   if (!o.shift.empty() && !numbers(o.shift, 2, r.shift)) return "--shift needs X,Y";
   if (!o.align.empty()) {
     const auto parts = splitCommas(o.align);
@@ -166,12 +185,6 @@ std::string check(PictureOptions& o) {
   if (r.load.file.empty()) return "no input file";
   if (r.out.empty()) return "no output file (-o OUT)";
   return "";
-}
-
-std::string extensionOf(const std::string& path) {
-  std::string e = std::filesystem::path(path).extension().string();
-  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
-  return e;
 }
 
 // What Plot does before RefreshPicture: the settings, the fields as the options give them, the
@@ -306,7 +319,8 @@ BatchCommand addCommand(CLI::App& nmv, bool animate) {
                         "the picture). Exit\nstatus 1 for an error, 2 for bad usage.\n");
   addPictureOptions(*cmd, *o, animate);
   return {cmd, [o, cmd, animate]() -> int {
-            if (const std::string bad = check(*o); !bad.empty()) return UsageError(*cmd, bad);
+            if (const std::string bad = check(*o, animate); !bad.empty())
+              return UsageError(*cmd, bad);
             return run(o->r, animate);
           }};
 }

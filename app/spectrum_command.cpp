@@ -13,6 +13,7 @@
 #include "app/batch_load.h"
 #include "appcore/band_spectrum_job.h"
 #include "model/number_text.h"
+#include "spectra/agreement.h"
 #include "spectra/band_spectrum.h"
 #include "spectra/conformers.h"
 #include "spectra/experiment_file.h"
@@ -84,14 +85,15 @@ std::string check(const SpectrumOptions& o, SpectrumRequest& r) {
   if (!o.scale.empty() && o.fit) return "--scale and --fit-scale exclude each other";
   if (!o.scale.empty()) {
     const auto s = ParseRealTrimmed(o.scale);
-    if (!s || !(*s > 0)) return "--scale needs a factor above 0, not \"" + o.scale + "\"";
+    if (!s || !(*s >= kSmallestScale && *s <= kLargestScale))
+      return "--scale needs a factor from 0.5 to 1.5, not \"" + o.scale + "\"";
     r.job.settings.scale = *s;
   }
   r.job.fit = o.fit;
   if (o.fit && !o.fitScale.empty() &&
-      (!parsePair(o.fitScale, ':', r.job.fitLo, r.job.fitHi) || !(r.job.fitLo > 0) ||
-       !(r.job.fitHi >= r.job.fitLo)))
-    return "--fit-scale needs LO:HI with 0 < LO <= HI, not \"" + o.fitScale + "\"";
+      (!parsePair(o.fitScale, ':', r.job.fitLo, r.job.fitHi) || !(r.job.fitLo >= kSmallestScale) ||
+       !(r.job.fitHi >= r.job.fitLo) || !(r.job.fitHi <= kLargestScale)))
+    return "--fit-scale needs LO:HI with 0.5 <= LO <= HI <= 1.5, not \"" + o.fitScale + "\"";
   if (o.fit && o.experiment.empty()) return "--fit-scale needs a measured spectrum (--experiment)";
   if (!o.range.empty()) {
     double a, b;
@@ -172,6 +174,19 @@ int run(SpectrumRequest& r) {
     }
     for (const std::string& w : strengths.back().warnings)
       std::cerr << "nmv: warning: " << file << ": " << w << "\n";
+    // A curve without any strength would be a line of zeros that looks like a result.
+    const ModeStrengths& taken = strengths.back();
+    if (taken.sticks.empty() && taken.imaginaryCount > 0) {
+      std::cerr << "nmv: " << file << ": every mode with a value has an imaginary frequency; "
+                << "--imaginary keeps them\n";
+      return 1;
+    }
+    if (std::none_of(taken.sticks.begin(), taken.sticks.end(),
+                     [](const Stick& st) { return st.strength != 0; })) {
+      std::cerr << "nmv: " << file << ": the file gives no " << taken.source << " for any mode: no "
+                << InfoOf(r.job.settings.kind).name << " spectrum can be drawn from it\n";
+      return 1;
+    }
     conformers.push_back({file, std::nullopt, 1.0});
   }
   BandSpectrumResult res;
@@ -214,7 +229,10 @@ int run(SpectrumRequest& r) {
       }
 
     std::optional<ExperimentalSpectrum> exp;
-    if (!r.experiment.empty()) exp = ReadExperimentFile(r.experiment);
+    if (!r.experiment.empty()) {
+      exp = ReadExperimentFile(r.experiment);
+      for (const std::string& w : exp->warnings) std::cerr << "nmv: warning: " << w << "\n";
+    }
     res = RunBandSpectrumJob(r.job, std::move(sticks), std::move(stickConformer),
                              exp ? &*exp : nullptr);
     const std::string source = r.files.size() == 1
@@ -227,7 +245,12 @@ int run(SpectrumRequest& r) {
     return 1;
   }
   std::cout << "scale factor: " << FixedText(res.settings.scale, 5) << "\n";
-  if (res.overlap) std::cout << "overlap: " << FixedText(*res.overlap, 4) << "\n";
+  if (res.overlap)
+    std::cout << "overlap: " << FixedText(*res.overlap, 4) << "\n";
+  else if (!r.experiment.empty())
+    std::cerr << "nmv: warning: " << r.experiment
+              << ": no overlap: the computed curve or the measured spectrum is zero wherever "
+                 "both have values\n";
   return 0;
 }
 
@@ -246,9 +269,11 @@ BatchCommand AddSpectrumCommand(CLI::App& nmv) {
       ->type_name("S");
   cmd->add_option("--fwhm", o->fwhm, "full width at half maximum in cm-1 (default 10)")
       ->type_name("W");
-  cmd->add_option("--scale", o->scale, "frequency scale factor (default 1)")->type_name("S");
+  cmd->add_option("--scale", o->scale, "frequency scale factor, 0.5 to 1.5 (default 1)")
+      ->type_name("S");
   cmd->add_option("--fit-scale", o->fitScale,
-                  "fit the scale factor to the experiment within LO:HI (default 0.94:1.02)")
+                  "fit the scale factor to the experiment within LO:HI, inside 0.5:1.5 "
+                  "(default 0.94:1.02)")
       ->type_name("[LO:HI]")
       ->expected(0, 1);
   cmd->add_option("--range", o->range,

@@ -45,7 +45,10 @@ void ChooseBandRange(BroadeningSettings& s, const BandSpectrumJob& job,
     s.from = 0;
     s.to = 4000;
   }
-  if (!(s.to > s.from)) throw std::runtime_error("the measured spectrum covers less than one step");
+  if (!(s.to > s.from))
+    throw std::runtime_error(
+        (experiment && !(job.rangeFrom && job.rangeTo) ? experiment->path + ": " : "") +
+        "the measured spectrum covers less than one step");
 }
 
 BandSpectrumResult RunBandSpectrumJob(const BandSpectrumJob& job, std::vector<Stick> sticks,
@@ -64,10 +67,16 @@ BandSpectrumResult RunBandSpectrumJob(const BandSpectrumJob& job, std::vector<St
     r.experimentCompared = ResampleLinear(experiment->x, ComparableOrdinate(*experiment), r.grid);
     r.experimentUnits = experiment->yUnits;
   }
-  if (job.fit)
-    s.scale = FitScaleFactor(r.sticks, s, r.experimentCompared, job.fitLo, job.fitHi).scale;
+  if (job.fit) {
+    const ScaleFit fit = FitScaleFactor(r.sticks, s, r.experimentCompared, job.fitLo, job.fitHi);
+    if (fit.evaluations == 0)
+      throw std::runtime_error(experiment->path +
+                               ": the measured spectrum covers no point of the range; no scale "
+                               "factor can be fitted");
+    s.scale = fit.scale;
+  }
   r.curve = BroadenSticks(r.sticks, s);
-  if (experiment) r.overlap = Overlap(r.curve, r.experimentCompared);
+  if (experiment) r.overlap = DefinedOverlap(r.curve, r.experimentCompared);
   return r;
 }
 
@@ -170,6 +179,9 @@ BandSpectrumPanelView ComputeBandSpectrumView(const MoleculeModel& model,
     v.strengths = StrengthsOf(model, chooser, state.kind);
     for (const std::string& w : v.strengths.warnings)
       v.message += (v.message.empty() ? "" : "; ") + w;
+    if (experiment)
+      for (const std::string& w : experiment->warnings)
+        v.message += (v.message.empty() ? "" : "; ") + w;
     static_cast<BandSpectrumResult&>(v) =
         RunBandSpectrumJob(JobOf(state, fit), v.strengths.sticks, {}, experiment);
   } catch (const std::exception& e) {

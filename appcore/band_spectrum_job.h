@@ -32,7 +32,7 @@ struct BandSpectrumResult {
   std::vector<double> experimentAsGiven;   // the measurement on the grid, NaN outside
   std::vector<double> experimentCompared;  // the same in the curve's sense (absorbance-like)
   std::string experimentUnits;
-  std::optional<double> overlap;  // with a measurement
+  std::optional<double> overlap;  // with a measurement, when both curves are non-zero somewhere
 };
 
 // The range of the grid: the given one; else the measurement's, rounded inward to whole steps;

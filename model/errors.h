@@ -7,9 +7,18 @@
 
 namespace nmv {
 
-// An error that ends the current load; the message says what and where.
+// `message` with its control bytes shown as \xNN (line feeds and tabs kept): a CR would move the
+// cursor back over the message and a NUL would end it, wherever it came from (a file name, a
+// token of the file).
+std::string EscapeControlBytes(std::string_view message);
+
+// An error that ends the current load; the message says what and where. Its text holds no
+// control byte but line feeds and tabs.
 struct LoadError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit LoadError(std::string_view message) : std::runtime_error(EscapeControlBytes(message)) {}
+  explicit LoadError(const std::string& message)
+      : std::runtime_error(EscapeControlBytes(message)) {}
+  explicit LoadError(const char* message) : std::runtime_error(EscapeControlBytes(message)) {}
 };
 
 // The position at the start of every message about an input file: "FILE:LINE:COLUMN: ", or

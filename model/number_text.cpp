@@ -2,6 +2,7 @@
 #include "model/number_text.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -44,7 +45,10 @@ std::optional<int32_t> ParseInt(std::string_view t) {
   return static_cast<int32_t>(v);
 }
 
-std::optional<double> ParseReal(std::string_view t) {
+namespace {
+
+// ParseReal without the range check: a number beyond the double range is an infinity.
+std::optional<double> parseUnbounded(std::string_view t) {
   std::size_t i = 0;
   const std::size_t n = t.size();
   if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
@@ -96,12 +100,28 @@ std::optional<double> ParseReal(std::string_view t) {
     for (std::size_t k = 0; k < body.size(); ++k)
       if ((body[k] == 'e' || body[k] == 'E') && k + 1 < body.size() && body[k + 1] == '-')
         tiny = true;
-    if (!tiny) return std::nullopt;
-    v = 0;
+    v = tiny ? 0 : HUGE_VAL;
   } else if (r.ec != std::errc() || r.ptr != body.data() + body.size()) {
     return std::nullopt;
   }
   return neg ? -v : v;
+}
+
+}  // namespace
+
+std::optional<double> ParseReal(std::string_view t) {
+  const auto v = parseUnbounded(t);
+  if (v && !(std::fabs(*v) <= FLT_MAX)) return std::nullopt;
+  return v;
+}
+
+bool IsBeyondFloatRange(std::string_view t) {
+  const auto v = parseUnbounded(t);
+  return v && !(std::fabs(*v) <= FLT_MAX);
+}
+
+std::string ExpectedNumberPhrase(std::string_view text) {
+  return IsBeyondFloatRange(text) ? "a number within +-3.4e38" : "a number";
 }
 
 double ParseLenient(std::string_view text) {

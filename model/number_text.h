@@ -11,8 +11,15 @@ namespace nmv {
 // Strict integer: optional sign and decimal digits, nothing else, within int32.
 std::optional<int32_t> ParseInt(std::string_view text);
 // Strict decimal real: optional sign, digits with an optional "." fraction, optional exponent
-// introduced by "E" or "e". No blanks, no "D" exponent, no inf/nan.
+// introduced by "E" or "e". No blanks, no "D" exponent, no inf/nan, and nothing beyond the float
+// range (the model holds single precision: 1e39 would become infinity); values too small for a
+// double read as 0.
 std::optional<double> ParseReal(std::string_view text);
+// True for a text that ParseReal refuses only for its size: a number beyond +-3.4e38.
+bool IsBeyondFloatRange(std::string_view text);
+// The expectation of a message about a number that did not convert: "a number", or "a number
+// within +-3.4e38" when the text is a number of a size the model cannot hold.
+std::string ExpectedNumberPhrase(std::string_view text);
 // Lenient parse of a form field: the strict parse of the text without surrounding blanks,
 // 0 when that fails. Never reports anything.
 double ParseLenient(std::string_view text);

@@ -11,12 +11,17 @@
 // - Per wave vector: a line with "q-pt=" in columns 6-10 and its number in columns 11-15; M lines
 //   "mode frequency(cm-1) ..."; two heading lines; M x N lines, mode-major,
 //   "mode ion Re(x) Im(x) Re(y) Im(y) Re(z) Im(z)".
-// Numbers in fixed columns may be padded with blanks. Positions are u a + v b + w c: CASTEP gives
-// the eigenvectors in the frame of the cell vectors as printed, so the atoms are placed in the
-// same frame. The real parts of the eigenvectors become the displacements; the imaginary parts
-// are dropped. A successful load leaves "filef.inp" and, when M = 3N, "FILE.FC" with the force
-// constants rebuilt from the modes; a file that cannot be written is a warning of the load.
+// Every ion, frequency and eigenvector line carries its numbers: they are checked against the
+// place of the line (ions 1..N in order, each mode once among the frequencies, eigenvectors mode
+// by mode and ion by ion), so a line out of place ends the load instead of moving values to
+// another atom or mode. Numbers in fixed columns may be padded with blanks. Positions are u a + v b
+// + w c: CASTEP gives the eigenvectors in the frame of the cell vectors as printed, so the atoms
+// are placed in the same frame. The real parts of the eigenvectors become the displacements; the
+// imaginary parts are dropped. A successful load leaves "filef.inp" and, when M = 3N, "FILE.FC"
+// with the force constants rebuilt from the modes; a file that cannot be written is a warning of
+// the load.
 #include <string>
+#include <vector>
 
 #include "model/elements.h"
 #include "model/errors.h"
@@ -102,7 +107,10 @@ void readIons(TextInput& in, LoadContext& ctx, const Header& h) {
     auto at = [i] { return "ion " + std::to_string(i); };
     const Record r(
         in, NextLine(in, [&] { return "the ion list, at " + at() + " of " + std::to_string(n); }));
-    r.Int(0, [&] { return "the number of " + at(); });
+    const int32_t number = r.Int(0, [&] { return "the number of " + at(); });
+    if (number != i)
+      r.FailOnLine("expected the line of ion " + std::to_string(i) + " of " + std::to_string(n) +
+                   ", found ion " + std::to_string(number));
     const double f[3] = {r.Real(1, [&] { return "the u coordinate of " + at(); }),
                          r.Real(2, [&] { return "the v coordinate of " + at(); }),
                          r.Real(3, [&] { return "the w coordinate of " + at(); })};
@@ -120,12 +128,22 @@ void readIons(TextInput& in, LoadContext& ctx, const Header& h) {
   }
 }
 
-void findWaveVector(TextInput& in, int32_t chosen) {
-  for (;;) {
+// True for a line that reads as an ion line: a number, three coordinates and more.
+bool looksLikeIonLine(const TextInput& in, std::string_view s) {
+  const Record r(in, s);
+  return r.Count() >= 5 && ParseInt(r.Token(0)) && r.IsReal(1) && r.IsReal(2) && r.IsReal(3);
+}
+
+void findWaveVector(TextInput& in, int32_t chosen, int32_t ions) {
+  for (bool first = true;; first = false) {
     if (in.AtEnd())
       in.Fail("end of file: wave vector " + std::to_string(chosen) +
               " (a \"q-pt=\" line with that number) was not found");
     const std::string s = in.ReadLine();
+    // More ions than the header counts would leave atoms out and read modes from wrong lines.
+    if (first && looksLikeIonLine(in, s))
+      in.FailOnLastLine("expected the end of the ion list after the " + std::to_string(ions) +
+                        " ions that \" Number of ions\" counts, found another ion line");
     if (Copy(s, 6, 5) == "q-pt=" &&
         in.FieldToInt(WideField(s, 11, 5), "the wave vector number") == chosen)
       return;
@@ -137,6 +155,7 @@ void readModes(TextInput& in, LoadContext& ctx, const Header& h) {
   const int n = h.ions;
   const int modes = h.branches;
   const std::string q = "wave vector " + std::to_string(h.chosen);
+  std::vector<int> lineOfMode(static_cast<std::size_t>(modes) + 1, 0);
   for (int l = 1; l <= modes; ++l) {
     const Record r(in, NextLine(in, [&] {
                      return "the frequencies of " + q + ", at line " + std::to_string(l) + " of " +
@@ -147,17 +166,30 @@ void readModes(TextInput& in, LoadContext& ctx, const Header& h) {
     if (k < 1 || k > modes)
       r.FailOnLine("mode number " + std::to_string(k) + " is outside the " + std::to_string(modes) +
                    " branches (1.." + std::to_string(modes) + ")");
+    // The lines may come in any order, but each mode once: M lines then name every mode.
+    if (lineOfMode[k] != 0)
+      r.FailOnLine("mode number " + std::to_string(k) + " appears twice among the frequencies of " +
+                   q + " (first on line " + std::to_string(lineOfMode[k]) + ")");
+    lineOfMode[k] = r.Line();
     m.Freq[k] = static_cast<float>(f);
   }
-  NextLine(in, "the eigenvector headings of " + q);
-  NextLine(in, "the eigenvector headings of " + q);
+  for (int l = 0; l < 2; ++l) {
+    const std::string_view heading = NextLine(in, "the eigenvector headings of " + q);
+    // A numbered line here is a frequency line beyond the branches the header counts.
+    if (const Record r(in, heading); r.Count() >= 2 && ParseInt(r.Token(0)) && r.IsReal(1))
+      r.FailOnLine("expected the eigenvector headings after the " + std::to_string(modes) +
+                   " frequency lines of " + q + ", found another numbered line");
+  }
   static const char* const axes[3] = {"x", "y", "z"};
   for (int j = 1; j <= modes; ++j) {
     for (int i = 1; i <= n; ++i) {
       auto at = [i, j] { return "mode " + std::to_string(j) + " ion " + std::to_string(i); };
       const Record r(in, NextLine(in, [&] { return "the eigenvectors of " + q + ", at " + at(); }));
-      r.Int(0, [&] { return "the mode number of " + at(); });
-      r.Int(1, [&] { return "the ion number of " + at(); });
+      const int32_t mode = r.Int(0, [&] { return "the mode number of " + at(); });
+      const int32_t ion = r.Int(1, [&] { return "the ion number of " + at(); });
+      if (mode != j || ion != i)
+        r.FailOnLine("expected the eigenvector line of " + at() + ", found mode " +
+                     std::to_string(mode) + " ion " + std::to_string(ion));
       for (int a = 0; a < 3; ++a) {
         m.CartDisp[3 * (i - 1) + a + 1][j] = static_cast<float>(
             r.Real(2 + 2 * a, [&] { return std::string("Re ") + axes[a] + " of " + at(); }));
@@ -186,7 +218,7 @@ void ReadCastepPhonon(TextInput& in, LoadContext& ctx) {
   m.LastMode = modes;
 
   readIons(in, ctx, h);
-  findWaveVector(in, h.chosen);
+  findWaveVector(in, h.chosen, n);
   readModes(in, ctx, h);
 
   for (int k = 1; k <= modes; ++k) {

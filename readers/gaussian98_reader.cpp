@@ -50,6 +50,10 @@ float strengthField(const Record& row, LoadContext& ctx, int from, int mode, con
                            " overflowed Gaussian's format; the value is unknown");
     return kUnknownValue;
   }
+  if (IsBeyondFloatRange(tok))
+    FailAt(row.Path(), row.Line(), from,
+           "expected a number within +-3.4e38 for the row " + QuoteForMessage(name) + " of mode " +
+               std::to_string(mode) + ", found " + QuoteForMessage(tok));
   return 0.0f;
 }
 

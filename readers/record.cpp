@@ -91,7 +91,8 @@ int32_t Record::FieldInt(std::string_view field, std::string_view what) const {
 double Record::FieldReal(std::string_view field, std::string_view what) const {
   if (auto v = ParseRealTrimmed(field)) return *v;
   FailAt(*path_, line_, columnIn(text_, field),
-         "expected a number for " + std::string(what) + ", found " + QuoteForMessage(field));
+         "expected " + ExpectedNumberPhrase(TrimBlanks(field)) + " for " + std::string(what) +
+             ", found " + QuoteForMessage(field));
 }
 
 void Record::Fail(const std::string& message) const {
@@ -108,8 +109,10 @@ void Record::FailOnLine(const std::string& message) const {
 
 void Record::failExpected(int column, const char* expected, const std::string& what,
                           std::string_view tok) const {
+  const std::string expectation =
+      std::string_view(expected) == "a number" ? ExpectedNumberPhrase(tok) : expected;
   FailAt(*path_, line_, column,
-         std::string("expected ") + expected + " for " + what + ", found " +
+         "expected " + expectation + " for " + what + ", found " +
              (tok.empty() ? std::string("the end of the line") : QuoteForMessage(tok)));
 }
 

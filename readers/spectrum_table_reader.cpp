@@ -81,9 +81,9 @@ class RowReader {
     // file.tab writes an unknown value as "NaN"; such a row has no stick to draw.
     if (t.text == "NaN") return kUnknownValue;
     const auto v = ParseReal(t.text);
-    if (!v) fail(t.column, "expected " + what + ", found " + QuoteForMessage(t.text));
-    if (std::fabs(*v) > std::numeric_limits<float>::max())
-      fail(t.column, "expected " + what + " within +-3.4E+38, found " + QuoteForMessage(t.text));
+    if (!v)
+      fail(t.column, "expected " + what + (IsBeyondFloatRange(t.text) ? " within +-3.4E+38" : "") +
+                         ", found " + QuoteForMessage(t.text));
     return static_cast<float>(*v);
   }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -81,7 +82,14 @@ TextInput::TextInput(const std::string& path, PendingError& slot, CheckMode mode
     fail("it is a folder, not a file");
     return;
   }
-  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+  // A device, a pipe or a socket has no end that can be known before it is read: /dev/zero
+  // would be read until memory runs out.
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    fail("it is not a regular file (a device, a pipe or a socket)");
+    return;
+  }
+  if (st.st_size > 0) {
     // A file of ordinary size is mapped whole at once (one call instead of a page fault every few
     // pages); a large one page by page, so that the pages behind the read position can go back.
     const bool populate = st.st_size <= kPopulateLimit;
@@ -96,10 +104,12 @@ TextInput::TextInput(const std::string& path, PendingError& slot, CheckMode mode
     }
   }
   if (!map_) {
-    // Pipes, special files and empty files: read what there is.
+    // Empty files, and files the system would not map: read what there is, up to the size the
+    // file had when it was opened (a file that grows meanwhile is read as it was).
     char buf[65536];
-    for (;;) {
-      const ssize_t got = ::read(fd, buf, sizeof buf);
+    const auto limit = static_cast<std::size_t>(st.st_size);
+    while (owned_.size() < limit) {
+      const ssize_t got = ::read(fd, buf, std::min(sizeof buf, limit - owned_.size()));
       if (got < 0) {
         if (errno == EINTR) continue;
         const int e = errno;
@@ -225,7 +235,7 @@ double TextInput::ReadReal() {
   if (endAt(pos_)) return 0.0;
   const std::string_view tok = token(64);
   if (auto v = ParseReal(tok)) return *v;
-  numericError(tok, "a number");
+  numericError(tok, ExpectedNumberPhrase(tok).c_str());
   return 0.0;
 }
 
@@ -329,14 +339,14 @@ int32_t TextInput::FieldToInt(std::string_view field, std::string_view what) con
 
 double TextInput::FieldToReal(std::string_view field, std::string_view what) const {
   if (auto v = ParseRealTrimmed(field)) return *v;
-  FailOnLastLine("expected a number for " + std::string(what) + ", found " +
-                 QuoteForMessage(field));
+  FailOnLastLine("expected " + ExpectedNumberPhrase(TrimBlanks(field)) + " for " +
+                 std::string(what) + ", found " + QuoteForMessage(field));
 }
 
 double TextInput::FieldToRealExact(std::string_view field, std::string_view what) const {
   if (auto v = ParseReal(field)) return *v;
-  FailOnLastLine("expected a number for " + std::string(what) + ", found " +
-                 QuoteForMessage(field));
+  FailOnLastLine("expected " + ExpectedNumberPhrase(field) + " for " + std::string(what) +
+                 ", found " + QuoteForMessage(field));
 }
 
 }  // namespace nmv

@@ -34,7 +34,8 @@ std::string QuoteForMessage(std::string_view text);
 class TextInput {
  public:
   // Opens `path`. Checked: throws LoadError when the file cannot be opened (missing, a folder,
-  // unreadable). Deferred: records the error and yields an empty input (IsOpen() false).
+  // a device or another file that is not a regular one, unreadable); reads no more than the
+  // file's size. Deferred: records the error and yields an empty input (IsOpen() false).
   TextInput(const std::string& path, PendingError& slot, CheckMode mode = CheckMode::Checked);
   // Scans `text` as if it were the file `name` (tests, in-memory tables).
   static TextInput FromString(std::string text, std::string name, PendingError& slot);

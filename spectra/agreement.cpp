@@ -14,7 +14,7 @@ constexpr double kFineTolerance = 1e-5;
 
 }  // namespace
 
-double Overlap(const std::vector<double>& c, const std::vector<double>& m) {
+std::optional<double> DefinedOverlap(const std::vector<double>& c, const std::vector<double>& m) {
   const std::size_t n = std::min(c.size(), m.size());
   double cm = 0, cc = 0, mm = 0;
   for (std::size_t j = 0; j < n; ++j) {
@@ -23,14 +23,18 @@ double Overlap(const std::vector<double>& c, const std::vector<double>& m) {
     cc += c[j] * c[j];
     mm += m[j] * m[j];
   }
-  if (cc <= 0 || mm <= 0) return 0;
+  if (!(cc > 0) || !(mm > 0)) return std::nullopt;
   return std::clamp(cm / std::sqrt(cc * mm), -1.0, 1.0);
+}
+
+double Overlap(const std::vector<double>& c, const std::vector<double>& m) {
+  return DefinedOverlap(c, m).value_or(0);
 }
 
 ScaleFit FitScaleFactor(const std::vector<Stick>& sticks, const BroadeningSettings& settings,
                         const std::vector<double>& measured, double lo, double hi) {
-  if (!(lo > 0) || !(hi >= lo))
-    throw std::invalid_argument("the scale interval must be LO:HI with 0 < LO <= HI");
+  if (!(lo >= kSmallestScale) || !(hi >= lo) || !(hi <= kLargestScale))
+    throw std::invalid_argument("the scale interval must be LO:HI with 0.5 <= LO <= HI <= 1.5");
   const std::vector<double> grid = GridOf(settings);
   if (measured.size() != grid.size())
     throw std::invalid_argument("the measurement is not sampled on the spectrum's grid");

@@ -161,6 +161,7 @@ ModeStrengths StrengthsOf(const MoleculeModel& m, const TspectraformState& choos
     }
     out.sticks.push_back({k, freq, raw * factor, 1.0});
   }
+  out.source = source;
   if (out.unknownCount > 0)
     out.warnings.push_back(std::to_string(out.unknownCount) +
                            " mode(s) left out: the file gives no " + source + " for them");

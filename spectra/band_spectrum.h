@@ -39,6 +39,7 @@ struct ModeStrengths {
   std::vector<Stick> sticks;
   int unknownCount = 0;    // modes whose value the file did not give as a number
   int imaginaryCount = 0;  // modes with a negative frequency, left out
+  std::string source;      // what the values are: "dipole strength", "Raman activity", ...
   std::vector<std::string> warnings;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
@@ -36,6 +37,10 @@ const char* EnergyMarker(EnergyKind kind) {
 }
 
 std::optional<double> ReadEnergy(const std::string& path, EnergyKind kind) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw LoadError("Cannot read the file " + path + ": it is not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw LoadError("Cannot read the file " + path);
   std::optional<double> last;

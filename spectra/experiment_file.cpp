@@ -13,11 +13,13 @@
 #include "spectra/experiment_file.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
-#include <sstream>
+#include <optional>
 #include <string_view>
 
 #include "model/errors.h"
@@ -27,19 +29,29 @@ namespace nmv {
 
 namespace {
 
-std::string quoted(std::string_view s) {
+std::string quotedText(std::string_view s) {
   if (s.size() > 40) s = s.substr(0, 40);
   return "\"" + std::string(s) + "\"";
 }
 
 [[noreturn]] void fail(const std::string& name, int line, std::size_t column,
                        const std::string& what, std::string_view found) {
-  FailAt(name, line, static_cast<int>(column) + 1, what + ", found " + quoted(found));
+  FailAt(name, line, static_cast<int>(column) + 1, what + ", found " + quotedText(found));
 }
 
 std::string num(double v) {
   return GeneralText(v, 10);
 }
+
+// The largest magnitude a measured value may have: beyond the float range the sums of squares of
+// the comparison are no longer numbers.
+constexpr double kLargestValue = FLT_MAX;
+
+bool withinRange(double v) {
+  return std::fabs(v) <= kLargestValue;
+}
+
+const std::string kRangeText = "a value within +-3.4e38";
 
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -164,6 +176,9 @@ ExperimentalSpectrum parseColumns(std::string_view text, const std::string& name
           fail(name, lineNo, offset + col, "expected a number", f);
       }
     }
+    for (int k = 0; k < 2; ++k)
+      if (!withinRange(v[k]))
+        fail(name, lineNo, offset + fields[k].second, "expected " + kRangeText, fields[k].first);
     separator = sep;
     if (!e.x.empty()) {
       const int dir = v[0] > e.x.back() ? 1 : v[0] < e.x.back() ? -1 : 0;
@@ -311,13 +326,41 @@ void convertAbscissa(ExperimentalSpectrum& e, const JcampHeader& h, const std::s
     k = 1e7;
   else
     throw LoadError(name + ": expected ##XUNITS 1/CM, MICROMETERS or NANOMETERS, found " +
-                    quoted(h.xUnits));
+                    quotedText(h.xUnits));
   for (double& x : e.x) {
     if (!(x > 0))
       throw LoadError(name + ": a wavelength of " + FixedText(x, 6) +
                       " cannot be turned into cm-1");
     x = k / x;
+    if (!withinRange(x))
+      throw LoadError(name + ": a wavelength of " + num(k / x) + " cannot be turned into cm-1");
   }
+}
+
+// The (XY..XY) pairs of the lines from index `li` up to the next record, after the factors;
+// returns the index of that record (or of the end).
+std::size_t readPairs(const std::vector<std::string_view>& lines, std::size_t li,
+                      const JcampHeader& h, const std::string& name, ExperimentalSpectrum& e) {
+  for (; li < lines.size(); ++li) {
+    const int dataLine = static_cast<int>(li) + 1;
+    const std::string_view dl = withoutComment(lines[li]);
+    if (trim(dl).starts_with("##")) break;
+    const auto tokens = tokenize(dl, name, dataLine);
+    if (tokens.size() % 2 != 0) fail(name, dataLine, dl.size(), "expected pairs of X and Y", dl);
+    for (std::size_t t = 0; t < tokens.size(); t += 2) {
+      if (tokens[t].kind != Token::Absolute || tokens[t + 1].kind != Token::Absolute)
+        fail(name, dataLine, tokens[t].column, "expected plain numbers in (XY..XY)",
+             dl.substr(tokens[t].column));
+      const double x = tokens[t].value * h.xFactor, y = tokens[t + 1].value * h.yFactor;
+      for (const auto& [v, k] : {std::pair{x, t}, std::pair{y, t + 1}})
+        if (!withinRange(v))
+          fail(name, dataLine, tokens[k].column, "expected " + kRangeText + " after the factors",
+               dl.substr(tokens[k].column, 24));
+      e.x.push_back(x);
+      e.y.push_back(y);
+    }
+  }
+  return li;
 }
 
 ExperimentalSpectrum parseJcamp(std::string_view text, const std::string& name) {
@@ -327,6 +370,7 @@ ExperimentalSpectrum parseJcamp(std::string_view text, const std::string& name) 
   const auto lines = splitLines(text);
   std::size_t li = 0;
   bool found = false;
+  std::optional<std::size_t> peakTable;  // the line index of a ##PEAKTABLE=(XY..XY)
   for (; li < lines.size() && !found; ++li) {
     const int lineNo = static_cast<int>(li) + 1;
     const std::string_view line = withoutComment(lines[li]);
@@ -344,11 +388,12 @@ ExperimentalSpectrum parseJcamp(std::string_view text, const std::string& name) 
       h.xFactor = headerNumber(value, name, lineNo, vcol, "XFACTOR");
     else if (label == "YFACTOR")
       h.yFactor = headerNumber(value, name, lineNo, vcol, "YFACTOR");
-    else if (label == "FIRSTX")
-      h.firstX = headerNumber(value, name, lineNo, vcol, "FIRSTX");
-    else if (label == "LASTX")
-      h.lastX = headerNumber(value, name, lineNo, vcol, "LASTX");
-    else if (label == "NPOINTS") {
+    else if (label == "FIRSTX" || label == "LASTX") {
+      const double x = headerNumber(value, name, lineNo, vcol, label.c_str());
+      if (!withinRange(x))
+        fail(name, lineNo, vcol, "expected " + kRangeText + " for ##" + label, value);
+      (label == "FIRSTX" ? h.firstX : h.lastX) = x;
+    } else if (label == "NPOINTS") {
       const double n = headerNumber(value, name, lineNo, vcol, "NPOINTS");
       if (n < 2 || n != std::floor(n) || n > 1e8)
         fail(name, lineNo, vcol, "expected a whole number of at least 2 for ##NPOINTS", value);
@@ -367,6 +412,7 @@ ExperimentalSpectrum parseJcamp(std::string_view text, const std::string& name) 
         // Data lines up to the next record.
         const double deltaX = (h.lastX - h.firstX) / static_cast<double>(h.nPoints - 1);
         std::vector<double> ys;
+        std::vector<int> ysLine;    // the line of each ordinate, for the range check
         bool checkPending = false;  // the last line ended in DIF form
         for (++li; li < lines.size(); ++li) {
           const int dataLine = static_cast<int>(li) + 1;
@@ -399,7 +445,21 @@ ExperimentalSpectrum parseJcamp(std::string_view text, const std::string& name) 
               if (t == 1)
                 fail(name, dataLine, tk.column, "expected a value before a repeat count",
                      dl.substr(tk.column, 1));
-              for (int r = 1; r < static_cast<int>(tk.value); ++r)
+              // The repeats may not run past the points ##NPOINTS leaves (one more when the line
+              // starts with the Y check of the line before): the count is checked before a
+              // single value is made, so a short line cannot ask for gigabytes.
+              const double room = static_cast<double>(h.nPoints) -
+                                  static_cast<double>(ys.size() + values.size()) +
+                                  (checkPending ? 1 : 0);
+              if (tk.value - 1 > room) {
+                std::size_t q = tk.column + 1;
+                while (q < dl.size() && std::isdigit(static_cast<unsigned char>(dl[q]))) ++q;
+                fail(name, dataLine, tk.column,
+                     "expected a repeat count of at most " + num(std::max(room, 0.0) + 1) +
+                         " (the points left of ##NPOINTS=" + std::to_string(h.nPoints) + ")",
+                     dl.substr(tk.column, q - tk.column));
+              }
+              for (long r = 1; r < static_cast<long>(tk.value); ++r)
                 values.push_back(lastWasDif ? values.back() + lastDif : values.back());
             }
           }
@@ -423,6 +483,7 @@ ExperimentalSpectrum parseJcamp(std::string_view text, const std::string& name) 
                      num(expectX / h.xFactor) + ")",
                  dl.substr(tokens[0].column, 12));
           ys.insert(ys.end(), values.begin(), values.end());
+          ysLine.resize(ys.size(), dataLine);
           checkPending = lastWasDif;
           if (static_cast<long>(ys.size()) > h.nPoints)
             fail(name, dataLine, 0,
@@ -434,31 +495,32 @@ ExperimentalSpectrum parseJcamp(std::string_view text, const std::string& name) 
                  "expected " + std::to_string(h.nPoints) + " points as ##NPOINTS says, found " +
                      std::to_string(ys.size()));
         for (std::size_t i = 0; i < ys.size(); ++i) {
+          const double y = ys[i] * h.yFactor;
+          if (!withinRange(y))
+            FailAt(name, ysLine[i], 0,
+                   "expected " + kRangeText + " after ##YFACTOR=" + num(h.yFactor) + ", found " +
+                       num(ys[i]) + " x " + num(h.yFactor) + " at point " + std::to_string(i + 1));
           e.x.push_back(h.firstX + deltaX * static_cast<double>(i));
-          e.y.push_back(ys[i] * h.yFactor);
+          e.y.push_back(y);
         }
       } else if (label == "XYPOINTS" && form == "(XY..XY)") {
         found = true;
-        for (++li; li < lines.size(); ++li) {
-          const int dataLine = static_cast<int>(li) + 1;
-          const std::string_view dl = withoutComment(lines[li]);
-          if (trim(dl).starts_with("##")) break;
-          const auto tokens = tokenize(dl, name, dataLine);
-          if (tokens.size() % 2 != 0)
-            fail(name, dataLine, dl.size(), "expected pairs of X and Y", dl);
-          for (std::size_t t = 0; t < tokens.size(); t += 2) {
-            if (tokens[t].kind != Token::Absolute || tokens[t + 1].kind != Token::Absolute)
-              fail(name, dataLine, tokens[t].column, "expected plain numbers in (XY..XY)",
-                   dl.substr(tokens[t].column));
-            e.x.push_back(tokens[t].value * h.xFactor);
-            e.y.push_back(tokens[t + 1].value * h.yFactor);
-          }
-        }
+        li = readPairs(lines, li + 1, h, name, e);
+      } else if (label == "PEAKTABLE" && form == "(XY..XY)") {
+        // A peak table is no curve: kept in case the file holds nothing better.
+        if (!peakTable) peakTable = li;
+        continue;
       } else {
         fail(name, lineNo, vcol, "expected (X++(Y..Y)) or (XY..XY) data", value);
       }
       --li;  // the loop's ++ moves past the record that ended the block
     }
+  }
+  if (!found && peakTable) {
+    e.warnings.push_back(PositionPrefix(name, static_cast<int>(*peakTable) + 1) +
+                         "no ##XYDATA or ##XYPOINTS; the ##PEAKTABLE is read as the spectrum");
+    readPairs(lines, *peakTable + 1, h, name, e);
+    found = true;
   }
   if (!found)
     throw LoadError(name +
@@ -482,18 +544,29 @@ ExperimentalSpectrum parseJcamp(std::string_view text, const std::string& name) 
 }  // namespace
 
 ExperimentalSpectrum ParseExperimentText(const std::string& text, const std::string& name) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first != std::string::npos && text.compare(first, 2, "##") == 0)
-    return parseJcamp(text, name);
-  return parseColumns(text, name);
+  // A byte-order mark (spreadsheets write one) is not part of the first line.
+  std::string_view body = text;
+  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+  const std::size_t first = body.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && body.substr(first, 2) == "##")
+    return parseJcamp(body, name);
+  return parseColumns(body, name);
 }
 
 ExperimentalSpectrum ReadExperimentFile(const std::string& path) {
+  // A device or a pipe would be read until memory runs out; a file is read up to its size.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) throw LoadError("Cannot read the file " + path);
+  if (!std::filesystem::is_regular_file(status))
+    throw LoadError(path + ": not a regular file; a measured spectrum is read from a file");
+  const auto size = std::filesystem::file_size(path, ec);
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw LoadError("Cannot read the file " + path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return ParseExperimentText(s.str(), path);
+  if (ec || !in) throw LoadError("Cannot read the file " + path);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return ParseExperimentText(text, path);
 }
 
 std::vector<double> ComparableOrdinate(const ExperimentalSpectrum& e) {

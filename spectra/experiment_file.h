@@ -15,8 +15,9 @@ struct ExperimentalSpectrum {
   std::vector<double> x;  // cm-1, strictly rising
   std::vector<double> y;  // as the file gives it, after its X/Y factors
   OrdinateKind kind = OrdinateKind::AsGiven;
-  bool percent = false;  // transmittance in percent
-  std::string yUnits;    // the file's YUNITS, "" for text files
+  bool percent = false;               // transmittance in percent
+  std::string yUnits;                 // the file's YUNITS, "" for text files
+  std::vector<std::string> warnings;  // "PATH:LINE: ..." for what was read in place of what
 };
 
 // Reads a measured spectrum; JCAMP-DX when the first non-blank line starts with "##", text
@@ -27,9 +28,11 @@ struct ExperimentalSpectrum {
 // JCAMP-DX: the first ##XYDATA=(X++(Y..Y)) block in AFFN or the compressed ASDF forms (SQZ,
 // DIF with its Y check, DUP), or ##XYPOINTS=(XY..XY) in AFFN; ##XFACTOR, ##YFACTOR, ##FIRSTX,
 // ##LASTX, ##NPOINTS; ##XUNITS 1/CM, MICROMETERS or NANOMETERS; ##YUNITS ABSORBANCE and
-// TRANSMITTANCE are recognised, others kept as given.
+// TRANSMITTANCE are recognised, others kept as given. Without XYDATA or XYPOINTS a
+// ##PEAKTABLE=(XY..XY) is read as the curve, with a warning. A UTF-8 byte-order mark is skipped.
+// Every value, after the factors, lies within the float range (about 3.4e38).
 // Throws LoadError "PATH:LINE:COLUMN: what was expected, found "..."" for anything that would
-// not give the curve the file holds.
+// not give the curve the file holds, and "PATH: ..." for a path that is not a regular file.
 ExperimentalSpectrum ReadExperimentFile(const std::string& path);
 // The same on text already read; `name` stands for the path in messages.
 ExperimentalSpectrum ParseExperimentText(const std::string& text, const std::string& name);

@@ -138,6 +138,16 @@ TEST(RenderCommand, ErrorsExitWithAMessageAndWriteNothing) {
       {"render no-such-file -o keep.png", 1, "No such file"},
       {"animate '" + kExample + "' --delay x -o keep.gif", 2, "--delay needs an integer"},
       {"animate '" + kExample + "' -o keep.png", 2, "animations are written as .gif"},
+      // Values that cannot give a picture: a dot, a mirror, coordinates beyond the pixels.
+      {"render '" + kExample + "' --zoom 0 -o keep.png", 2, "--zoom needs a number above 0"},
+      {"render '" + kExample + "' --zoom -2 -o keep.png", 2, "--zoom needs a number above 0"},
+      {"render '" + kExample + "' --zoom 1e300 -o keep.png", 2, "and at most 100, not \"1e300\""},
+      {"render '" + kExample + "' --rot 1e300,0,0 -o keep.png", 2,
+       "--rot needs three angles X,Y,Z from -3600 to 3600 degrees"},
+      {"render '" + kExample + "' --displacement -1e300 -o keep.png", 2,
+       "--displacement needs a number from -1000 to 1000"},
+      {"animate '" + kExample + "' --size 4096x4096 -o keep.gif", 2,
+       "--size of an animated GIF is at most 1024x768 pixels, not \"4096x4096\""},
   };
   for (const Case& c : cases) {
     std::string out;

@@ -133,7 +133,9 @@ TEST(SpectrumCommand, ErrorsExitWithAMessageAndWriteNothing) {
   test::TempDir dir;
   test::WriteFile(dir.file("keep.csv"), "old");
   test::WriteFile(dir.file("bad.jdx"), "##TITLE=x\n##XYDATA=(X++(Y..Y))\n1 2\n##END=\n");
+  test::WriteFile(dir.file("m.csv"), "1000 1\n1001 2\n1002 1\n");
   const std::string f = "'" + kExample + "' ";
+  const std::string orca = "'" + test::SourceDir() + "/tests/data/orca/water_orca50.out' ";
   struct Case {
     std::string args;
     int status;
@@ -157,6 +159,22 @@ TEST(SpectrumCommand, ErrorsExitWithAMessageAndWriteNothing) {
        "bad.jdx:2:1: expected ##FIRSTX, ##LASTX and ##NPOINTS before ##XYDATA"},
       {f + "--kind ir --experiment none.csv -o keep.csv", 1, "Cannot read the file none.csv"},
       {"no-such-file --kind ir -o keep.csv", 1, "No such file"},
+      // Factors without physical sense: no scan of minutes, no step count that overflows.
+      {f + "--kind ir --fit-scale 0.5:500 --experiment m.csv -o keep.csv", 2,
+       "--fit-scale needs LO:HI with 0.5 <= LO <= HI <= 1.5, not \"0.5:500\""},
+      {f + "--kind ir --fit-scale 1e-300:1e300 --experiment m.csv -o keep.csv", 2,
+       "--fit-scale needs LO:HI with 0.5 <= LO <= HI <= 1.5"},
+      {f + "--kind ir --scale 1e300 -o keep.csv", 2,
+       "--scale needs a factor from 0.5 to 1.5, not \"1e300\""},
+      // A fit over a range the measurement does not reach fits nothing.
+      {f + "--kind ir --range 100:200 --fit-scale --experiment m.csv -o keep.csv", 1,
+       "m.csv: the measured spectrum covers no point of the range"},
+      // Curves the file has no values for.
+      {f + "--kind raman -o keep.csv", 1,
+       "chfclbrf.inp: the file gives no Raman activity for any mode: no raman spectrum"},
+      {orca + "--kind vcd -o keep.csv", 1,
+       "water_orca50.out: the file gives no rotatory strength for any mode: no vcd spectrum"},
+      {f + "--kind ir --experiment /dev/zero -o keep.csv", 1, "/dev/zero: not a regular file"},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -230,6 +248,19 @@ TEST(SpectrumCommand, FiguresForPrint) {
     EXPECT_NE(out.find("--dpi needs the PNG's resolution"), std::string::npos) << out;
   }
   EXPECT_EQ(test::ReadFile(dir.file("keep.png")), "old");
+}
+
+// An overlap needs both curves somewhere: none is printed for a measurement outside the range.
+TEST(SpectrumCommand, PrintsNoOverlapThatWasNotComputed) {
+  test::TempDir dir;
+  test::WriteFile(dir.file("m.csv"), "1000 1\n1001 2\n1002 1\n");
+  std::string out;
+  ASSERT_EQ(
+      run(dir, "'" + kExample + "' --kind ir --range 100:200 --experiment m.csv -o s.csv", &out), 0)
+      << out;
+  for (const std::string& l : lines(out)) EXPECT_NE(l.rfind("overlap:", 0), 0u) << l;
+  EXPECT_NE(out.find("m.csv: no overlap"), std::string::npos) << out;
+  EXPECT_NE(out.find("scale factor: 1.00000"), std::string::npos) << out;
 }
 
 // The project's own fixtures in tests/data/spectra: two Gaussian 09 conformers of one molecule

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -279,6 +280,88 @@ TEST(LoadPipeline, CountsTheFileCannotHoldAreRefusedNamingFileAndLine) {
       EXPECT_NE(what.find(c.phrase), std::string::npos) << what;
     }
     EXPECT_EQ(s.model.AtomCount, 0);
+  }
+}
+
+struct OverflowCase {
+  const char* name;
+  InputFormatId format;
+  const char* fixture;  // under tests/data/, or the example
+  const char* value;    // its first occurrence is replaced
+  const char* huge;     // by a number beyond the float range, as wide
+};
+
+// A number beyond the float range would load as infinity with no word: every reader family
+// refuses it at its line, naming the file and the number. Fields of asterisks stay unknown.
+TEST(LoadPipeline, NumbersBeyondTheFloatRangeAreRefusedAtTheirLine) {
+  const OverflowCase cases[] = {
+      {"KVAT coordinate", InputFormatId::Kvat, "../../examples/chfclbrf.inp", "0.62931", "1.00e39"},
+      {"CASTEP frequency", InputFormatId::CastepPhonon, "castep/five_ions_three_branches.phonon",
+       "100.000000", "1.00000e39"},
+      {"Gaussian 09 frequency", InputFormatId::Gaussian09, "gaussian09/ch2o_vcd.log",
+       " Frequencies --   1201.5000", " Frequencies --   1.2015e39"},
+      {"ORCA frequency", InputFormatId::Orca, "orca/water_orca50.out", "1625.12", "1.6e+39"},
+      {"Molden frequency", InputFormatId::Molden, "molden/water.molden", "1625.120000",
+       "1.62512e+39"},
+      {"Q-Chem frequency", InputFormatId::QChem, "qchem/water_raman_qchem51.out", "1737.29",
+       "1.7e+39"},
+      {"NWChem frequency", InputFormatId::NWChem, "nwchem/water_nwchem7.out",
+       "P.Frequency     2170.09", "P.Frequency     2.1e+39"},
+      {"Turbomole frequency", InputFormatId::Turbomole, "turbomole/water_tm5.control", "1659.42",
+       "1.6e+39"},
+      {"VASP frequency", InputFormatId::Vasp, "vasp/co_on_pt_selective.OUTCAR", "2045.337812",
+       "2.04533e+39"},
+      {"MOPAC transition dipole", InputFormatId::Mopac, "mopac/formaldehyde_force.out", "0.50274",
+       "1.0e+39"},
+  };
+  for (const OverflowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = test::ReadFile(test::SourceDir() + "/tests/data/" + c.fixture);
+    const std::size_t at = text.find(c.value);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(c.value).size(), c.huge);
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    Session s;
+    const std::string path = s.out.file(std::filesystem::path(c.fixture).filename().string());
+    test::WriteFile(path, text);
+    s.form.CheckedFormat = c.format;
+    try {
+      s.load(path);
+      ADD_FAILURE() << "loaded";
+    } catch (const LoadError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind(path + ":" + std::to_string(line) + ":", 0), 0u) << what;
+      const std::string huge = c.huge;
+      EXPECT_NE(what.find(huge.substr(huge.rfind(' ') + 1)), std::string::npos) << what;
+    }
+    EXPECT_EQ(s.model.AtomCount, 0);
+  }
+}
+
+// Gaussian copies its orientation through a scratch text kept in memory: a folder it cannot
+// write to costs the side files (warnings), not the load.
+TEST(LoadPipeline, GaussianLoadsIntoAFolderThatCannotBeWritten) {
+  Session s;
+  s.options.outputDir = s.out.file("not-a-folder");
+  test::WriteFile(s.options.outputDir, "x");
+  s.form.CheckedFormat = InputFormatId::Gaussian09;
+  const LoadOutcome r = s.load(test::SourceDir() + "/tests/data/gaussian09/ch2o_vcd.log");
+  EXPECT_TRUE(r.loaded);
+  EXPECT_EQ(s.model.AtomCount, 4);
+  ASSERT_FALSE(r.warnings.empty());
+  for (const std::string& w : r.warnings) EXPECT_NE(w.find("not-a-folder"), std::string::npos) << w;
+}
+
+// A device is refused by name before anything is read from it.
+TEST(LoadPipeline, DevicesAreRefusedByName) {
+  Session s;
+  s.form.CheckedFormat = InputFormatId::Kvat;
+  try {
+    s.load("/dev/zero");
+    ADD_FAILURE() << "/dev/zero loaded";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("/dev/zero: it is not a regular file"), std::string::npos)
+        << e.what();
   }
 }
 

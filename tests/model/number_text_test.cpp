@@ -35,6 +35,27 @@ TEST(ParseReal, AcceptsDecimalFormsOnly) {
   }
 }
 
+// The model holds single precision: a number beyond it would load as infinity.
+TEST(ParseReal, RefusesNumbersBeyondTheFloatRangeAndSaysSo) {
+  struct Case {
+    const char* text;
+    bool ok;
+    bool beyond;
+  } cases[] = {
+      {"3.4e38", true, false}, {"-3.4e38", true, false},
+      {"3.5e38", false, true}, {"1e39", false, true},
+      {"-1E+39", false, true}, {"1e400", false, true},
+      {"1e-50", true, false},  {"abc", false, false},
+      {"1e39x", false, false}, {"123456789012345678901234567890123456789012", false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseReal(c.text).has_value(), c.ok) << c.text;
+    EXPECT_EQ(IsBeyondFloatRange(c.text), c.beyond) << c.text;
+    EXPECT_EQ(ExpectedNumberPhrase(c.text), c.beyond ? "a number within +-3.4e38" : "a number")
+        << c.text;
+  }
+}
+
 TEST(ParseInt, AcceptsSignAndDigitsWithinInt32) {
   EXPECT_EQ(ParseInt("-2147483648"), -2147483648LL);
   EXPECT_EQ(ParseInt("+12"), 12);

@@ -5,6 +5,10 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
+
+#include "model/elements.h"
 
 namespace nmv {
 namespace {
@@ -69,6 +73,64 @@ TEST(FindBonds, CountsAnUndefinedDistanceAsBonded) {
   MoleculeModel m = atomsAt({{0, 0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0, 0}}, 1);
   FindBonds(m, RadiusTable::ByShortType);
   EXPECT_EQ(m.NeighbourCount[1], 1);
+}
+
+// The plain double loop over all pairs, as the reference for the cell list.
+void bondsByEveryPair(MoleculeModel& m, RadiusTable table) {
+  const int n = m.AtomCount;
+  for (int i = 1; i <= n; ++i) m.NeighbourCount[i] = 0;
+  auto radius = [&](int i) {
+    const int t = m.AtomType[i];
+    return table == RadiusTable::ByAtomicNumber ? BondRadiiByZ[t] : BondRadiiByType[t];
+  };
+  for (int i = 1; i <= n; ++i)
+    for (int k = i + 1; k <= n; ++k) {
+      const double dx = static_cast<double>(m.Coords[i][1]) - m.Coords[k][1];
+      const double dy = static_cast<double>(m.Coords[i][2]) - m.Coords[k][2];
+      const double dz = static_cast<double>(m.Coords[i][3]) - m.Coords[k][3];
+      const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+      if (d >= static_cast<double>(radius(i)) + radius(k)) continue;
+      if (m.NeighbourCount[i] < 8) m.Neighbours[i][++m.NeighbourCount[i]] = k;
+      if (m.NeighbourCount[k] < 8) m.Neighbours[k][++m.NeighbourCount[k]] = i;
+    }
+}
+
+// The cell list finds what trying every pair finds, in the same order and with the same cap:
+// crowded clusters (more than eight partners), mixed radii, atoms far out and undefined ones.
+TEST(FindBonds, TheCellListFindsWhatEveryPairFinds) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> box(-6, 6), cluster(-0.6f, 0.6f);
+  std::uniform_int_distribution<int> element(1, 54);
+  std::vector<std::array<float, 3>> xyz;
+  for (int i = 0; i < 600; ++i) {
+    const bool crowded = i % 3 == 0;
+    xyz.push_back(crowded ? std::array<float, 3>{cluster(random), cluster(random), cluster(random)}
+                          : std::array<float, 3>{box(random), box(random), box(random)});
+  }
+  xyz.push_back({1e30f, 0, 0});
+  xyz.push_back({1e30f, 0, 0.5f});
+  xyz.push_back({-3e38f, 3e38f, 0});
+  xyz.push_back({std::numeric_limits<float>::infinity(), 0, 0});
+  xyz.push_back({0, std::numeric_limits<float>::quiet_NaN(), 0});
+  for (RadiusTable table : {RadiusTable::ByAtomicNumber, RadiusTable::ByShortType}) {
+    MoleculeModel cells = atomsAt(xyz, 1);
+    for (int i = 1; i <= cells.AtomCount; ++i)
+      cells.AtomType[i] = table == RadiusTable::ByAtomicNumber ? element(random) : 1 + i % 14;
+    MoleculeModel pairs = cells;
+    FindBonds(cells, table);
+    bondsByEveryPair(pairs, table);
+    int bonded = 0, full = 0;
+    for (int i = 1; i <= cells.AtomCount; ++i) {
+      ASSERT_EQ(cells.NeighbourCount[i], pairs.NeighbourCount[i]) << "atom " << i;
+      for (int s = 1; s <= cells.NeighbourCount[i]; ++s)
+        EXPECT_EQ(cells.Neighbours[i][s], pairs.Neighbours[i][s]) << "atom " << i << " slot " << s;
+      bonded += cells.NeighbourCount[i] > 0;
+      full += cells.NeighbourCount[i] == 8;
+    }
+    EXPECT_GT(bonded, 100);
+    EXPECT_GT(full, 10) << "the cap of eight partners is reached";
+    EXPECT_EQ(cells.NeighbourCount[605], 8) << "the NaN atom is bonded to every atom, up to 8";
+  }
 }
 
 TEST(Centring, MovesTheMeanToTheShiftAndKeepsTheGeometricCentre) {

@@ -317,6 +317,18 @@ TEST(CastepReader, BrokenFixturesEndTheLoadNamingWhatAndWhere) {
       {"no_ion_count.phonon", "1", ":10: ", "expected a positive number of ions"},
       {"bad_mass.phonon", "1", ":13: ", "expected a number for the mass of ion 2, found"},
       {"missing_wave_vector.phonon", "3", ":", "end of file: wave vector 3"},
+      // Lines out of place: their own numbers tell, before a value lands on another ion or mode.
+      {"ion_lines_swapped.phonon", "1", ":12: ", "expected the line of ion 1 of 2, found ion 2"},
+      {"ion_count_short.phonon", "1", ":13: ",
+       "expected the end of the ion list after the 1 ions that \" Number of ions\" counts"},
+      {"frequency_line_repeated.phonon", "1", ":17: ",
+       "mode number 1 appears twice among the frequencies of wave vector 1 (first on line 16)"},
+      {"branch_count_short.phonon", "1",
+       ":21: ", "expected the eigenvector headings after the 5 frequency lines of wave vector 1"},
+      {"eigenvector_lines_swapped.phonon", "1",
+       ":24: ", "expected the eigenvector line of mode 1 ion 1, found mode 1 ion 2"},
+      {"eigenvector_line_mode_9_ion_7.phonon", "1",
+       ":27: ", "expected the eigenvector line of mode 2 ion 2, found mode 9 ion 7"},
   };
   for (const Case& c : cases) {
     Loader l;
@@ -458,7 +470,8 @@ TEST(CastepReader, CountsWiderThanTheirColumnsAreReadWhole) {
       text += "  " + std::to_string(k) + "  " + std::to_string(k) + ".5\n";
     text += " Phonon Eigenvectors\nMode Ion X Y Z\n";
     for (int k = 1; k <= c.branches; ++k)
-      for (int i = 1; i <= c.ions; ++i) text += "1 1 0.5 0 0 0 0.25 0\n";
+      for (int i = 1; i <= c.ions; ++i)
+        text += std::to_string(k) + " " + std::to_string(i) + " 0.5 0 0 0 0.25 0\n";
     Loader l;
     l.user.answers = {"1200"};
     ASSERT_TRUE(l.loadText(text).loaded) << c.ions;

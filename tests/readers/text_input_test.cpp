@@ -132,6 +132,49 @@ TEST(TextInput, OpeningReportsMissingFilesAndFolders) {
   EXPECT_EQ(empty.ReadInt(), 0);
 }
 
+// A device has no size to stop at: /dev/zero would be read until memory runs out.
+TEST(TextInput, OpeningRefusesDevicesByName) {
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    PendingError slot;
+    try {
+      TextInput t(device, slot);
+      ADD_FAILURE() << device << " opened";
+    } catch (const LoadError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot open " + std::string(device) +
+                                           ": it is not a regular file (a device, a pipe or a "
+                                           "socket)");
+    }
+    TextInput deferred(device, slot, CheckMode::Deferred);
+    EXPECT_FALSE(deferred.IsOpen());
+    EXPECT_EQ(slot.Take(), kErrFileNotFound);
+  }
+}
+
+// Numbers beyond the float range are refused where they stand, with the reason.
+TEST(TextInput, NumbersBeyondTheFloatRangeAreLocatedErrors) {
+  PendingError slot;
+  TextInput in = input("1.5\n  2 1e39\n", slot);
+  EXPECT_DOUBLE_EQ(in.ReadReal(), 1.5);
+  EXPECT_DOUBLE_EQ(in.ReadReal(), 2);
+  try {
+    in.ReadReal();
+    ADD_FAILURE() << "1e39 read";
+  } catch (const LoadError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "t.txt:2:5: expected a number within +-3.4e38, found \"1e39\"");
+  }
+  TextInput fields = input("  -4e40 \n", slot);
+  const std::string line = fields.ReadLine();
+  try {
+    fields.FieldToReal(line, "the frequency of mode 3");
+    ADD_FAILURE() << "-4e40 read";
+  } catch (const LoadError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "t.txt:1: expected a number within +-3.4e38 for the frequency of mode 3, found "
+              "\"  -4e40 \"");
+  }
+}
+
 TEST(TextInput, LargeMappedFileReadsToTheEnd) {
   test::TempDir dir;
   std::string text;

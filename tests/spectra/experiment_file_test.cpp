@@ -220,5 +220,117 @@ TEST(ExperimentFile, MalformedFilesAreRefusedWithLineAndColumn) {
   EXPECT_THROW(ReadExperimentFile("/no/such/file.jdx"), LoadError);
 }
 
+// Repeat counts are checked against the points ##NPOINTS leaves before anything is expanded: a
+// short line cannot ask for gigabytes, and a count beyond 32 bits is refused, not wrapped.
+TEST(ExperimentFile, RepeatCountsBeyondThePointsLeftAreRefusedWithTheirLine) {
+  struct Case {
+    std::string data;   // the XYDATA lines (5 points from 100 to 104)
+    const char* where;  // "" for a file that loads
+    const char* phrase;
+  } cases[] = {
+      {"100 5s99999999\n", "m:11:6:", "expected a repeat count of at most 5"},
+      {"100 5s99999999999999\n", "m:11:6:", "found \"s99999999999999\""},
+      {"100 5T\n102 6V\n", "m:12:6:", "expected a repeat count of at most 3"},
+      {"100 5JZ\n", "m:11:7:", "expected a repeat count of at most 4"},  // DUP after DIF
+      {"100 5JT\n102 7JU\n", "m:12:7:", "expected a repeat count of at most 2"},
+      {"100 5JV\n", "", ""},           // 5 6 7 8 9
+      {"100 5JT\n102 7JT\n", "", ""},  // the Y check of 7 does not count as a new point
+      {"100 5W\n", "", ""},            // five times 5
+  };
+  for (const Case& c : cases) {
+    const std::string text = kHead + "##XYDATA=(X++(Y..Y))\n" + c.data + "##END=\n";
+    if (std::string(c.where).empty()) {
+      const ExperimentalSpectrum e = ParseExperimentText(text, "m");
+      EXPECT_EQ(e.y.size(), 5u) << c.data;
+      continue;
+    }
+    try {
+      ParseExperimentText(text, "m");
+      ADD_FAILURE() << "accepted:\n" << c.data;
+    } catch (const LoadError& e) {
+      const std::string msg = e.what();
+      EXPECT_EQ(msg.rfind(c.where, 0), 0u) << msg << "\n" << c.data;
+      EXPECT_NE(msg.find(c.phrase), std::string::npos) << msg << "\n" << c.data;
+    }
+  }
+}
+
+// A spreadsheet's byte-order mark is not part of the first line: a CSV without header keeps its
+// first point, and a JCAMP-DX file is still read as one.
+TEST(ExperimentFile, AByteOrderMarkIsSkipped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const ExperimentalSpectrum csv = ParseExperimentText(bom + "1000,0.5\n1001,0.75\n1002,1\n", "m");
+  EXPECT_EQ(csv.x, (std::vector<double>{1000, 1001, 1002}));
+  const ExperimentalSpectrum header = ParseExperimentText(bom + "x,y\n1000,0.5\n1001,0.75\n", "m");
+  EXPECT_EQ(header.x.size(), 2u);
+  const ExperimentalSpectrum jdx =
+      ParseExperimentText(bom + kHead + "##XYDATA=(X++(Y..Y))\n100 1 2 3 4 5\n##END=\n", "m");
+  EXPECT_EQ(jdx.y, (std::vector<double>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(jdx.kind, OrdinateKind::Absorbance);
+}
+
+// A peak table before the curve is passed over; alone, it is read as the curve with a warning.
+TEST(ExperimentFile, APeakTableGivesWayToTheCurveOrStandsInForIt) {
+  const std::string peaks = "##PEAKTABLE=(XY..XY)\n101 0.5 103 0.9\n";
+  const ExperimentalSpectrum curve =
+      ParseExperimentText(kHead + peaks + "##XYDATA=(X++(Y..Y))\n100 1 2 3 4 5\n##END=\n", "m");
+  EXPECT_EQ(curve.y, (std::vector<double>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(curve.warnings.empty());
+  const ExperimentalSpectrum table = ParseExperimentText(kHead + peaks + "##END=\n", "m");
+  EXPECT_EQ(table.x, (std::vector<double>{101, 103}));
+  EXPECT_EQ(table.y, (std::vector<double>{0.5, 0.9}));
+  ASSERT_EQ(table.warnings.size(), 1u);
+  EXPECT_EQ(table.warnings[0].rfind("m:10: ", 0), 0u) << table.warnings[0];
+  EXPECT_NE(table.warnings[0].find("the ##PEAKTABLE is read as the spectrum"), std::string::npos);
+}
+
+// Values beyond the float range, after the factors, would make the overlap's sums infinite.
+TEST(ExperimentFile, ValuesBeyondTheFloatRangeAreRefusedWithTheirLine) {
+  const std::string head = "##TITLE=x\n##XUNITS=1/CM\n##FIRSTX=100\n##LASTX=104\n##NPOINTS=5\n";
+  struct Case {
+    std::string text;
+    const char* where;
+    const char* phrase;
+  } cases[] = {
+      {"1000,1e308\n1001,1\n", "m:1:6:", "expected a value within +-3.4e38, found \"1e308\""},
+      {"1000 1\n-1e39 1\n", "m:2:1:", "expected a value within +-3.4e38"},
+      {"1000 1\n1001 1e999\n", "m:2:6:", "expected a number, found \"1e999\""},
+      {head + "##YFACTOR=1e308\n##XYDATA=(X++(Y..Y))\n100 1 2\n102 3 4 5\n##END=\n",
+       "m:8:", "after ##YFACTOR=1e+308, found 1 x 1e+308 at point 1"},
+      {head + "##YFACTOR=1e30\n##XYDATA=(X++(Y..Y))\n100 1 2\n102 3 4e+09 5\n##END=\n",
+       "m:9:", "at point 4"},
+      {"##TITLE=x\n##XFACTOR=1e300\n##XYPOINTS=(XY..XY)\n1 2 3 4\n##END=\n",
+       "m:4:1:", "expected a value within +-3.4e38 after the factors"},
+      {"##TITLE=x\n##FIRSTX=1e39\n", "m:2:10:", "expected a value within +-3.4e38 for ##FIRSTX"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseExperimentText(c.text, "m");
+      ADD_FAILURE() << "accepted:\n" << c.text;
+    } catch (const LoadError& e) {
+      const std::string msg = e.what();
+      EXPECT_EQ(msg.rfind(c.where, 0), 0u) << msg << "\n" << c.text;
+      EXPECT_NE(msg.find(c.phrase), std::string::npos) << msg << "\n" << c.text;
+    }
+  }
+}
+
+// A device has no end: it is refused by name. A file is read up to its size.
+TEST(ExperimentFile, OnlyRegularFilesAreRead) {
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    try {
+      ReadExperimentFile(device);
+      ADD_FAILURE() << device << " was read";
+    } catch (const LoadError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string(device) +
+                                           ": not a regular file; a measured spectrum is read "
+                                           "from a file");
+    }
+  }
+  test::TempDir dir;
+  test::WriteFile(dir.file("m.csv"), "1000 1\n1001 2\n");
+  EXPECT_EQ(ReadExperimentFile(dir.file("m.csv")).y, (std::vector<double>{1, 2}));
+}
+
 }  // namespace
 }  // namespace nmv
