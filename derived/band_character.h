@@ -1,0 +1,44 @@
+// The band character of a mode: how much each internal coordinate takes part in it, as the
+// relative internal-coordinate displacement of the mode.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "derived/internal_coordinates.h"
+#include "model/molecule_model.h"
+
+namespace nmv {
+
+// One coordinate, or a set of symmetry-equivalent ones summed, and its share of the mode.
+struct BandContribution {
+  std::string label;  // "C3-O8 stretch", or for a set "O-H stretch (2)"
+  InternalKind kind = InternalKind::Stretch;
+  std::vector<std::vector<int>> atoms;  // the atoms of each coordinate summed (1-based)
+  double percent = 0;
+};
+
+// The contributions of `coords` to `mode`, largest first, summing to 100. The mode's Cartesian
+// displacement d (CartDisp, any scale) gives each coordinate's change dS = B d (a linear bend
+// has two rows: the sum of both squares); coordinate i's share is |dS_i|^2 / sum_j |dS_j|^2,
+// with the angles' rows already on the length scale of their bonds (see InternalCoordinate).
+// Coordinates of one element pattern, of the same geometry (bond length within 0.005 Angstrom,
+// angle within 0.5 degree) and changed by the same amount (within 5 %) are summed into one
+// entry; a set is formed only when every member agrees with its first.
+// Empty when the mode moves no internal coordinate (a translation or rotation, a mode with an
+// unknown displacement) or the molecule has no bonds.
+std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
+                                            const std::vector<InternalCoordinate>& coords,
+                                            int mode);
+// The same with the model's own coordinates (MakeInternalCoordinates).
+std::vector<BandContribution> BandCharacter(const MoleculeModel& model, int mode);
+
+// The `count` largest as "C3-O8 stretch 71 %, C3-C4-O8 bend 12 %, C4-H5 stretch 5 %" (whole
+// percent), leaving out shares that round to 0 %; "" when there are none.
+std::string BandCharacterText(const std::vector<BandContribution>& contributions, int count = 3);
+
+// BandCharacterText of every mode 1..ModeCount at [mode] (element 0 empty), the coordinates made
+// once.
+std::vector<std::string> BandCharacterTexts(const MoleculeModel& model, int count = 3);
+
+}  // namespace nmv
