@@ -17,7 +17,8 @@ namespace nmv {
 
 namespace {
 
-// Every contribution, largest first: what `nmv info` prints the three largest of.
+// The contributions of at least kShownPercent, largest first: what `nmv info` prints the three
+// largest of. The many coordinates a large molecule's mode barely moves are left out.
 nlohmann::json bandCharacterJson(const std::vector<BandContribution>& contributions) {
   nlohmann::json list = nlohmann::json::array();
   for (const BandContribution& b : contributions)
@@ -56,17 +57,18 @@ nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
     json cols = json::array();
     for (int c = 1; c <= 9; ++c) cols.push_back(m.SpectraCols[k][c]);
     auto vec = [](const vector& v) { return json::array({v[1], v[2], v[3]}); };
-    modes.push_back({{"freq", m.Freq[k]},
-                     {"el_dipole", vec(m.ElDipole[k])},
-                     {"mag_dipole", vec(m.MagDipole[k])},
-                     {"dip_strength", m.DipStrength[k]},
-                     {"rot_strength", m.RotStrength[k]},
-                     {"ir_intensity", m.IrIntensity[k]},
-                     {"raman_activity", m.RamanActivity[k]},
-                     {"depol_ratio", m.DepolRatio[k]},
-                     {"rot_strength_read", m.RotStrengthRead[k]},
-                     {"spectra_cols", std::move(cols)},
-                     {"band_character", bandCharacterJson(BandCharacter(m, coords, k))}});
+    modes.push_back(
+        {{"freq", m.Freq[k]},
+         {"el_dipole", vec(m.ElDipole[k])},
+         {"mag_dipole", vec(m.MagDipole[k])},
+         {"dip_strength", m.DipStrength[k]},
+         {"rot_strength", m.RotStrength[k]},
+         {"ir_intensity", m.IrIntensity[k]},
+         {"raman_activity", m.RamanActivity[k]},
+         {"depol_ratio", m.DepolRatio[k]},
+         {"rot_strength_read", m.RotStrengthRead[k]},
+         {"spectra_cols", std::move(cols)},
+         {"band_character", bandCharacterJson(BandCharacter(m, coords, k, kShownPercent))}});
     json d = json::array();
     for (int r = 1; r <= m.CoordCount; ++r) d.push_back(m.CartDisp[r][k]);
     disp.push_back(std::move(d));
@@ -86,7 +88,9 @@ nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
                 {"rot_strength_read", "1E-44 esu^2 cm^2"},
                 {"spectra_cols", "as printed"},
                 {"cart_disp", "as printed"},
-                {"band_character", "percent of the relative internal-coordinate displacement"}};
+                {"band_character",
+                 "percent of the relative internal-coordinate displacement; "
+                 "shares below 0.5 left out"}};
   return j;
 }
 

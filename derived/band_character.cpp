@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 namespace nmv {
 
@@ -16,32 +17,20 @@ constexpr double kSameMotion = 0.05;                           // relative |dS|
 // a translation or rotation.
 constexpr double kNoInternalMotion = 1e-6;
 
-struct Moved {
-  const InternalCoordinate* c = nullptr;
-  std::string pattern;
-  double squared = 0;  // |dS|^2
-  bool used = false;
-};
-
-// Mirror-image positions have torsions and wags of opposite sign: the same geometry.
+// Mirror-image positions have wags of opposite sign: the same geometry.
 double geometry(const InternalCoordinate& c) {
-  return c.kind == InternalKind::Torsion || c.kind == InternalKind::Wag ? std::abs(c.value)
-                                                                        : c.value;
+  return c.kind == InternalKind::Wag ? std::abs(c.value) : c.value;
 }
 
-bool equivalent(const Moved& a, const Moved& b) {
-  if (a.c->kind != b.c->kind || a.pattern != b.pattern) return false;
-  const double tolerance = a.c->kind == InternalKind::Stretch ? kSameLength : kSameAngle;
-  if (std::abs(geometry(*a.c) - geometry(*b.c)) > tolerance) return false;
-  const double da = std::sqrt(a.squared), db = std::sqrt(b.squared);
-  return std::abs(da - db) <= kSameMotion * std::max(da, db);
+double tolerance(InternalKind kind) {
+  return kind == InternalKind::Stretch ? kSameLength : kSameAngle;
 }
 
 }  // namespace
 
 std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
-                                            const std::vector<InternalCoordinate>& coords,
-                                            int mode) {
+                                            const std::vector<InternalCoordinate>& coords, int mode,
+                                            double minPercent) {
   if (mode < 1 || mode > model.ModeCount || coords.empty()) return {};
   std::vector<double> d(3 * static_cast<std::size_t>(model.AtomCount));
   double cartesian = 0;
@@ -51,38 +40,59 @@ std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
   }
   if (!std::isfinite(cartesian) || cartesian == 0) return {};
 
-  std::vector<Moved> moved;
+  const std::size_t n = coords.size();
+  std::vector<double> squared(n);  // |dS|^2
   double total = 0;
-  for (const InternalCoordinate& c : coords) {
-    Moved m;
-    m.c = &c;
-    m.pattern = InternalCoordinatePattern(model, c);
-    for (const BRow& row : c.rows) {
+  for (std::size_t i = 0; i < n; ++i) {
+    for (const BRow& row : coords[i].rows) {
       const double ds = RowTimes(row, d);
-      m.squared += ds * ds;
+      squared[i] += ds * ds;
     }
-    total += m.squared;
-    moved.push_back(std::move(m));
+    total += squared[i];
   }
   if (!(total > kNoInternalMotion * cartesian)) return {};
 
+  // Candidates for a set have one kind and one geometry: in this order they are neighbours, so
+  // each coordinate is compared with the few of its own geometry only.
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (coords[a].kind != coords[b].kind) return coords[a].kind < coords[b].kind;
+    return geometry(coords[a]) < geometry(coords[b]);
+  });
+  std::vector<char> used(n, 0);
   std::vector<BandContribution> out;
-  for (std::size_t i = 0; i < moved.size(); ++i) {
-    if (moved[i].used) continue;
+  for (std::size_t oi = 0; oi < n; ++oi) {
+    const std::size_t i = order[oi];
+    if (used[i]) continue;
+    const InternalCoordinate& first = coords[i];
+    const double di = std::sqrt(squared[i]);
     std::vector<std::size_t> set{i};
-    for (std::size_t j = i + 1; j < moved.size(); ++j)
-      if (!moved[j].used && equivalent(moved[i], moved[j])) set.push_back(j);
-    BandContribution b;
-    b.kind = moved[i].c->kind;
+    for (std::size_t oj = oi + 1; oj < n; ++oj) {
+      const std::size_t j = order[oj];
+      const InternalCoordinate& other = coords[j];
+      if (other.kind != first.kind || geometry(other) - geometry(first) > tolerance(first.kind))
+        break;
+      const double dj = std::sqrt(squared[j]);
+      if (!used[j] && other.pattern == first.pattern &&
+          std::abs(di - dj) <= kSameMotion * std::max(di, dj))
+        set.push_back(j);
+    }
+    // The set in the order the coordinates were made.
+    std::sort(set.begin(), set.end());
     double sum = 0;
     for (std::size_t k : set) {
-      moved[k].used = true;
-      sum += moved[k].squared;
-      b.atoms.push_back(moved[k].c->atoms);
+      used[k] = 1;
+      sum += squared[k];
     }
-    b.percent = 100 * sum / total;
-    b.label = set.size() == 1 ? InternalCoordinateLabel(model, *moved[i].c)
-                              : moved[i].pattern + " (" + std::to_string(set.size()) + ")";
+    const double percent = 100 * sum / total;
+    if (percent < minPercent) continue;
+    BandContribution b;
+    b.kind = first.kind;
+    b.percent = percent;
+    for (std::size_t k : set) b.atoms.push_back(coords[k].atoms);
+    b.label =
+        set.size() == 1 ? first.label : first.pattern + " (" + std::to_string(set.size()) + ")";
     out.push_back(std::move(b));
   }
   std::stable_sort(
@@ -91,16 +101,16 @@ std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
   return out;
 }
 
-std::vector<BandContribution> BandCharacter(const MoleculeModel& model, int mode) {
-  return BandCharacter(model, MakeInternalCoordinates(model), mode);
+std::vector<BandContribution> BandCharacter(const MoleculeModel& model, int mode,
+                                            double minPercent) {
+  return BandCharacter(model, MakeInternalCoordinates(model), mode, minPercent);
 }
 
 std::string BandCharacterText(const std::vector<BandContribution>& contributions, int count) {
   std::string text;
   for (int i = 0; i < count && i < static_cast<int>(contributions.size()); ++i) {
     const BandContribution& b = contributions[static_cast<std::size_t>(i)];
-    // A share that rounds to 0 % says nothing about the band.
-    if (b.percent < 0.5) break;
+    if (b.percent < kShownPercent) break;
     if (i > 0) text += ", ";
     text += b.label + " " + std::to_string(static_cast<int>(std::lround(b.percent))) + " %";
   }
@@ -111,7 +121,8 @@ std::vector<std::string> BandCharacterTexts(const MoleculeModel& model, int coun
   std::vector<std::string> texts(static_cast<std::size_t>(std::max(model.ModeCount, 0)) + 1);
   const auto coords = MakeInternalCoordinates(model);
   for (int k = 1; k <= model.ModeCount; ++k)
-    texts[static_cast<std::size_t>(k)] = BandCharacterText(BandCharacter(model, coords, k), count);
+    texts[static_cast<std::size_t>(k)] =
+        BandCharacterText(BandCharacter(model, coords, k, kShownPercent), count);
   return texts;
 }
 

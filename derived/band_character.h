@@ -24,14 +24,19 @@ struct BandContribution {
 // with the angles' rows already on the length scale of their bonds (see InternalCoordinate).
 // Coordinates of one element pattern, of the same geometry (bond length within 0.005 Angstrom,
 // angle within 0.5 degree) and changed by the same amount (within 5 %) are summed into one
-// entry; a set is formed only when every member agrees with its first.
+// entry; a set is formed only when every member agrees with its first. Entries below
+// `minPercent` are left out (the rest then sum to less than 100).
 // Empty when the mode moves no internal coordinate (a translation or rotation, a mode with an
 // unknown displacement) or the molecule has no bonds.
 std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
-                                            const std::vector<InternalCoordinate>& coords,
-                                            int mode);
+                                            const std::vector<InternalCoordinate>& coords, int mode,
+                                            double minPercent = 0);
 // The same with the model's own coordinates (MakeInternalCoordinates).
-std::vector<BandContribution> BandCharacter(const MoleculeModel& model, int mode);
+std::vector<BandContribution> BandCharacter(const MoleculeModel& model, int mode,
+                                            double minPercent = 0);
+
+// The smallest share that is shown: less rounds to 0 %.
+inline constexpr double kShownPercent = 0.5;
 
 // The `count` largest as "C3-O8 stretch 71 %, C3-C4-O8 bend 12 %, C4-H5 stretch 5 %" (whole
 // percent), leaving out shares that round to 0 %; "" when there are none.

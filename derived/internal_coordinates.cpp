@@ -211,7 +211,7 @@ std::vector<InternalCoordinate> MakeInternalCoordinates(const MoleculeModel& mod
                      p, {i, j, k, l}, [=](const Positions& q) { return dihedral(q, i, j, k, l); },
                      length),
                  1.0);
-        valueSum += dihedral(p, i, j, k, l);
+        valueSum += std::abs(dihedral(p, i, j, k, l));
         lengthSum += length;
         ++count;
       }
@@ -243,6 +243,10 @@ std::vector<InternalCoordinate> MakeInternalCoordinates(const MoleculeModel& mod
     c.value = mean(p);
     c.rows.push_back(numericRow(p, c.atoms, mean, c.length));
     out.push_back(std::move(c));
+  }
+  for (InternalCoordinate& c : out) {
+    c.label = InternalCoordinateLabel(model, c);
+    c.pattern = InternalCoordinatePattern(model, c);
   }
   return out;
 }

@@ -37,9 +37,13 @@ using BRow = std::vector<BEntry>;
 struct InternalCoordinate {
   InternalKind kind = InternalKind::Stretch;
   std::vector<int> atoms;
-  double value = 0;   // Angstrom (stretch) or radians, as the geometry stands
+  // Angstrom (stretch) or radians, as the geometry stands; a torsion's is the mean magnitude of
+  // its dihedrals.
+  double value = 0;
   double length = 1;  // Angstrom
   std::vector<BRow> rows;
+  std::string label;    // InternalCoordinateLabel
+  std::string pattern;  // InternalCoordinatePattern
 };
 
 // The bonds the mode picture draws: for each atom i, its neighbours j > i in Neighbours, in that

@@ -36,7 +36,7 @@ ModeTexts MakeModeTexts(const MoleculeModel& model, int mode, bool gaussian98) {
 }
 
 std::string ModeBandCharacterText(const MoleculeModel& model, int mode) {
-  return BandCharacterText(BandCharacter(model, mode));
+  return BandCharacterText(BandCharacter(model, mode, kShownPercent));
 }
 
 std::string ModeBandTip(const MoleculeModel& model, int mode) {

@@ -77,10 +77,12 @@ TEST(InfoCommand, BandCharacterOfEveryModeInTextAndJson) {
     double sum = 0;
     for (const auto& b : list) {
       sum += b["percent"].get<double>();
+      EXPECT_GE(b["percent"].get<double>(), 0.5);  // smaller shares are left out
       EXPECT_FALSE(b["atoms"].empty());
       EXPECT_TRUE(b["atoms"][0].is_array());
     }
-    EXPECT_NEAR(sum, 100, 1e-6);
+    EXPECT_LE(sum, 100 + 1e-6);
+    EXPECT_GT(sum, 90);
   }
   const auto& top = j["modes"][8]["band_character"][0];
   EXPECT_EQ(top["kind"], "stretch");
