@@ -1,5 +1,5 @@
 // The band character of a mode: how much each internal coordinate takes part in it, as the
-// relative internal-coordinate displacement of the mode.
+// kinetic-energy share of the coordinate's displacement in the mode.
 #pragma once
 
 #include <string>
@@ -19,9 +19,13 @@ struct BandContribution {
 };
 
 // The contributions of `coords` to `mode`, largest first, summing to 100. The mode's Cartesian
-// displacement d (CartDisp, any scale) gives each coordinate's change dS = B d (a linear bend
-// has two rows: the sum of both squares); coordinate i's share is |dS_i|^2 / sum_j |dS_j|^2,
-// with the angles' rows already on the length scale of their bonds (see InternalCoordinate).
+// displacement d (CartDisp, any scale) gives each coordinate's change dS_i = B_i d (a linear bend
+// has two rows: the sum over both). Coordinate i's share is its diagonal kinetic energy
+// dS_i^2 / G_ii over the sum of all, G_ii = sum over atoms |B_i,atom|^2 / m_atom the diagonal of
+// Wilson's G = B M^-1 B^T: the kinetic energy of the mode if this coordinate alone moved.
+// The angles' rows are already on the length scale of their bonds (see InternalCoordinate), so
+// every share is in u Angstrom^2. Masses are the model's (AtomMass) where set, else the standard
+// atomic weights of the atom symbols.
 // Coordinates of one element pattern, of the same geometry (bond length within 0.005 Angstrom,
 // angle within 0.5 degree) and changed by the same amount (within 5 %) are summed into one
 // entry; a set is formed only when every member agrees with its first. Entries below

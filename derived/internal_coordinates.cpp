@@ -98,6 +98,14 @@ std::string named(const MoleculeModel& m, int atom) {
   return symbolOf(m, atom) + std::to_string(atom);
 }
 
+// The order chemists write bonds in: carbon first, hydrogen last, the rest alphabetically
+// ("C-H", "O-H", "C-O", "Cl-O").
+bool writtenBefore(const std::string& a, const std::string& b) {
+  auto rank = [](const std::string& s) { return s == "C" ? 0 : s == "H" ? 2 : 1; };
+  if (rank(a) != rank(b)) return rank(a) < rank(b);
+  return a < b;
+}
+
 void addRowTo(BRow& sum, const BRow& row, double weight) {
   for (const BEntry& e : row) {
     auto it =
@@ -269,16 +277,16 @@ std::string InternalCoordinatePattern(const MoleculeModel& model, const Internal
   switch (c.kind) {
     case InternalKind::Stretch:
     case InternalKind::Torsion:
-      if (s[1] < s[0]) std::swap(s[0], s[1]);
+      if (writtenBefore(s[1], s[0])) std::swap(s[0], s[1]);
       atoms = s[0] + "-" + s[1];
       break;
     case InternalKind::Bend:
     case InternalKind::LinearBend:
-      if (s[2] < s[0]) std::swap(s[0], s[2]);
+      if (writtenBefore(s[2], s[0])) std::swap(s[0], s[2]);
       atoms = s[0] + "-" + s[1] + "-" + s[2];
       break;
     case InternalKind::Wag:
-      std::sort(s.begin() + 1, s.end());
+      std::sort(s.begin() + 1, s.end(), writtenBefore);
       atoms = s[0] + "(" + s[1] + "," + s[2] + "," + s[3] + ")";
       break;
   }

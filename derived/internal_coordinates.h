@@ -60,8 +60,9 @@ std::vector<InternalCoordinate> MakeInternalCoordinates(const MoleculeModel& mod
 // "C3-C4 torsion", "C3 wag".
 std::string InternalCoordinateLabel(const MoleculeModel& model, const InternalCoordinate& c);
 
-// The element pattern two symmetry-equivalent coordinates share: "O-H stretch", "H-C-H bend",
-// "C-C torsion", "C wag (H, H, O)".
+// The element pattern two symmetry-equivalent coordinates share, elements in the order bonds are
+// written (carbon first, hydrogen last, else alphabetical): "O-H stretch", "H-C-H bend",
+// "C-C torsion", "C(O,H,H) wag".
 std::string InternalCoordinatePattern(const MoleculeModel& model, const InternalCoordinate& c);
 
 // dS of each row for a Cartesian displacement d of atom i at d[3 i - 3 .. 3 i - 1].

@@ -189,25 +189,30 @@ TEST(BandCharacter, CorpusFormaldehydeCarbonylStretch) {
   ASSERT_TRUE(
       LoadAndReport(corpus + "/g09_formaldehyde_vcd.out", m, form, spectra, user, options).loaded);
   ASSERT_EQ(m.ModeCount, 6);
-  int carbonyl = 0;
-  for (int k = 1; k <= m.ModeCount; ++k)
-    if (m.Freq[k] > 1600 && m.Freq[k] < 2000) carbonyl = k;
-  ASSERT_GT(carbonyl, 0);
-  const auto b = BandCharacter(m, carbonyl);
-  ASSERT_FALSE(b.empty());
-  EXPECT_EQ(b[0].kind, InternalKind::Stretch);
-  EXPECT_NE(b[0].label.find("C"), std::string::npos);
-  EXPECT_NE(b[0].label.find("O"), std::string::npos);
-  EXPECT_EQ(b[0].label.find("H"), std::string::npos) << b[0].label;
-  EXPECT_GT(b[0].percent, 50) << BandCharacterText(b);
-  // The two C-H stretches above 3000 cm-1 are C-H stretches.
-  for (int k = 1; k <= m.ModeCount; ++k) {
-    if (m.Freq[k] < 3000) continue;
-    const auto ch = BandCharacter(m, k);
-    ASSERT_FALSE(ch.empty());
-    EXPECT_NE(ch[0].label.find("H"), std::string::npos) << BandCharacterText(ch);
-    EXPECT_EQ(ch[0].kind, InternalKind::Stretch) << BandCharacterText(ch);
+  // The file's modes (HF/3-21G): 1280 A" out of the plane, 1338 CH2 rock, 1548 C=O stretch (C
+  // and O moving against each other, reduced mass 2.9), 1718 CH2 scissor, 3289 and 3411 C-H
+  // stretches. Atoms C1, H2, H3, O4.
+  struct Case {
+    int mode;
+    const char* top;
+  };
+  for (const Case& c :
+       {Case{1, "C1 wag"}, Case{2, "O-C-H bend (2)"}, Case{3, "C1-O4 stretch"},
+        Case{4, "H2-C1-H3 bend"}, Case{5, "C-H stretch (2)"}, Case{6, "C-H stretch (2)"}}) {
+    const auto b = BandCharacter(m, c.mode);
+    ASSERT_FALSE(b.empty()) << c.mode;
+    EXPECT_EQ(b[0].label, c.top) << c.mode << ": " << BandCharacterText(b);
   }
+  EXPECT_NEAR(BandCharacter(m, 1)[0].percent, 100, 0.5);  // planar: out of the plane is the wag
+  EXPECT_GT(BandCharacter(m, 5)[0].percent, 95);
+  // The C-O stretch has its largest share in the C=O stretching band.
+  auto coShare = [&](int mode) {
+    for (const auto& b : BandCharacter(m, mode))
+      if (b.label == "C1-O4 stretch") return b.percent;
+    return 0.0;
+  };
+  for (int k = 1; k <= 6; ++k)
+    if (k != 3) EXPECT_LT(coShare(k), coShare(3)) << k;
 }
 
 }  // namespace
