@@ -69,7 +69,7 @@ TEST(InfoCommand, BandCharacterOfEveryModeInTextAndJson) {
   EXPECT_NE(line.find("C1-H"), std::string::npos) << line;
   EXPECT_NE(line.find(" stretch "), std::string::npos) << line;
 
-  ASSERT_EQ(runInfo(dir, "--json '" + kExample + "' 2>/dev/null", &out), 0) << out;
+  ASSERT_EQ(runInfo(dir, "--json --format kvat '" + kExample + "'", &out), 0) << out;
   const auto j = nlohmann::json::parse(out);
   for (const auto& mode : j["modes"]) {
     const auto& list = mode["band_character"];

@@ -211,8 +211,11 @@ TEST(BandCharacter, CorpusFormaldehydeCarbonylStretch) {
       if (b.label == "C1-O4 stretch") return b.percent;
     return 0.0;
   };
-  for (int k = 1; k <= 6; ++k)
-    if (k != 3) EXPECT_LT(coShare(k), coShare(3)) << k;
+  for (int k = 1; k <= 6; ++k) {
+    if (k != 3) {
+      EXPECT_LT(coShare(k), coShare(3)) << k;
+    }
+  }
 }
 
 }  // namespace
