@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <numeric>
 #include <string_view>
@@ -106,6 +107,7 @@ std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
   });
   std::vector<char> used(n, 0);
   std::vector<BandContribution> out;
+  std::vector<std::size_t> firstOfSet;  // per entry of `out`
   for (std::size_t oi = 0; oi < n; ++oi) {
     const std::size_t i = order[oi];
     if (used[i]) continue;
@@ -135,9 +137,21 @@ std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
     b.kind = first.kind;
     b.percent = percent;
     for (std::size_t k : set) b.atoms.push_back(coords[k].atoms);
-    b.label =
-        set.size() == 1 ? first.label : first.pattern + " (" + std::to_string(set.size()) + ")";
+    b.label = set.size() == 1 ? first.label : first.pattern;
     out.push_back(std::move(b));
+    firstOfSet.push_back(i);
+  }
+  // A set is named by its element pattern, "O-H stretch (2)", unless another shown set has the
+  // same pattern: then by its first member, "C3-C4 torsion (2)", so the two can be told apart.
+  std::map<std::string, int> shownPatterns;
+  for (const BandContribution& b : out)
+    if (b.atoms.size() > 1 && b.percent >= kShownPercent) ++shownPatterns[b.label];
+  for (std::size_t e = 0; e < out.size(); ++e) {
+    BandContribution& b = out[e];
+    if (b.atoms.size() == 1) continue;
+    const auto seen = shownPatterns.find(b.label);
+    if (seen != shownPatterns.end() && seen->second > 1) b.label = coords[firstOfSet[e]].label;
+    b.label += " (" + std::to_string(b.atoms.size()) + ")";
   }
   std::stable_sort(
       out.begin(), out.end(),

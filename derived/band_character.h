@@ -10,9 +10,14 @@
 
 namespace nmv {
 
+// The smallest share that is shown: less rounds to 0 %.
+inline constexpr double kShownPercent = 0.5;
+
 // One coordinate, or a set of symmetry-equivalent ones summed, and its share of the mode.
 struct BandContribution {
-  std::string label;  // "C3-O8 stretch", or for a set "O-H stretch (2)"
+  // "C3-O8 stretch"; a set "O-H stretch (2)", or by its first member "C3-C4 torsion (2)" when
+  // another set of at least kShownPercent has the same element pattern.
+  std::string label;
   InternalKind kind = InternalKind::Stretch;
   std::vector<std::vector<int>> atoms;  // the atoms of each coordinate summed (1-based)
   double percent = 0;
@@ -38,9 +43,6 @@ std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
 // The same with the model's own coordinates (MakeInternalCoordinates).
 std::vector<BandContribution> BandCharacter(const MoleculeModel& model, int mode,
                                             double minPercent = 0);
-
-// The smallest share that is shown: less rounds to 0 %.
-inline constexpr double kShownPercent = 0.5;
 
 // The `count` largest as "C3-O8 stretch 71 %, C3-C4-O8 bend 12 %, C4-H5 stretch 5 %" (whole
 // percent), leaving out shares that round to 0 %; "" when there are none.

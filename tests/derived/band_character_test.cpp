@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -110,6 +111,27 @@ TEST(BandCharacter, UnequalMotionIsNotSummed) {
   ASSERT_FALSE(b.empty());
   EXPECT_EQ(b[0].label, "O1-H2 stretch");
   EXPECT_EQ(b[0].atoms.size(), 1u);
+}
+
+TEST(BandCharacter, SetsOfOnePatternAreNamedByTheirFirstMember) {
+  // Two waters of different O-H lengths, every H pulled out along its bond: two sets of O-H
+  // stretches, which the pattern alone would not tell apart.
+  const double bx = 0.791, by = 0.612;
+  const MoleculeModel m =
+      molecule({{"O", 0, 0, 0},
+                {"H", 0.757, 0.586, 0},
+                {"H", -0.757, 0.586, 0},
+                {"O", 0, 0, 5},
+                {"H", 0.8, 0.62, 5},
+                {"H", -0.8, 0.62, 5}},
+               {{1, 2}, {1, 3}, {4, 5}, {4, 6}},
+               {{{0, 0, 0}, {bx, by, 0}, {-bx, by, 0}, {0, 0, 0}, {bx, by, 0}, {-bx, by, 0}}});
+  const auto b = BandCharacter(m, 1);
+  ASSERT_GE(b.size(), 2u);
+  std::vector<std::string> labels = {b[0].label, b[1].label};
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (std::vector<std::string>{"O1-H2 stretch (2)", "O4-H5 stretch (2)"}));
+  EXPECT_NEAR(b[0].percent, 50, 0.5);
 }
 
 TEST(BandCharacter, OutOfPlaneModesArePlanarWagsAndTorsions) {
