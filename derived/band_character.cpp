@@ -2,15 +2,10 @@
 #include "derived/band_character.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <numbers>
 #include <numeric>
-#include <string_view>
-
-#include "model/elements.h"
-#include "model/number_text.h"
 
 namespace nmv {
 
@@ -32,40 +27,6 @@ double tolerance(InternalKind kind) {
   return kind == InternalKind::Stretch ? kSameLength : kSameAngle;
 }
 
-// 1 / mass of each atom (1-based) in 1/u: the model's own mass where the file gave one (or an
-// isotope replaced it), else the standard atomic weight of the element the symbol names, else 1.
-std::vector<double> inverseMasses(const MoleculeModel& model) {
-  std::vector<double> inv(static_cast<std::size_t>(model.AtomCount) + 1, 1.0);
-  for (int i = 1; i <= model.AtomCount; ++i) {
-    double mass = i < static_cast<int>(model.AtomMass.size()) ? model.AtomMass[i] : 0.0;
-    if (!(mass > 0) || !std::isfinite(mass)) {
-      const std::string_view symbol = TrimBlanks(model.AtomSymbol[i]);
-      for (int z = 1; z <= kMaxAtomicNumber; ++z) {
-        const std::string_view name = ElementSymbols[static_cast<std::size_t>(z)];
-        if (symbol.size() == name.size() &&
-            std::equal(symbol.begin(), symbol.end(), name.begin(), [](char a, char b) {
-              return std::tolower(static_cast<unsigned char>(a)) ==
-                     std::tolower(static_cast<unsigned char>(b));
-            })) {
-          mass = AtomicMasses[static_cast<std::size_t>(z)];
-          break;
-        }
-      }
-    }
-    if (mass > 0 && std::isfinite(mass)) inv[static_cast<std::size_t>(i)] = 1.0 / mass;
-  }
-  return inv;
-}
-
-// The row's diagonal element of Wilson's G matrix, sum over atoms of |dS/dx_atom|^2 / m_atom.
-double gDiagonal(const BRow& row, const std::vector<double>& inverseMass) {
-  double g = 0;
-  for (const BEntry& e : row)
-    g += (e.d[0] * e.d[0] + e.d[1] * e.d[1] + e.d[2] * e.d[2]) *
-         inverseMass[static_cast<std::size_t>(e.atom)];
-  return g;
-}
-
 }  // namespace
 
 std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
@@ -81,14 +42,14 @@ std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
   if (!std::isfinite(cartesian) || cartesian == 0) return {};
 
   const std::size_t n = coords.size();
-  const std::vector<double> inverseMass = inverseMasses(model);
   std::vector<double> squared(n);  // |dS|^2
   std::vector<double> energy(n);   // |dS|^2 / G_ii
   double moved = 0, total = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    for (const BRow& row : coords[i].rows) {
-      const double ds = RowTimes(row, d);
-      const double g = gDiagonal(row, inverseMass);
+    const InternalCoordinate& c = coords[i];
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      const double ds = RowTimes(c.rows[r], d);
+      const double g = r < c.gDiagonal.size() ? c.gDiagonal[r] : 0.0;
       squared[i] += ds * ds;
       if (g > 0) energy[i] += ds * ds / g;
     }

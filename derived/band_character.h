@@ -29,8 +29,8 @@ struct BandContribution {
 // dS_i^2 / G_ii over the sum of all, G_ii = sum over atoms |B_i,atom|^2 / m_atom the diagonal of
 // Wilson's G = B M^-1 B^T: the kinetic energy of the mode if this coordinate alone moved.
 // The angles' rows are already on the length scale of their bonds (see InternalCoordinate), so
-// every share is in u Angstrom^2. Masses are the model's (AtomMass) where set, else the standard
-// atomic weights of the atom symbols.
+// every share is in u Angstrom^2. G_ii is the coordinate's gDiagonal (masses: the model's
+// AtomMass where set, else the standard atomic weights of the atom symbols).
 // Coordinates of one element pattern, of the same geometry (bond length within 0.005 Angstrom,
 // angle within 0.5 degree) and changed by the same amount (within 5 %) are summed into one
 // entry; a set is formed only when every member agrees with its first. Entries below

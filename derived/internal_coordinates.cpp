@@ -3,10 +3,13 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string_view>
 
+#include "model/elements.h"
 #include "model/number_text.h"
 
 namespace nmv {
@@ -104,6 +107,40 @@ bool writtenBefore(const std::string& a, const std::string& b) {
   auto rank = [](const std::string& s) { return s == "C" ? 0 : s == "H" ? 2 : 1; };
   if (rank(a) != rank(b)) return rank(a) < rank(b);
   return a < b;
+}
+
+// 1 / mass of each atom (1-based) in 1/u: the model's own mass where the file gave one (or an
+// isotope replaced it), else the standard atomic weight of the element the symbol names, else 1.
+std::vector<double> inverseMasses(const MoleculeModel& model) {
+  std::vector<double> inv(static_cast<std::size_t>(model.AtomCount) + 1, 1.0);
+  for (int i = 1; i <= model.AtomCount; ++i) {
+    double mass = i < static_cast<int>(model.AtomMass.size()) ? model.AtomMass[i] : 0.0;
+    if (!(mass > 0) || !std::isfinite(mass)) {
+      const std::string_view symbol = TrimBlanks(model.AtomSymbol[i]);
+      for (int z = 1; z <= kMaxAtomicNumber; ++z) {
+        const std::string_view name = TrimBlanks(ElementSymbols[static_cast<std::size_t>(z)]);
+        if (symbol.size() == name.size() &&
+            std::equal(symbol.begin(), symbol.end(), name.begin(), [](char a, char b) {
+              return std::tolower(static_cast<unsigned char>(a)) ==
+                     std::tolower(static_cast<unsigned char>(b));
+            })) {
+          mass = AtomicMasses[static_cast<std::size_t>(z)];
+          break;
+        }
+      }
+    }
+    if (mass > 0 && std::isfinite(mass)) inv[static_cast<std::size_t>(i)] = 1.0 / mass;
+  }
+  return inv;
+}
+
+// The row's diagonal element of Wilson's G matrix, sum over atoms of |dS/dx_atom|^2 / m_atom.
+double gDiagonal(const BRow& row, const std::vector<double>& inverseMass) {
+  double g = 0;
+  for (const BEntry& e : row)
+    g += (e.d[0] * e.d[0] + e.d[1] * e.d[1] + e.d[2] * e.d[2]) *
+         inverseMass[static_cast<std::size_t>(e.atom)];
+  return g;
 }
 
 void addRowTo(BRow& sum, const BRow& row, double weight) {
@@ -252,7 +289,9 @@ std::vector<InternalCoordinate> MakeInternalCoordinates(const MoleculeModel& mod
     c.rows.push_back(numericRow(p, c.atoms, mean, c.length));
     out.push_back(std::move(c));
   }
+  const std::vector<double> inverseMass = inverseMasses(model);
   for (InternalCoordinate& c : out) {
+    for (const BRow& row : c.rows) c.gDiagonal.push_back(gDiagonal(row, inverseMass));
     c.label = InternalCoordinateLabel(model, c);
     c.pattern = InternalCoordinatePattern(model, c);
   }

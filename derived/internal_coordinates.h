@@ -42,6 +42,10 @@ struct InternalCoordinate {
   double value = 0;
   double length = 1;  // Angstrom
   std::vector<BRow> rows;
+  // Per row, the diagonal element of Wilson's G = B M^-1 B^T: sum over atoms of
+  // |dS/dx_atom|^2 / m_atom, in 1/u. Masses are the model's AtomMass where set (> 0), else the
+  // standard atomic weight of the element the atom symbol names, else 1.
+  std::vector<double> gDiagonal;
   std::string label;    // InternalCoordinateLabel
   std::string pattern;  // InternalCoordinatePattern
 };

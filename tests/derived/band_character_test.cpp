@@ -227,6 +227,7 @@ TEST(BandCharacter, CorpusFormaldehydeCarbonylStretch) {
   }
   EXPECT_NEAR(BandCharacter(m, 1)[0].percent, 100, 0.5);  // planar: out of the plane is the wag
   EXPECT_GT(BandCharacter(m, 5)[0].percent, 95);
+  EXPECT_GT(BandCharacter(m, 3)[0].percent, 70);  // mostly the C-O stretch
   // The C-O stretch has its largest share in the C=O stretching band.
   auto coShare = [&](int mode) {
     for (const auto& b : BandCharacter(m, mode))

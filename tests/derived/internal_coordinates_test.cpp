@@ -155,6 +155,9 @@ TEST(InternalCoordinates, RowsAreTheKnownDerivatives) {
   EXPECT_NEAR(s.rows[0][1].d[0], 0.757 / r, 1e-6);
   EXPECT_NEAR(s.rows[0][1].d[1], 0.586 / r, 1e-6);
   EXPECT_NEAR(s.rows[0][0].d[0], -0.757 / r, 1e-6);
+  // Its G-matrix diagonal: 1/m_O + 1/m_H from the standard weights (no masses in the model).
+  ASSERT_EQ(s.gDiagonal.size(), 1u);
+  EXPECT_NEAR(s.gDiagonal[0], 1 / 15.999 + 1 / 1.008, 1e-3);
   // Bend: an end atom's row is the unit vector at right angles to its bond, 1/r long, scaled by
   // the bond length: 1.
   const InternalCoordinate& b = coords[2];
