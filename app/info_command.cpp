@@ -9,12 +9,25 @@
 #include <string>
 
 #include "app/batch_load.h"
+#include "derived/band_character.h"
 #include "model/number_text.h"
 #include "readers/format_table.h"
 
 namespace nmv {
 
 namespace {
+
+// The contributions of at least kShownPercent, largest first: what `nmv info` prints the three
+// largest of. The many coordinates a large molecule's mode barely moves are left out.
+nlohmann::json bandCharacterJson(const std::vector<BandContribution>& contributions) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const BandContribution& b : contributions)
+    list.push_back({{"label", b.label},
+                    {"kind", InternalKindName(b.kind)},
+                    {"atoms", b.atoms},
+                    {"percent", b.percent}});
+  return list;
+}
 
 nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
   using nlohmann::json;
@@ -39,20 +52,23 @@ nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
   j["atoms"] = std::move(atoms);
   json modes = json::array();
   json disp = json::array();
+  const auto coords = MakeInternalCoordinates(m);
   for (int k = 1; k <= m.ModeCount; ++k) {
     json cols = json::array();
     for (int c = 1; c <= 9; ++c) cols.push_back(m.SpectraCols[k][c]);
     auto vec = [](const vector& v) { return json::array({v[1], v[2], v[3]}); };
-    modes.push_back({{"freq", m.Freq[k]},
-                     {"el_dipole", vec(m.ElDipole[k])},
-                     {"mag_dipole", vec(m.MagDipole[k])},
-                     {"dip_strength", m.DipStrength[k]},
-                     {"rot_strength", m.RotStrength[k]},
-                     {"ir_intensity", m.IrIntensity[k]},
-                     {"raman_activity", m.RamanActivity[k]},
-                     {"depol_ratio", m.DepolRatio[k]},
-                     {"rot_strength_read", m.RotStrengthRead[k]},
-                     {"spectra_cols", std::move(cols)}});
+    modes.push_back(
+        {{"freq", m.Freq[k]},
+         {"el_dipole", vec(m.ElDipole[k])},
+         {"mag_dipole", vec(m.MagDipole[k])},
+         {"dip_strength", m.DipStrength[k]},
+         {"rot_strength", m.RotStrength[k]},
+         {"ir_intensity", m.IrIntensity[k]},
+         {"raman_activity", m.RamanActivity[k]},
+         {"depol_ratio", m.DepolRatio[k]},
+         {"rot_strength_read", m.RotStrengthRead[k]},
+         {"spectra_cols", std::move(cols)},
+         {"band_character", bandCharacterJson(BandCharacter(m, coords, k, kShownPercent))}});
     json d = json::array();
     for (int r = 1; r <= m.CoordCount; ++r) d.push_back(m.CartDisp[r][k]);
     disp.push_back(std::move(d));
@@ -71,7 +87,10 @@ nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
                 {"depol_ratio", "1"},
                 {"rot_strength_read", "1E-44 esu^2 cm^2"},
                 {"spectra_cols", "as printed"},
-                {"cart_disp", "as printed"}};
+                {"cart_disp", "as printed"},
+                {"band_character",
+                 "percent of the relative internal-coordinate displacement; "
+                 "shares below 0.5 left out"}};
   return j;
 }
 
@@ -86,11 +105,14 @@ void printSummary(const MoleculeModel& m, const std::string& format) {
                     "\nmodes:  " + std::to_string(m.ModeCount) + "\nhessian: " +
                     (m.Hessian.empty() ? "no" : "yes (--isotope can give other masses)") + "\n\n";
   out += PadLeft("mode", 6) + " " + PadLeft("freq/cm-1", 14) + " " + PadLeft("dip.strength", 16) +
-         " " + PadLeft("rot.strength", 16) + "\n";
+         " " + PadLeft("rot.strength", 16) + "  band character\n";
+  const std::vector<std::string> character = BandCharacterTexts(m);
   for (int k = 1; k <= m.ModeCount; ++k)
     out += PadLeft(std::to_string(k), 6) + " " +
            PadLeft(FixedText(static_cast<double>(m.Freq[k]), 2), 14) + " " +
-           strengthText(m.DipStrength[k]) + " " + strengthText(m.RotStrength[k]) + "\n";
+           strengthText(m.DipStrength[k]) + " " + strengthText(m.RotStrength[k]) +
+           (character[static_cast<std::size_t>(k)].empty() ? "" : "  ") +
+           character[static_cast<std::size_t>(k)] + "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 

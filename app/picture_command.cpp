@@ -44,6 +44,7 @@ struct PictureRequest {
   std::string shift[2] = {"0", "0"};
   std::string align[3] = {"0", "0", "0"};
   bool stereo = false, numbers = true, symbols = true, dipoles = true;
+  bool bandCharacter = false;  // on top of the settings file's switch
   std::optional<std::string> settings;
   int delay = 20;
   double dpi = 300;  // of a PNG
@@ -96,11 +97,14 @@ void addPictureOptions(CLI::App& cmd, PictureOptions& o, bool animate) {
       ->type_name("VIMO_SCR");
   if (animate)
     cmd.add_option("--delay", o.delay, "frame delay in 1/100 s (default 20)")->type_name("N");
-  else
+  else {
     cmd.add_option("--dpi", o.dpi,
                    "PNG resolution in dots per inch (default 300): the --size picture drawn "
                    "with WxH * DPI / 96 pixels")
         ->type_name("DPI");
+    cmd.add_flag("--band-character", o.r.bandCharacter,
+                 "the mode's band character under the picture");
+  }
 }
 
 std::string extensionOf(const std::string& path) {
@@ -198,6 +202,7 @@ void prepare(const PictureRequest& r, BatchLoadResult& loaded, ViewerState& s) {
   } else {
     ReadScrFile(DefaultConfigDir(), s.settings);
   }
+  if (r.bandCharacter) s.settings.BandCharacter = true;
   s.model = std::move(loaded.model);
   s.form = std::move(loaded.form);
   MoleculeModel& m = s.model;

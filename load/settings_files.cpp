@@ -132,6 +132,7 @@ void ReadScrFileAt(const std::string& path, PlotSettings& s) {
   readInt([&](int32_t v) {
     if (v >= 0 && v <= 4) s.MagneticArrowStyle = v;
   });
+  box(s.BandCharacter);
   slot.Take();
 }
 
@@ -168,6 +169,7 @@ std::string ScrFileText(const PlotSettings& s) {
   num(s.ArrowStyle >= 1 && s.ArrowStyle <= 4 ? s.ArrowStyle : 0);
   num(s.ElectricArrowStyle);
   num(s.MagneticArrowStyle);
+  box(s.BandCharacter);
   return t;
 }
 

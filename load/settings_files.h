@@ -19,13 +19,14 @@ void ReadParFile(const std::string& configDir, TForm2State& form);
 // old file is then left as it was.
 std::optional<std::string> WriteParFile(const std::string& configDir, const TForm2State& form);
 
-// Reads the 28 stored options; a missing file changes nothing, a line that does not read leaves
-// its field as it was, missing lines read as 0.
+// Reads the 29 stored options (the classic 28 and the band-character switch); a missing file
+// changes nothing, a line that does not read leaves its field as it was, missing lines read as 0
+// (a classic 28-line file: band character off).
 void ReadScrFile(const std::string& configDir, PlotSettings& settings);
 // The same for a vimo.scr file anywhere.
 void ReadScrFileAt(const std::string& path, PlotSettings& settings);
 std::optional<std::string> WriteScrFile(const std::string& configDir, const PlotSettings& settings);
-// The vimo.scr text for the settings (28 lines, CR LF).
+// The vimo.scr text for the settings (29 lines, CR LF).
 std::string ScrFileText(const PlotSettings& settings);
 
 }  // namespace nmv

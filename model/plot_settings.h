@@ -1,4 +1,4 @@
-// The plot options (the options dialog's controls); 28 of them are stored in vimo.scr.
+// The plot options (the options dialog's controls); 29 of them are stored in vimo.scr.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +49,9 @@ struct PlotSettings {
   int ArrowStyle = 0;          // 26 RadioButton1..4 as 1..4, 0 when none is checked
   int ElectricArrowStyle = 0;  // 27 RadioGroup1 item index 0..3
   int MagneticArrowStyle = 0;  // 28 RadioGroup2 item index 0..4
+  // Added after the classic 28 lines: a file without line 29 reads as unticked, and a program
+  // that reads 28 lines ignores it.
+  bool BandCharacter = false;  // 29 CheckBox10: the band character under the mode picture
 
   // Not stored: defaults at every start.
   bool TransparentText = false;     // CheckBox5

@@ -77,6 +77,17 @@ void drawModeTexts(DrawingSurface& s, const MoleculeModel& model, const ViewTran
   s.TextOut(at[3].x, at[3].y, lead + t.rotatory);
 }
 
+// The band character one text line below the mode number's line, kept inside the picture.
+void drawBandCharacter(DrawingSurface& s, const MoleculeModel& model, const ViewTransform& vt,
+                       const std::string& lead) {
+  const std::string text = ModeBandCharacterText(model, model.SelectedMode);
+  if (text.empty()) return;
+  const auto at = modeTextPlaces(vt);
+  const int h = s.TextHeight();
+  const int y = std::max(at[0].y, std::min(at[0].y + h, vt.PictureHeight - h));
+  s.TextOut(at[0].x, y, lead + text);
+}
+
 void spectrumStep(DrawingSurface& s, MoleculeModel& model, const ViewTransform& vt,
                   const TForm2State& form, const PictureHooks& hooks) {
   if (!form.CheckBox2) return;
@@ -105,7 +116,8 @@ float computeAtomScores(MoleculeModel& model, int m, bool normalize) {
 // ---- The standard picture ----
 
 void drawStandard(DrawingSurface& s, PictureTarget target, MoleculeModel& model, ViewTransform& vt,
-                  const TForm2State& form, const PictureFlags& flags, const PictureHooks& hooks) {
+                  const TForm2State& form, const PictureFlags& flags, const PictureHooks& hooks,
+                  bool bandCharacter) {
   const bool printer = target == PictureTarget::Printer;
   const int m = model.SelectedMode;
   if (printer) {
@@ -173,6 +185,7 @@ void drawStandard(DrawingSurface& s, PictureTarget target, MoleculeModel& model,
     line(s, o, dipoleTip(vt, o, scale, kMagneticFactor, mm[1], mm[2], mm[3]).p);
   }
   if (flags.ShowAtomNumbers == 'y') drawModeTexts(s, model, vt, form, "");
+  if (bandCharacter) drawBandCharacter(s, model, vt, "");
   spectrumStep(s, model, vt, form, hooks);
 }
 
@@ -358,6 +371,7 @@ struct UserPicture {
     }
     textBrush();
     if (flags.ShowAtomNumbers == 'y') drawModeTexts(s, model, vt, form, "  ");
+    if (opt.BandCharacter) drawBandCharacter(s, model, vt, "  ");
     spectrumStep(s, model, vt, form, hooks);
   }
 };
@@ -390,7 +404,7 @@ ModePictureResult DrawModePicture(DrawingSurface& surface, PictureTarget target,
     UserPicture{surface, model, vt, form, settings, flags, ResolveColour(settings.BackgroundColour)}
         .draw(target, result.MaxAtomScore, hooks);
   } else {
-    drawStandard(surface, target, model, vt, form, flags, hooks);
+    drawStandard(surface, target, model, vt, form, flags, hooks, settings.BandCharacter);
   }
   return result;
 }

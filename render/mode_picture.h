@@ -48,9 +48,11 @@ struct ModePictureResult {
 // the molecule (FitToPicture reads "Geometry"), then draws the standard picture, or the
 // user-defined one when settings.UserDefinedPlotting. Reads form.CheckBox1 ("Draw Dipoles"),
 // form.CheckBox2 ("Draw Spectrum"), form.CheckedFormat (Gaussian 98 texts), vt.StereoOn and
-// vt.MouseShift. Leaves AtomScore and the fit in `vt` for frames, energies and the plot file.
-// Throws RenderError for no molecule, no mode, or an option or field text that is not a
-// number (what was drawn stays), std::range_error for a pixel coordinate beyond int32.
+// vt.MouseShift. With settings.BandCharacter the mode's band character (ModeBandCharacterText)
+// is written one line below the mode number. Leaves AtomScore and the fit in `vt` for frames,
+// energies and the plot file. Throws RenderError for no molecule, no mode, or an option or field
+// text that is not a number (what was drawn stays), std::range_error for a pixel coordinate beyond
+// int32.
 ModePictureResult DrawModePicture(DrawingSurface& surface, PictureTarget target,
                                   MoleculeModel& model, ViewTransform& vt, const TForm2State& form,
                                   const PlotSettings& settings, const PictureFlags& flags,

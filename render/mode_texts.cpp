@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "derived/band_character.h"
+
 namespace nmv {
 
 std::string FormatRight(double value, int width, int decimals) {
@@ -31,6 +33,19 @@ ModeTexts MakeModeTexts(const MoleculeModel& model, int mode, bool gaussian98) {
                               : static_cast<double>(model.RotStrength[mode]) * 1e8;
   return {FormatRight(mode, 4), FormatRight(static_cast<double>(model.Freq[mode]), 10, 2),
           "D = " + FormatRight(d, 10, 5) + " D^2", "R = " + FormatRight(r, 10, 5) + " 1E-8 D^2"};
+}
+
+std::string ModeBandCharacterText(const MoleculeModel& model, int mode) {
+  return BandCharacterText(BandCharacter(model, mode, kShownPercent));
+}
+
+std::string ModeBandTip(const MoleculeModel& model, int mode) {
+  if (mode < 1 || mode > model.ModeCount) return "";
+  std::string tip =
+      "Mode " + std::to_string(mode) + " (" + FormatDecimal(model.Freq[mode], 1) + " cm-1)";
+  const std::string character = ModeBandCharacterText(model, mode);
+  if (!character.empty()) tip += "\n" + character;
+  return tip;
 }
 
 std::string ModePictureCaption(const MoleculeModel& model, int mode) {

@@ -25,6 +25,15 @@ struct ModeTexts {
 };
 ModeTexts MakeModeTexts(const MoleculeModel& model, int mode, bool gaussian98);
 
+// The band character of `mode` as the mode picture shows it: its three largest internal-coordinate
+// contributions, "C1-O2 stretch 98 %, ..." (see derived/band_character.h); "" when the mode moves
+// no internal coordinate.
+std::string ModeBandCharacterText(const MoleculeModel& model, int mode);
+
+// The tooltip of a band or stick of `mode`: "Mode 7 (1234.6 cm-1)" and, on a second line, its
+// band character when it has one; "" for a mode the model does not have.
+std::string ModeBandTip(const MoleculeModel& model, int mode);
+
 // "Mode 7 (1234.6 cm-1); press <m> to see menu."
 std::string ModePictureCaption(const MoleculeModel& model, int mode);
 // "Mode 7 (1234.6 cm-1);  <esc> to quit "

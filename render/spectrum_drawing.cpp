@@ -27,7 +27,7 @@ int clampedPixel(double v) {
 }
 
 SpectrumDrawn nothing(std::string why) {
-  return {false, std::move(why)};
+  return {false, std::move(why), {}};
 }
 
 }  // namespace
@@ -113,6 +113,7 @@ SpectrumDrawn DrawSpectrum(DrawingSurface& window, const MoleculeModel& model,
 
   int y0 = 0;
   const bool zeroInside = insidePixel(by, h, y0);
+  SpectrumDrawn drawn{true, {}, {}};
   for (int i = 1; i <= rows; ++i) {
     int x = 0, y1 = 0;
     if (!zeroInside || !insidePixel(ax * f(i) + bx, w, x) || !insidePixel(ay * v(i) + by, h, y1))
@@ -131,6 +132,7 @@ SpectrumDrawn DrawSpectrum(DrawingSurface& window, const MoleculeModel& model,
     window.SetPenWidth(width);
     window.MoveTo(x, y0);
     window.LineTo(x, y1);
+    drawn.sticks.push_back({i, x});
   }
 
   window.SetPenColour(kBlue);
@@ -138,7 +140,7 @@ SpectrumDrawn DrawSpectrum(DrawingSurface& window, const MoleculeModel& model,
   const int zero = clampedPixel(by);
   window.MoveTo(clampedPixel(ax * xlo + bx), zero);
   window.LineTo(clampedPixel(ax * xhi + bx), zero);
-  return {true, {}};
+  return drawn;
 }
 
 }  // namespace nmv

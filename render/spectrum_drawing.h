@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/molecule_model.h"
 #include "render/drawing_surface.h"
@@ -11,9 +12,16 @@
 
 namespace nmv {
 
+// A stick as drawn: its row of SpectrumTable (the mode of that number) and its pixel column.
+struct DrawnStick {
+  int row = 0;
+  int x = 0;
+};
+
 struct SpectrumDrawn {
-  bool drawn = false;   // the sticks and the zero line were drawn
-  std::string message;  // why not, when nothing but the background was drawn
+  bool drawn = false;              // the sticks and the zero line were drawn
+  std::string message;             // why not, when nothing but the background was drawn
+  std::vector<DrawnStick> sticks;  // for the window's tooltips
 };
 
 // Draws rows 1..SpectrumRowCount of model.SpectrumTable over the whole window (its Width x

@@ -5,14 +5,17 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "render/mode_texts.h"
 #include "render/qpainter_surface.h"
 #include "ui/error_box.h"
 
@@ -36,6 +39,18 @@ class BandSpectrumPlot : public QWidget {
   void resizeEvent(QResizeEvent*) override { panel_.draw(); }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton) panel_.ClickAt(qRound(e->position().x()));
+  }
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+    auto* help = static_cast<QHelpEvent*>(e);
+    const std::string tip = panel_.ToolTipAt(help->pos().x());
+    if (tip.empty()) {
+      QToolTip::hideText();
+      e->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+    }
+    return true;
   }
 
  private:
@@ -189,9 +204,9 @@ void BandSpectrumPanel::Export(const std::string& path) {
   WriteBandSpectrum(path, view_, figure(), 1000, 600);
 }
 
-bool BandSpectrumPanel::ClickAt(int x) {
-  if (view_.grid.empty() || x < frame_.left || x > frame_.right) return false;
-  int best = -1, bestDistance = 9;
+int BandSpectrumPanel::ModeAt(int x) const {
+  if (view_.grid.empty() || x < frame_.left || x > frame_.right) return 0;
+  int best = 0, bestDistance = 9;
   for (const Stick& st : view_.strengths.sticks) {
     const int d = std::abs(frame_.PixelX(state_.scale * st.freq) - x);
     if (d < bestDistance) {
@@ -199,9 +214,18 @@ bool BandSpectrumPanel::ClickAt(int x) {
       best = st.mode;
     }
   }
-  if (best < 0) return false;
-  if (selectMode_) selectMode_(best);
+  return best;
+}
+
+bool BandSpectrumPanel::ClickAt(int x) {
+  const int mode = ModeAt(x);
+  if (mode < 1) return false;
+  if (selectMode_) selectMode_(mode);
   return true;
+}
+
+std::string BandSpectrumPanel::ToolTipAt(int x) const {
+  return ModeBandTip(model_, ModeAt(x));
 }
 
 }  // namespace nmv

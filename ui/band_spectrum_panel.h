@@ -38,6 +38,10 @@ class BandSpectrumPanel : public QWidget {
   // Selects the mode whose band lies under the pixel x of the plot (within 8 pixels); false when
   // none does.
   bool ClickAt(int x);
+  // The mode whose band lies under the pixel x of the plot (within 8 pixels), or 0.
+  int ModeAt(int x) const;
+  // The plot's tooltip at x: that mode with its band character (ModeBandTip), or "".
+  std::string ToolTipAt(int x) const;
 
   const BandSpectrumPanelState& State() const { return state_; }
   BandSpectrumPanelState& MutableState() { return state_; }

@@ -138,6 +138,8 @@ Toform::Toform(PlotSettings& settings, Tcform& picker, std::string configDir, QW
   top->addLayout(textRow);
   top->addWidget(addCheck("CheckBox4", "Normalize Displacements for Each Mode",
                           &PlotSettings::NormalizeDisplacements));
+  top->addWidget(
+      addCheck("CheckBox10", "Band Character Under the Picture", &PlotSettings::BandCharacter));
   auto* clipRow = new QHBoxLayout;
   clipRow->addWidget(new QLabel("Cut Off [%]", this));
   clipRow->addWidget(addEdit("Edit7", &PlotSettings::CutOffPercent));

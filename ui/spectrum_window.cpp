@@ -3,13 +3,16 @@
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
+#include <cstdlib>
 
+#include "render/mode_texts.h"
 #include "render/qpainter_surface.h"
-#include "render/spectrum_drawing.h"
 #include "ui/error_box.h"
 
 namespace nmv {
@@ -40,12 +43,14 @@ void Tspectrum::draw() {
   image.fill(Qt::black);
   image.setDevicePixelRatio(dpr);
   message_.clear();
+  sticks_.clear();
   try {
     ImageSurface surface(w, h, 0);
     const SpectrumDrawn result = DrawSpectrum(surface, model_, rowCount_, dialog_);
     image = surface.Snapshot();
     image.setDevicePixelRatio(dpr);
     message_ = result.message;
+    sticks_ = result.sticks;
   } catch (...) {
     picture_ = image;
     update();
@@ -70,6 +75,32 @@ void Tspectrum::ShowAndDraw() {
 void Tspectrum::Redraw() {
   if (!drawn_ || !isVisible()) return;
   Guarded(this, [this] { draw(); });
+}
+
+std::string Tspectrum::ToolTipAt(int x) const {
+  const int device = qRound(x * devicePixelRatioF());
+  int best = 0, bestDistance = qRound(9 * devicePixelRatioF());
+  for (const DrawnStick& st : sticks_) {
+    const int d = std::abs(st.x - device);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = st.row;
+    }
+  }
+  return ModeBandTip(model_, best);
+}
+
+bool Tspectrum::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  const std::string tip = ToolTipAt(help->pos().x());
+  if (tip.empty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+  }
+  return true;
 }
 
 void Tspectrum::paintEvent(QPaintEvent*) {

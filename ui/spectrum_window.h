@@ -5,10 +5,12 @@
 #include <QWidget>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "appcore/viewer_requests.h"
 #include "model/molecule_model.h"
 #include "render/spectrum_dialog_state.h"
+#include "render/spectrum_drawing.h"
 
 namespace nmv {
 
@@ -31,8 +33,12 @@ class Tspectrum : public QWidget {
   const QImage& Picture() const { return picture_; }
   // Why no sticks are shown, or "".
   const std::string& Message() const { return message_; }
+  // The tooltip at the window's x (logical pixels): the mode of the stick drawn there (within 8
+  // pixels) with its band character (ModeBandTip), or "" when no stick is near.
+  std::string ToolTipAt(int x) const;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -49,7 +55,8 @@ class Tspectrum : public QWidget {
   ViewerRequests& services_;
   QImage picture_;
   std::string message_;
-  bool drawn_ = false;  // told to draw at least once
+  std::vector<DrawnStick> sticks_;  // of the picture on show, in device pixels
+  bool drawn_ = false;              // told to draw at least once
 };
 
 }  // namespace nmv

@@ -57,6 +57,40 @@ TEST(InfoCommand, JsonHoldsTheWholeModel) {
   EXPECT_TRUE(j["hessian"].get<bool>());  // a full analysis: the reader rebuilds its Hessian
 }
 
+TEST(InfoCommand, BandCharacterOfEveryModeInTextAndJson) {
+  test::TempDir dir;
+  std::string out;
+  ASSERT_EQ(runInfo(dir, "'" + kExample + "'", &out), 0) << out;
+  EXPECT_NE(out.find("  band character\n"), std::string::npos) << out;
+  // Mode 9 (2996 cm-1) of CHFClBr is its C-H stretch.
+  const std::size_t row = out.find("     9        2995.90");
+  ASSERT_NE(row, std::string::npos) << out;
+  const std::string line = out.substr(row, out.find('\n', row) - row);
+  EXPECT_NE(line.find("C1-H"), std::string::npos) << line;
+  EXPECT_NE(line.find(" stretch "), std::string::npos) << line;
+
+  ASSERT_EQ(runInfo(dir, "--json --format kvat '" + kExample + "'", &out), 0) << out;
+  const auto j = nlohmann::json::parse(out);
+  for (const auto& mode : j["modes"]) {
+    const auto& list = mode["band_character"];
+    ASSERT_FALSE(list.empty());
+    double sum = 0;
+    for (const auto& b : list) {
+      sum += b["percent"].get<double>();
+      EXPECT_GE(b["percent"].get<double>(), 0.5);  // smaller shares are left out
+      EXPECT_FALSE(b["atoms"].empty());
+      EXPECT_TRUE(b["atoms"][0].is_array());
+    }
+    EXPECT_LE(sum, 100 + 1e-6);
+    EXPECT_GT(sum, 90);
+  }
+  const auto& top = j["modes"][8]["band_character"][0];
+  EXPECT_EQ(top["kind"], "stretch");
+  EXPECT_EQ(top["atoms"][0][0], 1);
+  EXPECT_GT(top["percent"].get<double>(), 50);
+  EXPECT_NE(line.find(top["label"].get<std::string>()), std::string::npos) << line;
+}
+
 TEST(InfoCommand, ExitStatusSaysWhatWentWrong) {
   test::TempDir dir;
   test::WriteFile(dir.file("empty.inp"), "");

@@ -107,6 +107,26 @@ TEST(RenderCommand, SettingsFileChoosesTheUserDefinedPicture) {
   EXPECT_EQ(bmpBottomLeft(test::ReadFile(dir.file("user.bmp"))), 0xFFFFFFu);
 }
 
+TEST(RenderCommand, BandCharacterFlagWritesItUnderThePicture) {
+  test::TempDir dir;
+  test::WriteFile(dir.file("empty.scr"), "");  // the standard picture, switch off
+  std::string out;
+  ASSERT_EQ(
+      run(dir,
+          "render '" + kExample + "' --mode 9 --settings empty.scr --band-character -o with.svg",
+          &out),
+      0)
+      << out;
+  ASSERT_EQ(
+      run(dir, "render '" + kExample + "' --mode 9 --settings empty.scr -o without.svg", &out), 0)
+      << out;
+  // Mode 9 (2996 cm-1) of CHFClBr is its C-H stretch.
+  const std::string with = test::ReadFile(dir.file("with.svg"));
+  EXPECT_NE(with.find(" stretch "), std::string::npos);
+  EXPECT_NE(with.find(" %"), std::string::npos);
+  EXPECT_EQ(test::ReadFile(dir.file("without.svg")).find(" stretch "), std::string::npos);
+}
+
 TEST(RenderCommand, TurnsAndModeChoiceChangeThePicture) {
   test::TempDir dir;
   std::string out;

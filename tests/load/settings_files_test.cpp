@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/errors.h"
 #include "readers/format_table.h"
 #include "tests/test_support.h"
@@ -21,12 +23,9 @@ TEST(ParFile, EveryFormatRoundTripsWithItsCodeAndRestoresTheFolder) {
       {InputFormatId::Gaussian09, "11"}, {InputFormatId::CastepPhonon, "12"},
       {InputFormatId::Cp2kPhonon, "13"}, {InputFormatId::Mopac2016, "14"},
       {InputFormatId::Orca, "15"},       {InputFormatId::Molden, "16"},
-      {InputFormatId::QChem, "19"},
-      {InputFormatId::Fchk, "17"},
-      {InputFormatId::NWChem, "20"},
-      {InputFormatId::Vasp, "21"},
-      {InputFormatId::Phonopy, "22"},
-      {InputFormatId::Turbomole, "18"},
+      {InputFormatId::QChem, "19"},      {InputFormatId::Fchk, "17"},
+      {InputFormatId::NWChem, "20"},     {InputFormatId::Vasp, "21"},
+      {InputFormatId::Phonopy, "22"},    {InputFormatId::Turbomole, "18"},
   };
   ASSERT_EQ(std::size(codes), kFormats.size());
   for (const auto& [id, code] : codes) EXPECT_EQ(std::to_string(FormatOf(id).parCode), code);
@@ -85,7 +84,7 @@ TEST(ParFile, NameWithoutFolderMissingFileAndBadCode) {
   EXPECT_EQ(fresh.CheckedFormat, InputFormatId::Kvat);
 }
 
-TEST(ScrFile, WritesTwentyEightLinesAndReadsThemBack) {
+TEST(ScrFile, WritesTheClassicLinesAndTheBandCharacterAndReadsThemBack) {
   test::TempDir dir;
   PlotSettings s;
   s.UserDefinedPlotting = true;
@@ -99,7 +98,7 @@ TEST(ScrFile, WritesTwentyEightLinesAndReadsThemBack) {
       text,
       "1\r\n1\r\n1\r\n0\r\n0\r\n255\r\n0\r\n0\r\n65535\r\n16711935\r\n0\r\n-16777201\r\n"
       "-16777201\r\n1\r\n2\r\n2\r\n2\r\n2.5\r\n1\r\n10\r\n2\r\n-9999\r\n9999\r\n1\r\n1\r\n3\r\n"
-      "0\r\n4\r\n");
+      "0\r\n4\r\n0\r\n");
   PlotSettings r;
   ReadScrFile(dir.path(), r);
   EXPECT_TRUE(r.UserDefinedPlotting);
@@ -114,7 +113,7 @@ TEST(ScrFile, WritesTwentyEightLinesAndReadsThemBack) {
 
   PlotSettings none;  // no arrow style chosen: "0" on line 26, the groups stay on 27 and 28
   const std::string t = ScrFileText(none);
-  EXPECT_EQ(t.substr(t.size() - 9), "0\r\n0\r\n0\r\n");
+  EXPECT_EQ(t.substr(t.size() - 12), "0\r\n0\r\n0\r\n0\r\n");
 }
 
 TEST(ScrFile, QuirksOfShortEmptyAndGarbageFiles) {
@@ -152,6 +151,31 @@ TEST(ScrFile, QuirksOfShortEmptyAndGarbageFiles) {
   EXPECT_EQ(g.ElectricScale, "1.00");
   EXPECT_EQ(g.MagneticScale, "10.00");
   EXPECT_EQ(g.MagneticArrowStyle, 0);
+}
+
+TEST(ScrFile, BandCharacterIsLine29AndClassicFilesReadItOff) {
+  test::TempDir dir;
+  PlotSettings on;
+  on.BandCharacter = true;
+  ASSERT_FALSE(WriteScrFile(dir.path(), on));
+  const std::string text = test::ReadFile(dir.file("vimo.scr"));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 29);
+  EXPECT_EQ(text.substr(text.size() - 3), "1\r\n");
+  PlotSettings r;
+  ReadScrFile(dir.path(), r);
+  EXPECT_TRUE(r.BandCharacter);
+
+  // A file of the classic 28 lines: every classic option as written, the switch off.
+  const std::string all = ScrFileText(PlotSettings{});
+  const std::string classic = all.substr(0, all.size() - 3);
+  ASSERT_EQ(std::count(classic.begin(), classic.end(), '\n'), 28);
+  test::WriteFile(dir.file("vimo.scr"), classic);
+  PlotSettings c;
+  c.BandCharacter = true;
+  ReadScrFile(dir.path(), c);
+  EXPECT_FALSE(c.BandCharacter);
+  EXPECT_EQ(c.BondWidth, "1");
+  EXPECT_EQ(c.MagneticArrowStyle, 0);
 }
 
 TEST(SettingsFiles, AFailedWriteLeavesTheOldFile) {

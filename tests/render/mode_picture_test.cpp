@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "render/mode_texts.h"
 #include "render/qpainter_surface.h"
 #include "render/recording_surface.h"
 #include "render/render_error.h"
@@ -483,6 +484,39 @@ TEST(UserDefinedPicture, BadOptionTextStopsThePictureWithItsName) {
     }
     EXPECT_EQ(p.surface.Trace().front(), "rect 0,0-800,600 pen=FFFFFF/1 brush=FFFFFF");
   }
+}
+
+TEST(ModePicture, BandCharacterSwitchWritesItBelowTheModeNumber) {
+  const std::string character = ModeBandCharacterText(test::Triatomic(), 1);
+  ASSERT_NE(character.find(" %"), std::string::npos) << character;
+  struct Case {
+    bool userDefined;
+    const char* lead;
+    const char* style;
+  };
+  for (const Case& c : {Case{false, "", "font=FFFFFF/8 brush=clear"},
+                        Case{true, "  ", "font=000000/8 brush=FFFFFF"}}) {
+    SCOPED_TRACE(c.userDefined);
+    Picture off, on;
+    if (c.userDefined) off.settings = on.settings = UserSettings();
+    on.settings.BandCharacter = true;
+    off.Draw();
+    on.Draw();
+    Trace expected = off.surface.Trace();
+    expected.push_back("text 100," + std::to_string(525 + on.surface.TextHeight()) + " '" + c.lead +
+                       character + "' " + c.style);
+    EXPECT_EQ(on.surface.Trace(), expected);
+  }
+  // Nothing moves inside the molecule (a shift of the whole): no line at all.
+  Picture still, stillOff;
+  still.settings.BandCharacter = true;
+  for (int i = 1; i <= 3; ++i) {
+    test::SetDisp(still.model, i, 1, 0.1f, 0, 0);
+    test::SetDisp(stillOff.model, i, 1, 0.1f, 0, 0);
+  }
+  still.Draw();
+  stillOff.Draw();
+  EXPECT_EQ(still.surface.Trace(), stillOff.surface.Trace());
 }
 
 // ---- Spectrum step and intensity circles ----

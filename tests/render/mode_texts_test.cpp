@@ -60,5 +60,14 @@ TEST(ModeTexts, NumbersAndCaptions) {
   EXPECT_EQ(MakeModeTexts(m, 1, true).rotatory, "R =    unknown 1E-8 D^2");
 }
 
+TEST(ModeBandTip, NamesTheModeAndItsThreeLargestCoordinates) {
+  const MoleculeModel m = test::Triatomic();
+  // Mode 2: H2 moves along x (a bond stretch and a bend), H3 out of the plane (second order).
+  EXPECT_EQ(ModeBandCharacterText(m, 2), "O1-H2 stretch 89 %, H2-O1-H3 bend 11 %");
+  EXPECT_EQ(ModeBandTip(m, 2), "Mode 2 (3657.5 cm-1)\nO1-H2 stretch 89 %, H2-O1-H3 bend 11 %");
+  EXPECT_EQ(ModeBandTip(m, 0), "");
+  EXPECT_EQ(ModeBandTip(m, 3), "");
+}
+
 }  // namespace
 }  // namespace nmv

@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <cmath>
+#include <map>
 
 #include "model/errors.h"
 #include "tests/test_support.h"
@@ -73,6 +74,29 @@ TEST(BandSpectrumPanel, ControlsChooseTheSpectrumAndClicksSelectModes) {
   f.selected.clear();
   EXPECT_FALSE(p.ClickAt(-5));
   EXPECT_TRUE(f.selected.empty());
+}
+
+TEST(BandSpectrumPanel, TooltipsNameTheModeUnderTheMouseAndItsBandCharacter) {
+  PanelFixture f;
+  // Two bonded atoms: mode 3 stretches the bond, the others do not move.
+  f.model.AtomSymbol[1] = " C";
+  f.model.AtomSymbol[2] = " O";
+  f.model.Coords[2][3] = 1.13f;
+  f.model.Neighbours[1][++f.model.NeighbourCount[1]] = 2;
+  f.model.Neighbours[2][++f.model.NeighbourCount[2]] = 1;
+  f.model.CartDisp[3][3] = -0.4f;
+  f.model.CartDisp[6][3] = 0.3f;
+  BandSpectrumPanel& p = f.panel;
+  std::map<std::string, int> seen;
+  for (int x = 0; x < p.PlotArea()->width(); ++x) {
+    const std::string tip = p.ToolTipAt(x);
+    ++seen[tip];
+    EXPECT_EQ(tip.empty(), p.ModeAt(x) == 0) << x;
+  }
+  EXPECT_GT(seen["Mode 3 (1600.0 cm-1)\nC1-O2 stretch 100 %"], 0);
+  EXPECT_GT(seen["Mode 2 (1250.0 cm-1)"], 0);
+  EXPECT_GT(seen[""], 0);
+  EXPECT_EQ(p.ToolTipAt(-5), "");
 }
 
 TEST(BandSpectrumPanel, FitsTheScaleToAMeasurementAndExportsEveryFormat) {

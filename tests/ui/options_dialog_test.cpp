@@ -85,6 +85,9 @@ TEST_F(OptionsDialog, CloseStoresTheOptionsAndTheNextStartReadsThem) {
     child<QRadioButton>(form, "RadioGroup2Item4")->setChecked(true);  // "Disk"
     EXPECT_EQ(s.MagneticArrowStyle, 4);
     child<QCheckBox>(form, "CheckBox1")->setChecked(true);
+    EXPECT_FALSE(child<QCheckBox>(form, "CheckBox10")->isChecked());
+    child<QCheckBox>(form, "CheckBox10")->setChecked(true);  // band character, stored
+    EXPECT_TRUE(s.BandCharacter);
     child<QCheckBox>(form, "CheckBox5")->setChecked(true);  // not stored
     child<QLineEdit>(form, "Edit13")->setText("77");        // not stored
     EXPECT_TRUE(s.UserDefinedPlotting && s.TransparentText);
@@ -101,6 +104,7 @@ TEST_F(OptionsDialog, CloseStoresTheOptionsAndTheNextStartReadsThem) {
   EXPECT_EQ(s.ArrowStyle, 4);
   EXPECT_EQ(s.MagneticArrowStyle, 4);
   EXPECT_TRUE(s.UserDefinedPlotting);
+  EXPECT_TRUE(s.BandCharacter);
   EXPECT_FALSE(s.TransparentText);
   EXPECT_EQ(s.Temperature, "300");
   // The controls show what was read, before the dialog is first opened.
@@ -108,6 +112,7 @@ TEST_F(OptionsDialog, CloseStoresTheOptionsAndTheNextStartReadsThem) {
   EXPECT_TRUE(child<QRadioButton>(form, "RadioButton4")->isChecked());
   EXPECT_TRUE(child<QRadioButton>(form, "RadioGroup2Item4")->isChecked());
   EXPECT_TRUE(child<QCheckBox>(form, "CheckBox1")->isChecked());
+  EXPECT_TRUE(child<QCheckBox>(form, "CheckBox10")->isChecked());
   EXPECT_EQ(form.Panel(2)->Colour(), 0x0000FF);
   EXPECT_TRUE(messages.empty());
 }

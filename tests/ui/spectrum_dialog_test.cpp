@@ -168,6 +168,35 @@ TEST_F(SpectrumDialog, LimitBoxesEnableTheirFieldsAndABadLimitIsReported) {
   EXPECT_TRUE(stickAt(window, 15));
 }
 
+TEST_F(SpectrumDialog, StickTooltipsNameTheModeAndItsBandCharacter) {
+  // A diatomic C-O stretching (mode 2); modes 1 and 3 do not move.
+  model.AtomCount = 2;
+  model.ModeCount = 3;
+  model.AtomSymbol[1] = " C";
+  model.AtomSymbol[2] = " O";
+  model.Coords[2][3] = 1.13f;
+  model.Neighbours[1][++model.NeighbourCount[1]] = 2;
+  model.Neighbours[2][++model.NeighbourCount[2]] = 1;
+  model.CartDisp[3][2] = -0.4f;
+  model.CartDisp[6][2] = 0.3f;
+  for (int k = 1; k <= 3; ++k) model.Freq[k] = 1000.0f * k;
+  test::WriteFile(tmp.file("a.tab"), table({{1000, 0.5, 1}, {2000, 2, -1}, {3000, 1, 3}}));
+  spec.Edit1 = tmp.file("a.tab");
+  spec.CheckedRadioButton = 2;  // the rotatory strengths: the zero line lies inside
+  Tspecform dialog(spec, form, services);
+  Tspectrum window(model, rowCount, spec, services);
+  dialog.Button2Click();
+  ASSERT_EQ(rowCount, 3);
+  window.resize(400, 100);
+  window.ShowAndDraw();
+  ASSERT_TRUE(window.Message().empty()) << window.Message();
+  ASSERT_TRUE(stickAt(window, 200));
+  EXPECT_EQ(window.ToolTipAt(200), "Mode 2 (2000.0 cm-1)\nC1-O2 stretch 100 %");
+  EXPECT_EQ(window.ToolTipAt(205), window.ToolTipAt(200));  // within 8 pixels
+  EXPECT_EQ(window.ToolTipAt(20), "Mode 1 (1000.0 cm-1)");  // no internal motion
+  EXPECT_EQ(window.ToolTipAt(110), "");                     // between sticks
+}
+
 TEST_F(SpectrumDialog, BrowsePutsTheChosenTableInTheFieldAndKeysGoToThePlotWindow) {
   Tspecform dialog(spec, form, services);
   QString filter, dir;
