@@ -313,6 +313,50 @@ void VideoWriter::Finish() {
   WriteBytesReplacing(s.settings.path, s.memory.bytes);
 }
 
+namespace {
+
+// Decodes packets until the first picture comes out and keeps it as a plain image.
+struct FirstFrameDecoder {
+  AVCodecContext* codec = nullptr;
+  AVFrame* frame = nullptr;
+  Image image;
+
+  FirstFrameDecoder(const AVCodecParameters* p, const std::string& path) {
+    const AVCodec* decoder = avcodec_find_decoder(p->codec_id);
+    codec = decoder ? avcodec_alloc_context3(decoder) : nullptr;
+    frame = av_frame_alloc();
+    if (!codec || !frame || avcodec_parameters_to_context(codec, p) < 0 ||
+        avcodec_open2(codec, decoder, nullptr) < 0)
+      throw std::runtime_error("Cannot decode the movie " + path);
+  }
+  ~FirstFrameDecoder() {
+    av_frame_free(&frame);
+    avcodec_free_context(&codec);
+  }
+
+  // A packet of the stream, or nullptr at its end.
+  void Feed(const AVPacket* packet) {
+    if (image.width > 0) return;
+    if (avcodec_send_packet(codec, packet) < 0) return;
+    if (avcodec_receive_frame(codec, frame) < 0) return;
+    image = Image(frame->width, frame->height);
+    SwsContext* scale = sws_getContext(
+        frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
+        frame->height, AV_PIX_FMT_RGB0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scale) return;
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(scale, bt709, 0, bt709, 1, 0, 1 << 16, 1 << 16);
+    uint8_t* planes[1] = {reinterpret_cast<uint8_t*>(image.pixels.data())};
+    const int strides[1] = {image.width * 4};
+    sws_scale(scale, frame->data, frame->linesize, 0, frame->height, planes, strides);
+    sws_freeContext(scale);
+    // The fourth byte of RGB0 is filled by swscale; the plain image keeps it 0.
+    for (uint32_t& pixel : image.pixels) pixel &= 0x00FFFFFF;
+  }
+};
+
+}  // namespace
+
 VideoFileFacts ReadVideoFileFacts(const std::string& path) {
   quietLog();
   AVFormatContext* format = nullptr;
@@ -336,12 +380,18 @@ VideoFileFacts ReadVideoFileFacts(const std::string& path) {
   facts.fps = av_q2d(format->streams[index]->avg_frame_rate);
   if (format->duration != AV_NOPTS_VALUE)
     facts.seconds = static_cast<double>(format->duration) / AV_TIME_BASE;
+  FirstFrameDecoder first(p, path);
   AVPacket* packet = av_packet_alloc();
   while (av_read_frame(format, packet) >= 0) {
-    if (packet->stream_index == index) ++facts.frames;
+    if (packet->stream_index == index) {
+      ++facts.frames;
+      first.Feed(packet);
+    }
     av_packet_unref(packet);
   }
   av_packet_free(&packet);
+  first.Feed(nullptr);
+  facts.firstFrame = std::move(first.image);
   return facts;
 }
 

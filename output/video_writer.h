@@ -60,8 +60,9 @@ class VideoWriter {
 };
 
 // What a movie file holds, as FFmpeg reads it back: the first video stream's codec ("h264",
-// "vp9"), pixel format ("yuv420p"), size, frame count (packets read), frame rate and the
-// file's duration in seconds. Throws std::runtime_error when FFmpeg cannot read the file.
+// "vp9"), pixel format ("yuv420p"), size, frame count (packets read), frame rate, the file's
+// duration in seconds, and its first frame decoded to 0x00BBGGRR pixels (read with the BT.709
+// matrix the writer uses). Throws std::runtime_error when FFmpeg cannot read the file.
 struct VideoFileFacts {
   std::string codec;
   std::string pixelFormat;
@@ -69,6 +70,7 @@ struct VideoFileFacts {
   int frames = 0;
   double fps = 0;
   double seconds = 0;
+  Image firstFrame;
 };
 VideoFileFacts ReadVideoFileFacts(const std::string& path);
 

@@ -99,6 +99,7 @@ TEST_F(VibrationVideoFile, WritesEveryFrameOfEveryCycleAndTellsProgress) {
     request.path = dir.file(name);
     std::vector<int> done;
     std::vector<uint32_t> pixelSums;
+    Image first;
     const bool written =
         WriteVibrationVideo(request, model, vt, options, Progress{[&](int d, int total) {
                               EXPECT_EQ(total, 18);
@@ -109,6 +110,7 @@ TEST_F(VibrationVideoFile, WritesEveryFrameOfEveryCycleAndTellsProgress) {
                               uint32_t sum = 0;
                               for (uint32_t p : frame.pixels) sum += p & 0xFF;
                               pixelSums.push_back(sum);
+                              if (first.width == 0) first = frame;
                             });
     EXPECT_TRUE(written);
     std::vector<int> expected(18);
@@ -126,6 +128,22 @@ TEST_F(VibrationVideoFile, WritesEveryFrameOfEveryCycleAndTellsProgress) {
     EXPECT_EQ(facts.height, 120);
     EXPECT_EQ(facts.pixelFormat, "yuv420p");
     EXPECT_NEAR(facts.seconds, 1.8, 0.11);
+    // The first frame as drawn: the white bonds stay bright, the black stays dark.
+    ASSERT_EQ(facts.firstFrame.pixels.size(), first.pixels.size());
+    double bright = 0, dark = 0;
+    int bonds = 0;
+    for (std::size_t i = 0; i < first.pixels.size(); ++i) {
+      const int drawn = first.pixels[i] & 0xFF, read = facts.firstFrame.pixels[i] & 0xFF;
+      if (drawn > 128) {
+        bright += read;
+        ++bonds;
+      } else {
+        dark += read;
+      }
+    }
+    ASSERT_GT(bonds, 40);
+    EXPECT_GT(bright / bonds, 150);
+    EXPECT_LT(dark / (first.pixels.size() - bonds), 10);
   }
   EXPECT_EQ(ReadVideoFileFacts(dir.file("v.mp4")).codec, "h264");
   EXPECT_EQ(ReadVideoFileFacts(dir.file("v.webm")).codec, "vp9");

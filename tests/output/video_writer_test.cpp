@@ -92,6 +92,20 @@ TEST(VideoWriter, WritesH264AndVp9ThatFfmpegReadsBack) {
     EXPECT_EQ(facts.frames, 15);
     EXPECT_NEAR(facts.fps, 10, 0.01);
     EXPECT_NEAR(facts.seconds, 1.5, 0.11);
+    // Full colour: frame 0's red bar at x 0..3 on black comes back red.
+    ASSERT_EQ(facts.firstFrame.width, 96);
+    ASSERT_EQ(facts.firstFrame.height, 64);
+    for (int x : {1, 2, 50}) {
+      const uint32_t p = facts.firstFrame.at(x, 32);
+      const int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+      if (x < 4) {
+        EXPECT_GT(r, 200) << x;
+      } else {
+        EXPECT_LT(r, 30) << x;
+      }
+      EXPECT_LT(g, 40) << x;
+      EXPECT_LT(b, 40) << x;
+    }
   }
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"bar.mp4", "bar.webm"}));
 }
