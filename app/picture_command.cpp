@@ -106,7 +106,7 @@ void addPictureOptions(CLI::App& cmd, PictureOptions& o, bool animate) {
 }
 
 // Checks and converts the typed values; the message for bad usage, "" when all is well.
-std::string check(PictureOptions& o) {
+std::string check(PictureOptions& o, bool animate) {
   PictureRequest& r = o.r;
   auto numbers = [](const std::string& v, std::size_t n, std::string* dst) {
     const auto parts = splitCommas(v);
@@ -177,6 +177,7 @@ std::string check(PictureOptions& o) {
   if (r.load.file.empty()) return "no input file";
   if (r.out.empty()) return "no output file (-o OUT)";
   // What only one kind of animation takes is refused for the other rather than ignored.
+  if (!animate) return "";
   if (VideoFormatOf(r.out)) {
     if (!o.delay.empty()) return "--delay is for GIF; a movie takes --fps";
     if (r.width % 2 != 0 || r.height % 2 != 0)
@@ -334,7 +335,8 @@ BatchCommand addCommand(CLI::App& nmv, bool animate) {
                         "the picture). Exit\nstatus 1 for an error, 2 for bad usage.\n");
   addPictureOptions(*cmd, *o, animate);
   return {cmd, [o, cmd, animate]() -> int {
-            if (const std::string bad = check(*o); !bad.empty()) return UsageError(*cmd, bad);
+            if (const std::string bad = check(*o, animate); !bad.empty())
+              return UsageError(*cmd, bad);
             return run(o->r, animate);
           }};
 }

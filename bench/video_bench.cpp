@@ -59,8 +59,14 @@ void BM_VibrationVideo(benchmark::State& state, const char* extension) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(r.path));
   std::filesystem::remove(r.path);
 }
-BENCHMARK_CAPTURE(BM_VibrationVideo, mp4, ".mp4")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_VibrationVideo, webm, ".webm")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_VibrationVideo, mp4, ".mp4")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_VibrationVideo, webm, ".webm")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The writer alone: the 25 frames of a period drawn once, then 100 frames converted and encoded.
 void BM_VideoWriter(benchmark::State& state) {
@@ -83,7 +89,7 @@ void BM_VideoWriter(benchmark::State& state) {
   }
   std::filesystem::remove(r.path);
 }
-BENCHMARK(BM_VideoWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VideoWriter)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Drawing alone: 100 frames drawn and copied out as plain images.
 void BM_VideoFramesDrawn(benchmark::State& state) {
@@ -102,7 +108,10 @@ void BM_VideoFramesDrawn(benchmark::State& state) {
     benchmark::DoNotOptimize(frame.pixels.data());
   }
 }
-BENCHMARK(BM_VideoFramesDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VideoFramesDrawn)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 

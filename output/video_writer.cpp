@@ -105,9 +105,10 @@ int64_t seekInMemory(void* opaque, int64_t offset, int whence) {
   return to;
 }
 
-// The encoder and its options. H.264: x264's "faster" preset keeps a 720p frame of line art to a
-// few milliseconds; CRF 20 keeps thin bonds sharp. VP9: libvpx at speed 5 with row threads, in
-// constant-quality mode (bitrate 0).
+// The encoders and their options, chosen for speed: a movie of line art on a plain background is
+// small whatever the effort (about 50 kB a second at 720p), so the fastest settings cost little
+// in size. H.264: x264's "ultrafast" preset at CRF 18, which keeps thin bonds sharp. VP9: libvpx
+// in real-time mode at speed 8 with row threads, constant quality (bitrate 0, CRF 32).
 struct EncoderChoice {
   const char* muxer;
   const char* encoder;
@@ -121,13 +122,13 @@ EncoderChoice encoderFor(VideoFormat format) {
 
 void setEncoderOptions(VideoFormat format, AVCodecContext* c) {
   if (format == VideoFormat::Mp4) {
-    av_opt_set(c->priv_data, "preset", "faster", 0);
-    av_opt_set(c->priv_data, "crf", "20", 0);
+    av_opt_set(c->priv_data, "preset", "ultrafast", 0);
+    av_opt_set(c->priv_data, "crf", "18", 0);
   } else {
     c->bit_rate = 0;
     av_opt_set(c->priv_data, "crf", "32", 0);
-    av_opt_set(c->priv_data, "deadline", "good", 0);
-    av_opt_set_int(c->priv_data, "cpu-used", 5, 0);
+    av_opt_set(c->priv_data, "deadline", "realtime", 0);
+    av_opt_set_int(c->priv_data, "cpu-used", 8, 0);
     av_opt_set_int(c->priv_data, "row-mt", 1, 0);
   }
 }
