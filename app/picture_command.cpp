@@ -1,6 +1,8 @@
 // The batch picture commands: the viewer's load, Plot and refresh steps without a window.
 #include "app/picture_command.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
@@ -10,7 +12,9 @@
 #include <optional>
 
 #include "app/batch_load.h"
+#include "appcore/progress.h"
 #include "appcore/refresh_picture.h"
+#include "appcore/vibration_video.h"
 #include "appcore/viewer_state.h"
 #include "load/settings_files.h"
 #include "model/number_text.h"
@@ -23,6 +27,7 @@
 #include "output/plot_file.h"
 #include "output/png_file.h"
 #include "render/figure_typography.h"
+#include "output/video_writer.h"
 #include "render/image.h"
 #include "render/picture_fit.h"
 #include "render/qpainter_surface.h"
@@ -48,6 +53,7 @@ struct PictureRequest {
   std::optional<std::string> settings;
   int delay = 20;
   double dpi = 300;  // of a PNG
+  int fps = 25, cycles = 4;  // movies only
 };
 
 std::vector<std::string> splitCommas(const std::string& s) {
@@ -67,13 +73,14 @@ struct PictureOptions {
   PictureRequest r;
   std::string format, mode, closest, size, zoom, displacement, rot, shift, align, delay, settings;
   std::string dpi;
+  std::string fps, cycles;
   bool noNumbers = false, noSymbols = false, noDipoles = false;
 };
 
 void addPictureOptions(CLI::App& cmd, PictureOptions& o, bool animate) {
   cmd.add_option("FILE", o.r.load.file, "the calculation to load")->type_name("");
   cmd.add_option("-o", o.r.out,
-                 animate ? "the animated GIF to write"
+                 animate ? "the animation to write: .gif, or a movie .mp4 (H.264) or .webm (VP9)"
                          : "the picture to write: .png, .bmp, .jpg, .gif, .plt (HP-GL/2), "
                            ".svg or .pdf")
       ->type_name("OUT");
@@ -95,9 +102,12 @@ void addPictureOptions(CLI::App& cmd, PictureOptions& o, bool animate) {
   cmd.add_option("--settings", o.settings,
                  "plot options file (default: the viewer's saved vimo.scr)")
       ->type_name("VIMO_SCR");
-  if (animate)
-    cmd.add_option("--delay", o.delay, "frame delay in 1/100 s (default 20)")->type_name("N");
-  else {
+  if (animate) {
+    cmd.add_option("--delay", o.delay, "GIF frame delay in 1/100 s (default 20)")->type_name("N");
+    cmd.add_option("--fps", o.fps, "movie frames per second, 1..120 (default 25)")->type_name("N");
+    cmd.add_option("--cycles", o.cycles, "movie vibration periods, 1..1000 (default 4)")
+        ->type_name("N");
+  } else {
     cmd.add_option("--dpi", o.dpi,
                    "PNG resolution in dots per inch (default 300): the --size picture drawn "
                    "with WxH * DPI / 96 pixels")
@@ -182,12 +192,35 @@ std::string check(PictureOptions& o, bool animate) {
       return "--dpi needs the PNG's resolution in dots per inch (30..2400), not \"" + o.dpi + "\"";
     r.dpi = *dpi;
   }
+  if (!o.fps.empty()) {
+    auto f = ParseIntTrimmed(o.fps);
+    if (!f || *f < 1 || *f > kMaxVideoFps)
+      return "--fps needs whole frames per second from 1 to " + std::to_string(kMaxVideoFps) +
+             ", not \"" + o.fps + "\"";
+    r.fps = *f;
+  }
+  if (!o.cycles.empty()) {
+    auto c = ParseIntTrimmed(o.cycles);
+    if (!c || *c < 1 || *c > kMaxVideoCycles)
+      return "--cycles needs a whole number of periods from 1 to " +
+             std::to_string(kMaxVideoCycles) + ", not \"" + o.cycles + "\"";
+    r.cycles = *c;
+  }
   r.numbers = !o.noNumbers;
   r.symbols = !o.noSymbols;
   r.dipoles = !o.noDipoles;
   if (!o.settings.empty()) r.settings = o.settings;
   if (r.load.file.empty()) return "no input file";
   if (r.out.empty()) return "no output file (-o OUT)";
+  // What only one kind of animation takes is refused for the other rather than ignored.
+  if (!animate) return "";
+  if (VideoFormatOf(r.out)) {
+    if (!o.delay.empty()) return "--delay is for GIF; a movie takes --fps";
+    if (r.width % 2 != 0 || r.height % 2 != 0)
+      return "a movie needs an even width and height (4:2:0 colour), not --size " + o.size;
+  } else if (!o.fps.empty() || !o.cycles.empty()) {
+    return "--fps and --cycles are for movies (.mp4, .webm); a GIF takes --delay";
+  }
   return "";
 }
 
@@ -252,12 +285,12 @@ Image drawPicture(ViewerState& s, int width, int height) {
 int run(const PictureRequest& r, bool animate) {
   const std::string ext = extensionOf(r.out);
   const bool knownExt = animate
-                            ? ext == ".gif"
+                            ? ext == ".gif" || VideoFormatOf(r.out)
                             : (ext == ".png" || ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" ||
                                ext == ".gif" || ext == ".plt" || ext == ".svg" || ext == ".pdf");
   if (!knownExt) {
     std::cerr << "nmv: cannot tell the picture format of " << r.out
-              << (animate ? "; animations are written as .gif\n"
+              << (animate ? "; animations are written as .gif, .mp4 or .webm\n"
                           : "; use .png, .bmp, .jpg, .gif, .plt, .svg or .pdf\n");
     return 2;
   }
@@ -268,7 +301,18 @@ int run(const PictureRequest& r, bool animate) {
     EnsureGuiApplication();
     prepare(r, loaded, s);
     const Image picture = drawPicture(s, r.width, r.height);
-    if (animate) {
+    if (animate && VideoFormatOf(r.out)) {
+      VideoRequest req;
+      req.path = r.out;
+      req.width = r.width;
+      req.height = r.height;
+      req.fps = r.fps;
+      req.cycles = r.cycles;
+      req.displacementScale = s.flags.DisplacementScale;
+      // The line is for a person watching; a log or a pipe gets only the messages.
+      ProgressLine line(std::cerr, ::isatty(STDERR_FILENO) == 1, "nmv: writing " + r.out);
+      WriteVibrationVideo(req, s.model, s.vt, ReadFrameOptions(s.settings), line.progress());
+    } else if (animate) {
       AnimationRequest req;
       req.path = r.out;
       req.width = r.width;
@@ -315,10 +359,14 @@ int run(const PictureRequest& r, bool animate) {
 
 BatchCommand addCommand(CLI::App& nmv, bool animate) {
   auto o = std::make_shared<PictureOptions>();
-  CLI::App* cmd = animate ? nmv.add_subcommand("animate", "write one mode's vibration as a GIF")
-                          : nmv.add_subcommand("render", "draw one mode into a picture file");
-  cmd->footer(animate ? "\nWrites the vibration of one mode as a 16-frame looping GIF, drawn as "
-                        "the viewer\nwould. Exit status 1 for an error, 2 for bad usage.\n"
+  CLI::App* cmd =
+      animate ? nmv.add_subcommand("animate", "write one mode's vibration as a GIF or a movie")
+              : nmv.add_subcommand("render", "draw one mode into a picture file");
+  cmd->footer(animate ? "\nWrites the vibration of one mode, drawn as the viewer would: a .gif "
+                        "is one\nperiod in 16 looping frames; an .mp4 (H.264) or .webm (VP9) "
+                        "movie shows\n--cycles periods of 0.64 s each, as on screen, at --fps "
+                        "frames per second,\nwith an even --size. Exit status 1 for an error, 2 "
+                        "for bad usage.\n"
                       : "\nDraws one mode as the viewer would (same load, same plot options from "
                         "the saved\nvimo.scr, so \"Enable user defined plotting\" there chooses "
                         "the picture). Exit\nstatus 1 for an error, 2 for bad usage.\n");

@@ -1,4 +1,5 @@
-// The animated-GIF dialog: the frames of the vibration drawn off-screen and written as one GIF.
+// The animation dialog: the frames of the vibration drawn off-screen and written as one GIF or
+// one movie.
 #include "ui/animated_gif_dialog.h"
 
 #include <QCoreApplication>
@@ -9,13 +10,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "appcore/vibration_video.h"
 #include "model/number_text.h"
+#include "model/replacing_file.h"
 #include "output/animated_gif.h"
 #include "output/gif_encoder.h"
+#include "output/video_writer.h"
 #include "render/qpainter_surface.h"
 #include "render/vibration_frames.h"
 #include "ui/error_box.h"
@@ -29,6 +34,27 @@ std::string DefaultAnimationPath() {
 std::string AnimationCaption(const MoleculeModel& model, int mode) {
   return "Mode " + std::to_string(mode) + " (" + FormatDecimal(model.Freq[mode], 1) + " cm-1)";
 }
+
+QString AnimationFileFilter(const std::string& path) {
+  const QString gif = "GIF file (*.gif)", mp4 = "MP4 movie (*.mp4)", webm = "WebM movie (*.webm)";
+  const auto format = VideoFormatOf(path);
+  if (format == VideoFormat::Mp4) return mp4 + ";;" + webm + ";;" + gif;
+  if (format == VideoFormat::WebM) return webm + ";;" + mp4 + ";;" + gif;
+  return gif + ";;" + mp4 + ";;" + webm;
+}
+
+namespace {
+
+// A movie field: a whole number within its limits, else a message naming the field.
+int parseMovieField(const std::string& text, const char* caption, int low, int high) {
+  const auto v = ParseIntTrimmed(text);
+  if (!v || *v < low || *v > high)
+    throw SaveError(std::string(caption) + " must be a whole number from " + std::to_string(low) +
+                    " to " + std::to_string(high) + ", found \"" + text + "\"");
+  return *v;
+}
+
+}  // namespace
 
 Tanimationform::Tanimationform(const MoleculeModel& model, const ViewTransform& vt,
                                const PlotSettings& settings, const PictureFlags& flags,
@@ -64,6 +90,18 @@ Tanimationform::Tanimationform(const MoleculeModel& model, const ViewTransform& 
   Edit2->setObjectName("Edit2");
   Edit2->setMaximumWidth(80);
   grid->addWidget(Edit2, 1, 1, Qt::AlignLeft);
+  grid->addWidget(new QLabel("Frames per second", this), 2, 0);
+  Edit3 = new QLineEdit(this);
+  Edit3->setObjectName("Edit3");
+  Edit3->setMaximumWidth(80);
+  Edit3->setToolTip("Movies (.mp4, .webm) only");
+  grid->addWidget(Edit3, 2, 1, Qt::AlignLeft);
+  grid->addWidget(new QLabel("Cycles", this), 3, 0);
+  Edit4 = new QLineEdit(this);
+  Edit4->setObjectName("Edit4");
+  Edit4->setMaximumWidth(80);
+  Edit4->setToolTip("Movies (.mp4, .webm) only: vibration periods of 0.64 s");
+  grid->addWidget(Edit4, 3, 1, Qt::AlignLeft);
   grid->setColumnStretch(1, 1);
 
   ProgressBar1 = new QProgressBar(this);
@@ -94,24 +132,33 @@ Tanimationform::Tanimationform(const MoleculeModel& model, const ViewTransform& 
   connect(Edit2, &QLineEdit::textChanged, this, [this](const QString& t) {
     if (!syncing_) state_.Edit2 = t.toStdString();
   });
+  connect(Edit3, &QLineEdit::textChanged, this, [this](const QString& t) {
+    if (!syncing_) state_.Edit3 = t.toStdString();
+  });
+  connect(Edit4, &QLineEdit::textChanged, this, [this](const QString& t) {
+    if (!syncing_) state_.Edit4 = t.toStdString();
+  });
   connect(browse, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(save, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(cancel, &QPushButton::clicked, this, [this] { Button3Click(); });
 
   SyncFromState();
-  resize(412, 151);
+  resize(412, 205);
 }
 
 void Tanimationform::SyncFromState() {
   syncing_ = true;
   Edit1->setText(QString::fromStdString(state_.Edit1));
   Edit2->setText(QString::fromStdString(state_.Edit2));
+  Edit3->setText(QString::fromStdString(state_.Edit3));
+  Edit4->setText(QString::fromStdString(state_.Edit4));
   syncing_ = false;
 }
 
 void Tanimationform::Button1Click() {
   if (!ChooseFile) return;
-  if (auto path = ChooseFile(this, "GIF file (*.gif)", QString::fromStdString(state_.Edit1))) {
+  if (auto path = ChooseFile(this, AnimationFileFilter(state_.Edit1),
+                             QString::fromStdString(state_.Edit1))) {
     state_.Edit1 = path->toStdString();
     SyncFromState();
   }
@@ -122,15 +169,28 @@ void Tanimationform::Button3Click() {
 }
 
 void Tanimationform::Button2Click() {
-  if (!isEnabled()) return;  // a save is running
-  setEnabled(false);
-  ProgressBar1->setValue(0);
-  ProgressBar1->show();
-  const bool ok = Guarded(this, [this] { save(); });
+  if (saving_) return;
+  saving_ = true;
+  const bool movie = VideoFormatOf(state_.Edit1).has_value();
+  // A movie's progress dialog is modal to the whole program instead: disabling the dialog would
+  // disable its Cancel button too.
+  if (!movie) {
+    setEnabled(false);
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+  }
+  bool written = true;
+  const bool ok = Guarded(this, [&] {
+    if (movie)
+      written = saveMovie();
+    else
+      save();
+  });
   plot_.ShowPlotFrame(QImage());
   ProgressBar1->hide();
   setEnabled(true);
-  if (ok) close();
+  saving_ = false;
+  if (ok && written) close();
 }
 
 void Tanimationform::save() {
@@ -168,6 +228,45 @@ void Tanimationform::save() {
         if (FrameWritten) FrameWritten(written);
       },
       [&](const std::string& text) { services_.SetMainCaption(text); });
+}
+
+bool Tanimationform::saveMovie() {
+  services_.StopVibration();
+  services_.RefreshPicture();
+  if (model_.ModeCount < 1 || model_.SelectedMode < 1 || model_.SelectedMode > model_.ModeCount)
+    throw std::runtime_error("No mode is chosen: nothing to save.");
+
+  VideoRequest request;
+  request.path = state_.Edit1;
+  const auto [width, height] = plot_.PlotPictureSize();
+  // 4:2:0 colour needs even sides: an odd last column or row of the plot window is left out.
+  request.width = width - width % 2;
+  request.height = height - height % 2;
+  request.fps = parseMovieField(state_.Edit3, "Frames per second", 1, kMaxVideoFps);
+  request.cycles = parseMovieField(state_.Edit4, "Cycles", 1, kMaxVideoCycles);
+  request.displacementScale = flags_.DisplacementScale;
+  CheckVideoRequest(request);  // before anything is drawn or shown
+  const FrameOptions options = ReadFrameOptions(settings_);
+
+  plot_.SetPlotCaption(AnimationCaption(model_, model_.SelectedMode));
+  const int total = VideoFrameCount(request);
+  QProgressDialog progress(QString("Writing %1").arg(QString::fromStdString(request.path)),
+                           "Cancel", 0, total, this);
+  progress.setObjectName("ProgressDialog1");
+  progress.setWindowTitle("Save Animation");
+  // Modal to every window: the model and the picture must stay as they are until the end.
+  progress.setWindowModality(Qt::ApplicationModal);
+  progress.setMinimumDuration(0);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  progress.setValue(0);
+  return WriteVibrationVideo(request, model_, vt_, options, Progress{[&](int done, int) {
+                               progress.setValue(done);
+                               QCoreApplication::processEvents();
+                               if (FrameWritten) FrameWritten(done);
+                               return !progress.wasCanceled();
+                             }},
+                             [&](const Image& frame) { plot_.ShowPlotFrame(ToQImage(frame)); });
 }
 
 }  // namespace nmv

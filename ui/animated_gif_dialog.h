@@ -1,4 +1,5 @@
-// The animated-GIF dialog (Tanimationform): one vibration period as a looping 16-frame GIF.
+// The animation dialog (Tanimationform): one vibration period as a looping 16-frame GIF, or
+// several periods as an MP4 or WebM movie.
 #pragma once
 
 #include <QImage>
@@ -20,11 +21,18 @@ class QProgressBar;
 
 namespace nmv {
 
-// The dialog's fields as typed. The delay is also the delay of "Save GIF".
+// The dialog's fields as typed. The delay is also the delay of "Save GIF". An output file
+// ending in .mp4 or .webm is written as a movie with the frame rate and cycles; any other name
+// as an animated GIF with the delay.
 struct TanimationformState {
   std::string Edit1;         // "Output file", used exactly as typed
-  std::string Edit2 = "20";  // "Delay (1/100 s)"
+  std::string Edit2 = "20";  // "Delay (1/100 s)", GIF
+  std::string Edit3 = "25";  // "Frames per second", movie
+  std::string Edit4 = "4";   // "Cycles", movie
 };
+
+// The Browse dialog's file types, the one of `path` first (GIF when it names none).
+QString AnimationFileFilter(const std::string& path);
 
 // "temp.gif" in the system's temporary folder.
 std::string DefaultAnimationPath();
@@ -61,9 +69,12 @@ class Tanimationform : public QWidget {
 
   // "Browse": the save dialog; OK replaces the "Output file" text.
   void Button1Click();
-  // "Save": stops a running vibration, draws the current picture again, then writes the 16
-  // frames at the plot window's size with the progress bar counting them, and closes. On a
-  // failure the message is shown, the file is left as it was and the dialog stays open, usable.
+  // "Save": stops a running vibration, draws the current picture again, then writes the
+  // animation at the plot window's size and closes. A GIF: 16 frames, the progress bar counting
+  // them. A movie: the even size within the plot window (an odd last column or row is left
+  // out), a modal progress dialog counting the frames whose Cancel stops the export; a cancelled
+  // export writes nothing and leaves the dialog open. On a failure the message is shown, the
+  // file is left as it was and the dialog stays open, usable.
   void Button2Click();
   // "Cancel".
   void Button3Click();
@@ -72,12 +83,17 @@ class Tanimationform : public QWidget {
 
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
+  QLineEdit* Edit3 = nullptr;
+  QLineEdit* Edit4 = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
-  // Told the frames written so far (1..16) after each frame, once the bar shows it.
+  // Told the frames written so far after each frame, once the bar (a GIF: 1..16) or the
+  // progress dialog (a movie: its child "ProgressDialog1") shows it.
   std::function<void(int)> FrameWritten;
 
  private:
   void save();
+  // False when the user cancelled.
+  bool saveMovie();
 
   const MoleculeModel& model_;
   const ViewTransform& vt_;
@@ -87,6 +103,7 @@ class Tanimationform : public QWidget {
   AnimationView& plot_;
   TanimationformState state_;
   bool syncing_ = false;
+  bool saving_ = false;
 };
 
 }  // namespace nmv

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 
+#include "output/video_writer.h"
 #include "tests/test_support.h"
 
 namespace nmv {
@@ -193,6 +195,70 @@ TEST(AnimateCommand, WritesSixteenLoopingFrames) {
   int count = 0;
   for (std::size_t p = 0; (p = frames.find("7 320x240\n", p)) != std::string::npos; ++p) ++count;
   EXPECT_EQ(count, 16) << frames;
+}
+
+TEST(AnimateCommand, WritesMoviesOfSeveralPeriods) {
+  test::TempDir dir;
+  struct Case {
+    std::string args;
+    const char* file;
+    const char* codec;
+    int width, height, frames;
+    double fps;
+  } cases[] = {
+      {"--mode 9 --size 320x240 --fps 10 --cycles 2 -o a.mp4", "a.mp4", "h264", 320, 240, 12, 10},
+      {"--mode 9 --size 320x240 --fps 10 --cycles 2 -o a.WEBM", "a.WEBM", "vp9", 320, 240, 12, 10},
+      // The defaults: 25 frames per second, 16 frames a period, 4 periods.
+      {"--size 160x120 -o d.mp4", "d.mp4", "h264", 160, 120, 64, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string out;
+    ASSERT_EQ(run(dir, "animate '" + kExample + "' " + c.args, &out), 0) << out;
+    // Not a terminal: no progress line.
+    EXPECT_EQ(out.find('\r'), std::string::npos) << out;
+    EXPECT_EQ(out.find('%'), std::string::npos) << out;
+    const VideoFileFacts facts = ReadVideoFileFacts(dir.file(c.file));
+    EXPECT_EQ(facts.codec, c.codec);
+    EXPECT_EQ(facts.pixelFormat, "yuv420p");
+    EXPECT_EQ(facts.width, c.width);
+    EXPECT_EQ(facts.height, c.height);
+    EXPECT_EQ(facts.frames, c.frames);
+    EXPECT_NEAR(facts.fps, c.fps, 0.01);
+    EXPECT_NEAR(facts.seconds, c.frames / c.fps, 0.11);
+  }
+}
+
+TEST(AnimateCommand, MovieUsageErrorsAndFailedWritesLeaveTheOldFile) {
+  test::TempDir dir;
+  test::WriteFile(dir.file("keep.mp4"), "old");
+  test::WriteFile(dir.file("keep.gif"), "old");
+  struct Case {
+    std::string args;
+    int status;
+    const char* phrase;
+  } cases[] = {
+      {"--size 321x240 -o keep.mp4", 2, "a movie needs an even width and height"},
+      {"--size 320x241 -o keep.webm", 2, "not --size 320x241"},
+      {"--fps 0 -o keep.mp4", 2, "--fps needs whole frames per second from 1 to 120, not \"0\""},
+      {"--fps 121 -o keep.mp4", 2, "--fps needs whole frames per second"},
+      {"--cycles x -o keep.mp4", 2, "--cycles needs a whole number of periods from 1 to 1000"},
+      {"--delay 5 -o keep.mp4", 2, "--delay is for GIF; a movie takes --fps"},
+      {"--fps 10 -o keep.gif", 2, "--fps and --cycles are for movies"},
+      {"--mode 10 -o keep.mp4", 1, "mode 10 is not among the modes 1..9"},
+      {"-o missing/keep.mp4", 1, "Cannot write missing/keep.mp4: No such file or directory"},
+      {"-o keep.gif/a.webm", 1, "Cannot write keep.gif/a.webm"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(run(dir, "animate '" + kExample + "' " + c.args, &out), c.status) << c.args << "\n"
+                                                                                << out;
+    EXPECT_NE(out.find(c.phrase), std::string::npos) << c.args << "\n" << out;
+  }
+  EXPECT_EQ(test::ReadFile(dir.file("keep.mp4")), "old");
+  EXPECT_EQ(test::ReadFile(dir.file("keep.gif")), "old");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("keep.webm")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
-// The animated-GIF dialog: 16 frames at the plot window's size, the progress bar, failures.
+// The animation dialog: 16 GIF frames at the plot window's size, the progress bar, failures;
+// movies with the progress dialog and its Cancel.
 #include "ui/animated_gif_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
 
+#include "output/video_writer.h"
 #include "render/qpainter_surface.h"
 #include "tests/render/test_molecules.h"
 #include "tests/test_support.h"
@@ -228,6 +231,116 @@ TEST_F(AnimatedGifDialog, BrowseReplacesTheOutputFileOnlyOnOk) {
   QTest::mouseClick(dialog.findChild<QPushButton*>("Button3"), Qt::LeftButton);  // Cancel
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.State().Edit1, "/y/b.gif");  // kept for the next use
+}
+
+TEST_F(AnimatedGifDialog, SaveWritesAMovieWithACancellableProgressDialog) {
+  Tanimationform dialog(model, vt, settings, flags, services, services);
+  EXPECT_EQ(dialog.Edit3->text(), "25");
+  EXPECT_EQ(dialog.Edit4->text(), "4");
+  // An odd plot window: the movie leaves out the last column and row.
+  services.plotPictureSize = [] { return std::pair{321, 241}; };
+  const std::string path = tmp.file("vib.mp4");
+  dialog.show();
+  dialog.Edit1->setText(QString::fromStdString(path));
+  dialog.Edit3->setText("10");  // 6 frames a period
+  dialog.Edit4->setText("2");
+  EXPECT_EQ(dialog.State().Edit3, "10");
+  EXPECT_EQ(dialog.State().Edit4, "2");
+  std::vector<int> bar;
+  dialog.FrameWritten = [&](int written) {
+    auto* progress = dialog.findChild<QProgressDialog*>("ProgressDialog1");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(progress->maximum(), 12);
+    EXPECT_EQ(progress->value(), written);
+    bar.push_back(written);
+  };
+  QTest::mouseClick(dialog.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+  EXPECT_EQ(bar, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.findChild<QProgressDialog*>("ProgressDialog1"), nullptr);
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(framesShown, 12);
+  EXPECT_EQ(framesEnded, 1);
+  ASSERT_EQ(captions.size(), 1u);
+  EXPECT_EQ(captions[0].substr(0, 13), "Mode 1 (1595.");
+  EXPECT_TRUE(mainCaptions.empty());  // the GIF encoder's texts only
+
+  const VideoFileFacts facts = ReadVideoFileFacts(path);
+  EXPECT_EQ(facts.codec, "h264");
+  EXPECT_EQ(facts.pixelFormat, "yuv420p");
+  EXPECT_EQ(facts.width, 320);
+  EXPECT_EQ(facts.height, 240);
+  EXPECT_EQ(facts.frames, 12);
+  EXPECT_NEAR(facts.fps, 10, 0.01);
+}
+
+TEST_F(AnimatedGifDialog, ACancelledOrRefusedMovieWritesNothing) {
+  Tanimationform dialog(model, vt, settings, flags, services, services);
+  dialog.show();
+  const std::string path = tmp.file("vib.webm");
+  test::WriteFile(path, "old");
+  dialog.Edit1->setText(QString::fromStdString(path));
+  dialog.FrameWritten = [&](int written) {
+    if (written == 3) dialog.findChild<QProgressDialog*>("ProgressDialog1")->cancel();
+  };
+  dialog.Button2Click();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(framesShown, 3);
+  EXPECT_EQ(test::ReadFile(path), "old");
+  EXPECT_TRUE(dialog.isVisible());  // open for another try
+  EXPECT_TRUE(dialog.isEnabled());
+  dialog.FrameWritten = nullptr;
+
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* fps;
+    const char* cycles;
+    const char* phrase;
+  };
+  const Case cases[] = {
+      {"no frames per second", path, "0", "4", "Frames per second must be a whole number"},
+      {"a rate that is not a number", path, "x", "4", "from 1 to 120, found \"x\""},
+      {"no cycles", path, "25", "0", "Cycles must be a whole number from 1 to 1000"},
+      {"no such folder", tmp.file("missing/vib.mp4"), "25", "4", "Cannot write"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    dialog.Edit1->setText(QString::fromStdString(c.path));
+    dialog.Edit3->setText(c.fps);
+    dialog.Edit4->setText(c.cycles);
+    dialog.Button2Click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(c.phrase)) << messages[0].toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.isEnabled());
+  }
+  EXPECT_EQ(test::ReadFile(path), "old");
+  EXPECT_FALSE(std::filesystem::exists(tmp.file("missing")));
+}
+
+TEST_F(AnimatedGifDialog, BrowseOffersTheTypeOfTheCurrentNameFirst) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/x/a.gif", "GIF file (*.gif);;MP4 movie (*.mp4);;WebM movie (*.webm)"},
+      {"/x/a", "GIF file (*.gif);;MP4 movie (*.mp4);;WebM movie (*.webm)"},
+      {"/x/a.MP4", "MP4 movie (*.mp4);;WebM movie (*.webm);;GIF file (*.gif)"},
+      {"/x/a.webm", "WebM movie (*.webm);;MP4 movie (*.mp4);;GIF file (*.gif)"},
+  };
+  Tanimationform dialog(model, vt, settings, flags, services, services);
+  for (const auto& [name, filter] : cases) {
+    dialog.Edit1->setText(name);
+    QString offered;
+    dialog.ChooseFile = [&](QWidget*, const QString& f, const QString&) -> std::optional<QString> {
+      offered = f;
+      return std::nullopt;
+    };
+    dialog.Button1Click();
+    EXPECT_EQ(offered, filter) << name;
+  }
 }
 
 }  // namespace
