@@ -17,6 +17,7 @@
 #include "appcore/vibration_video.h"
 #include "appcore/viewer_state.h"
 #include "load/settings_files.h"
+#include "model/file_extension.h"
 #include "model/number_text.h"
 #include "model/plot_settings.h"
 #include "model/replacing_file.h"
@@ -26,8 +27,8 @@
 #include "output/jpeg_file.h"
 #include "output/plot_file.h"
 #include "output/png_file.h"
-#include "render/figure_typography.h"
 #include "output/video_writer.h"
+#include "render/figure_typography.h"
 #include "render/image.h"
 #include "render/picture_fit.h"
 #include "render/qpainter_surface.h"
@@ -52,7 +53,7 @@ struct PictureRequest {
   bool bandCharacter = false;  // on top of the settings file's switch
   std::optional<std::string> settings;
   int delay = 20;
-  double dpi = 300;  // of a PNG
+  double dpi = 300;          // of a PNG
   int fps = 25, cycles = 4;  // movies only
 };
 
@@ -117,12 +118,6 @@ void addPictureOptions(CLI::App& cmd, PictureOptions& o, bool animate) {
   }
 }
 
-std::string extensionOf(const std::string& path) {
-  std::string e = std::filesystem::path(path).extension().string();
-  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
-  return e;
-}
-
 // The values a picture can be drawn with: beyond them the coordinates overflow the pixels.
 constexpr double kLargestZoom = 100, kLargestDisplacement = 1000, kLargestTurn = 3600;
 // An animated GIF's frame (the size of the viewer's window).
@@ -159,7 +154,7 @@ std::string check(PictureOptions& o, bool animate) {
     auto h = x == std::string::npos ? std::nullopt : ParseInt(v.substr(x + 1));
     if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384)
       return "--size needs WIDTHxHEIGHT in pixels (1..16384), not \"" + v + "\"";
-    if (animate && extensionOf(r.out) == ".gif" && (*w > kGifWidth || *h > kGifHeight))
+    if (animate && LowerCaseExtension(r.out) == ".gif" && (*w > kGifWidth || *h > kGifHeight))
       return "--size of an animated GIF is at most " + std::to_string(kGifWidth) + "x" +
              std::to_string(kGifHeight) + " pixels, not \"" + v + "\"";
     r.width = *w;
@@ -283,7 +278,7 @@ Image drawPicture(ViewerState& s, int width, int height) {
 }
 
 int run(const PictureRequest& r, bool animate) {
-  const std::string ext = extensionOf(r.out);
+  const std::string ext = LowerCaseExtension(r.out);
   const bool knownExt = animate
                             ? ext == ".gif" || VideoFormatOf(r.out)
                             : (ext == ".png" || ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" ||

@@ -9,6 +9,7 @@
 
 #include "app/batch_load.h"
 #include "load/settings_files.h"
+#include "model/file_extension.h"
 #include "model/number_text.h"
 #include "output/web_report.h"
 #include "readers/format_table.h"
@@ -31,9 +32,7 @@ std::string check(ReportOptions& o, ReportSpectrum& spectrum, std::string rot[3]
   if (std::string bad = ResolveBatchFormat(o.format, o.load); !bad.empty()) return bad;
   if (o.files.empty()) return "no input file";
   if (o.out.empty()) return "no output file (-o OUT.html)";
-  std::string ext = std::filesystem::path(o.out).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string ext = LowerCaseExtension(o.out);
   if (ext != ".html" && ext != ".htm") return "-o " + o.out + ": the report is a .html file";
   if (!KindByName(o.kind, spectrum.kind))
     return "--kind must be ir, raman, vcd, roa, dipole or rotatory, not \"" + o.kind + "\"";

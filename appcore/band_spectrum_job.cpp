@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "model/file_extension.h"
 #include "model/number_text.h"
 #include "model/replacing_file.h"
 #include "render/field_parse.h"
@@ -14,16 +15,6 @@
 #include "spectra/spectrum_csv.h"
 
 namespace nmv {
-
-namespace {
-
-std::string extensionOf(const std::string& path) {
-  std::string e = std::filesystem::path(path).extension().string();
-  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
-  return e;
-}
-
-}  // namespace
 
 void ChooseBandRange(BroadeningSettings& s, const BandSpectrumJob& job,
                      const std::vector<Stick>& sticks, const ExperimentalSpectrum* experiment) {
@@ -128,13 +119,13 @@ std::string BandSpectrumCsv(const BandSpectrumResult& r) {
 }
 
 bool IsBandSpectrumFileName(const std::string& path) {
-  const std::string e = extensionOf(path);
+  const std::string e = LowerCaseExtension(path);
   return e == ".csv" || e == ".svg" || e == ".pdf" || e == ".png";
 }
 
 void WriteBandSpectrum(const std::string& path, const BandSpectrumResult& r,
                        const SpectrumFigure& figure, int width, int height, double dpi) {
-  const std::string ext = extensionOf(path);
+  const std::string ext = LowerCaseExtension(path);
   if (ext == ".csv") {
     const std::string text = BandSpectrumCsv(r);
     WriteBytesReplacing(path, std::vector<uint8_t>(text.begin(), text.end()));

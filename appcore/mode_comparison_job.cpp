@@ -7,22 +7,13 @@
 #include <stdexcept>
 
 #include "derived/mode_pair_table.h"
+#include "model/file_extension.h"
 #include "model/number_text.h"
 #include "model/replacing_file.h"
 #include "output/png_file.h"
 #include "render/qpainter_surface.h"
 
 namespace nmv {
-
-namespace {
-
-std::string extensionOf(const std::string& path) {
-  std::string e = std::filesystem::path(path).extension().string();
-  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
-  return e;
-}
-
-}  // namespace
 
 ModeComparisonView CompareLoaded(const MoleculeModel& a, const MoleculeModel& b,
                                  const std::string& nameA, const std::string& nameB,
@@ -77,13 +68,13 @@ std::vector<CompareTableRow> CompareTableRows(const ModeComparisonView& v) {
 }
 
 bool IsComparisonFileName(const std::string& path) {
-  const std::string e = extensionOf(path);
+  const std::string e = LowerCaseExtension(path);
   return e == ".csv" || e == ".svg" || e == ".pdf" || e == ".png";
 }
 
 void WriteComparisonFile(const std::string& path, const ModeComparisonView& v, int width,
                          int height) {
-  const std::string ext = extensionOf(path);
+  const std::string ext = LowerCaseExtension(path);
   if (ext == ".csv") {
     const std::string text = ModePairCsvText(v.pairs);
     WriteBytesReplacing(path, std::vector<uint8_t>(text.begin(), text.end()));

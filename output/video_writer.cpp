@@ -20,6 +20,7 @@ extern "C" {
 #include <stdexcept>
 #include <vector>
 
+#include "model/file_extension.h"
 #include "model/replacing_file.h"
 
 namespace nmv {
@@ -136,8 +137,7 @@ void setEncoderOptions(VideoFormat format, AVCodecContext* c) {
 }  // namespace
 
 std::optional<VideoFormat> VideoFormatOf(const std::string& path) {
-  std::string e = std::filesystem::path(path).extension().string();
-  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string e = LowerCaseExtension(path);
   if (e == ".mp4") return VideoFormat::Mp4;
   if (e == ".webm") return VideoFormat::WebM;
   return std::nullopt;

@@ -14,6 +14,8 @@
 #include "model/number_text.h"
 #include "model/replacing_file.h"
 #include "output/report/report_assets.h"
+#include "render/figure_typography.h"
+#include "render/spectrum_figure.h"
 
 namespace nmv {
 
@@ -152,15 +154,6 @@ std::string modeTable(const ReportFile& f) {
   return t + "</tbody></table>\n";
 }
 
-// Tick spacing of 1, 2 or 5 times a power of ten giving about `count` ticks over `span`.
-double tickStep(double span, int count) {
-  const double raw = span / count;
-  const double p = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double f : {1.0, 2.0, 5.0})
-    if (raw <= f * p) return f * p;
-  return 10 * p;
-}
-
 // The name of a kind of spectrum in running text.
 std::string kindTitle(SpectrumKind kind) {
   switch (kind) {
@@ -242,20 +235,19 @@ std::string spectrumSvg(const ReportFile& f, const ReportSpectrum& spec) {
   if (yMin < 0)
     svg += "<path class=\"axis\" stroke-dasharray=\"3 3\" d=\"M" + pixel(left) + "," + pixel(Y(0)) +
            "H" + pixel(right) + "\"/>";
-  const double xs = tickStep(b.to - b.from, 8);
-  for (double x = std::ceil(b.from / xs) * xs; x <= b.to + 1e-9; x += xs)
+  for (const double x : FigureTicks(b.from, b.to, 8))
     svg += "<path class=\"axis\" d=\"M" + pixel(X(x)) + "," + pixel(bottom) + "v5\"/><text x=\"" +
            pixel(X(x)) + "\" y=\"" + pixel(bottom + 18) + "\" text-anchor=\"middle\">" +
            GeneralText(x, 6) + "</text>";
-  const double ys = tickStep(yMax - yMin, 5);
-  for (double y = std::ceil(yMin / ys) * ys; y <= yMax + 1e-12 * ys; y += ys)
+  for (const double y : FigureTicks(yMin, yMax, 5))
     svg += "<path class=\"axis\" d=\"M" + pixel(left - 5) + "," + pixel(Y(y)) + "h5\"/><text x=\"" +
            pixel(left - 8) + "\" y=\"" + pixel(Y(y) + 4) + "\" text-anchor=\"end\">" +
-           GeneralText(std::fabs(y) < ys * 1e-9 ? 0 : y, 4) + "</text>";
+           FigureMinusSigns(GeneralText(y, 4)) + "</text>";
   svg += "<text x=\"" + pixel((left + right) / 2) + "\" y=\"" + pixel(H - 8) +
-         "\" text-anchor=\"middle\">wavenumber / cm-1</text>";
+         "\" text-anchor=\"middle\">" + FigureText("wavenumber / cm-1") + "</text>";
   svg += "<text transform=\"translate(14," + pixel((top + bottom) / 2) +
-         ") rotate(-90)\" text-anchor=\"middle\">" + EscapeHtml(info.curveLabel) + "</text>";
+         ") rotate(-90)\" text-anchor=\"middle\">" + EscapeHtml(FigureText(info.curveLabel)) +
+         "</text>";
 
   // The curve.
   svg += "<path class=\"curve\" d=\"";
@@ -268,7 +260,7 @@ std::string spectrumSvg(const ReportFile& f, const ReportSpectrum& spec) {
     const double x = X(s.freq);
     svg += "<g class=\"band\" data-mode=\"" + std::to_string(s.mode) + "\" data-x=\"" + pixel(x) +
            "\"><title>mode " + std::to_string(s.mode) + ", " + FixedText(s.freq, 1) +
-           " cm-1</title><line x1=\"" + pixel(x) + "\" y1=\"" + pixel(Y(0)) + "\" x2=\"" +
+           " cm⁻¹</title><line x1=\"" + pixel(x) + "\" y1=\"" + pixel(Y(0)) + "\" x2=\"" +
            pixel(x) + "\" y2=\"" + pixel(Y(s.strength * stickScale)) + "\"/><rect x=\"" +
            pixel(x - 3) + "\" y=\"" + pixel(top) + "\" width=\"6\" height=\"" +
            pixel(bottom - top) + "\"/></g>";
@@ -277,7 +269,7 @@ std::string spectrumSvg(const ReportFile& f, const ReportSpectrum& spec) {
   svg += "<figcaption>" + name + " band spectrum, " +
          (spec.shape == LineShape::Lorentzian ? "Lorentzian" : "Gaussian") + " bands of " +
          GeneralText(spec.fwhm, 4) +
-         " cm-1 FWHM; sticks scaled to the curve. Click a band to see its mode.";
+         " cm⁻¹ FWHM; sticks scaled to the curve. Click a band to see its mode.";
   if (!strengths.warnings.empty()) {
     for (const std::string& w : strengths.warnings) svg += " " + EscapeHtml(w);
   }

@@ -7,6 +7,7 @@
 
 #include "model/number_text.h"
 #include "render/colours.h"
+#include "render/spectrum_figure.h"
 
 namespace nmv {
 
@@ -75,19 +76,8 @@ int32_t OverlapColour(double v) {
 
 HeatMapFrame DrawOverlapHeatMap(DrawingSurface& s, const OverlapHeatMap& m) {
   const int W = s.Width(), H = s.Height();
-  s.SetPenColour(kWhite);
-  s.SetPenWidth(1);
-  s.SetBrushStyle(BrushStyle::Solid);
-  s.SetBrushColour(kWhite);
-  s.Rectangle(0, 0, W + 1, H + 1);
-
-  FontSpec font;
-  font.face = "DejaVu Sans";
-  font.sizePoints = 9;
-  font.colour = kBlack;
-  s.SetFont(font);
-  const int th = std::max(1, s.TextHeight());
-  auto textWidth = [&](const std::string& t) { return static_cast<int>(t.size() * th * 0.6); };
+  const int th = StartFigurePage(s);
+  auto textWidth = [&](const std::string& t) { return FigureTextWidth(t, th); };
 
   HeatMapFrame fr;
   fr.rows = std::max(0, m.rows);

@@ -75,23 +75,28 @@ double FigureFrame::DataX(int px) const {
   return reversed ? xTo - t * (xTo - xFrom) : xFrom + t * (xTo - xFrom);
 }
 
-FigureFrame DrawSpectrumFigure(DrawingSurface& s, const SpectrumFigure& f) {
-  const int W = s.Width(), H = s.Height();
+int StartFigurePage(DrawingSurface& s) {
   s.SetPenColour(kWhite);
   s.SetPenWidth(1);
   s.SetBrushStyle(BrushStyle::Solid);
   s.SetBrushColour(kWhite);
-  s.Rectangle(0, 0, W + 1, H + 1);
-
+  s.Rectangle(0, 0, s.Width() + 1, s.Height() + 1);
   FontSpec font;
   font.face = "DejaVu Sans";
   font.sizePoints = 9;
   font.colour = kBlack;
   s.SetFont(font);
-  const int th = std::max(1, s.TextHeight());
-  auto textWidth = [&](const std::string& t) {
-    return static_cast<int>(CharacterCount(t) * th * 0.6);
-  };
+  return std::max(1, s.TextHeight());
+}
+
+int FigureTextWidth(const std::string& text, int textHeight) {
+  return static_cast<int>(CharacterCount(text) * textHeight * 0.6);
+}
+
+FigureFrame DrawSpectrumFigure(DrawingSurface& s, const SpectrumFigure& f) {
+  const int W = s.Width(), H = s.Height();
+  const int th = StartFigurePage(s);
+  auto textWidth = [&](const std::string& t) { return FigureTextWidth(t, th); };
 
   FigureFrame fr;
   fr.left = 10 + textWidth("-0.0000e+00");

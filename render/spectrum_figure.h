@@ -74,6 +74,12 @@ struct FigureFrame {
 // reversed range.
 std::vector<double> FigureTicks(double from, double to, int count);
 
+// A figure's page: white all over and the figures' font set; returns the font's text height.
+int StartFigurePage(DrawingSurface& surface);
+// The width `text` takes in the figures' font of text height `textHeight`: an estimate that every
+// surface (SVG, PDF, PNG, recordings in tests) agrees on.
+int FigureTextWidth(const std::string& text, int textHeight);
+
 // Draws the figure over the whole surface (white background) and returns its frame. The y range
 // covers every curve and stick (and zero) with a margin; the ticks come from FigureTicks (about 8
 // on the wavenumber axis, 6 on the other), their labels with real minus signs.

@@ -338,5 +338,54 @@ TEST(IsotopeSubstitution, ElementsOfAGaussianLogAreItsAtomsWhateverTheTypeCodes)
   EXPECT_THROW(ApplyMassChanges(ctx, ParseMassChanges("2=13C")), LoadError);
 }
 
+// Water and heavy water from one Hessian obey the Teller-Redlich product rule, which follows from
+// the masses and the geometry alone: the product of the frequency ratios w'/w over all
+// vibrations is prod_atoms (m/m')^(3/2) (M'/M)^(3/2) sqrt(det I' / det I), with M the total mass
+// and I the inertia tensor about the centre of mass.
+TEST(IsotopeSubstitution, HeavyWaterObeysTheProductRule) {
+  const std::string path = test::SourceDir() + "/tests/data/orca/water_orca50.out";
+  test::TempDir out;
+  const MoleculeModel h2o = loadWithMasses(path, InputFormatId::Orca, "", out.path());
+  const MoleculeModel d2o = loadWithMasses(path, InputFormatId::Orca, "H=D", out.path());
+  const std::vector<double> wH = vibrations(recomputed(h2o)), wD = vibrations(d2o);
+  ASSERT_EQ(wH.size(), 3u);
+  ASSERT_EQ(wD.size(), 3u);
+  double ratio = 1;
+  for (std::size_t k = 0; k < 3; ++k) {
+    // Each band moves down by about 1/sqrt(2), the stretches a little less than the bend.
+    EXPECT_GT(wD[k] / wH[k], 0.70) << k;
+    EXPECT_LT(wD[k] / wH[k], 0.76) << k;
+    ratio *= wD[k] / wH[k];
+  }
+  auto inertiaDeterminant = [](const MoleculeModel& m, double& total) {
+    double c[3] = {0, 0, 0};
+    total = 0;
+    for (int a = 1; a <= m.AtomCount; ++a) {
+      total += m.AtomMass[a];
+      for (int i = 0; i < 3; ++i) c[i] += m.AtomMass[a] * m.Coords[a][i + 1];
+    }
+    for (double& v : c) v /= total;
+    double t[3][3] = {};
+    for (int a = 1; a <= m.AtomCount; ++a) {
+      double r[3], r2 = 0;
+      for (int i = 0; i < 3; ++i) {
+        r[i] = m.Coords[a][i + 1] - c[i];
+        r2 += r[i] * r[i];
+      }
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) t[i][j] += m.AtomMass[a] * ((i == j ? r2 : 0) - r[i] * r[j]);
+    }
+    return t[0][0] * (t[1][1] * t[2][2] - t[1][2] * t[2][1]) -
+           t[0][1] * (t[1][0] * t[2][2] - t[1][2] * t[2][0]) +
+           t[0][2] * (t[1][0] * t[2][1] - t[1][1] * t[2][0]);
+  };
+  double mH = 0, mD = 0;
+  const double iH = inertiaDeterminant(h2o, mH), iD = inertiaDeterminant(d2o, mD);
+  double expected = std::pow(mD / mH, 1.5) * std::sqrt(iD / iH);
+  for (int a = 1; a <= h2o.AtomCount; ++a)
+    expected *= std::pow(double(h2o.AtomMass[a]) / d2o.AtomMass[a], 1.5);
+  EXPECT_NEAR(ratio, expected, 1e-4 * expected);
+}
+
 }  // namespace
 }  // namespace nmv
