@@ -97,9 +97,9 @@ std::optional<InputFormatId> otherFormatOf(const std::string& path, InputFormatI
   return std::nullopt;
 }
 
-LoadError wrongFormatError(const std::string& path, InputFormatId found) {
-  return LoadError(path + ": this looks like " + FileKindOf(found) + ": choose " +
-                   FormatOf(found).caption + " or Automatic in Input Format");
+std::string wrongFormatText(InputFormatId found) {
+  return "this looks like " + FileKindOf(found) + ": choose " + FormatOf(found).caption +
+         " or Automatic in Input Format";
 }
 
 }  // namespace
@@ -169,14 +169,21 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
                           : TextInput(path, ctx.pending, CheckMode::Checked);
     row.read(in, ctx);
     in.Close();
-  } catch (const std::exception&) {
+  } catch (const LoadError& e) {
+    // The reader's own words (where it stopped, what it expected) stay first.
     if (tellOtherFormat)
-      if (const auto other = otherFormatOf(path, format)) throw wrongFormatError(path, *other);
+      if (const auto other = otherFormatOf(path, format))
+        throw LoadError(std::string(e.what()) + "\n" + wrongFormatText(*other));
+    holding.Release();
+    throw;
+  } catch (const std::exception&) {
     holding.Release();
     throw;
   }
+  // A reader that refused the file in its own way ("Cannot read the file") is not heard.
   if (tellOtherFormat && (fresh.AtomCount < 1 || !fresh.LoadOk))
-    if (const auto other = otherFormatOf(path, format)) throw wrongFormatError(path, *other);
+    if (const auto other = otherFormatOf(path, format))
+      throw LoadError(path + ": " + wrongFormatText(*other));
   holding.Release();
   if (!options.massChanges.empty() && fresh.AtomCount > 0)
     ApplyMassChanges(ctx, options.massChanges);

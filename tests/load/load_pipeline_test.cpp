@@ -409,7 +409,13 @@ TEST(LoadPipeline, AFileOfAnotherFormatIsNamedInsteadOfNotRead) {
       s.load(data + c.file);
       ADD_FAILURE() << "loaded with the wrong format";
     } catch (const LoadError& e) {
-      EXPECT_EQ(std::string(e.what()), data + c.file + ": " + c.message);
+      // The KVAT reader's refusal ("Cannot read the file") is replaced; a reader's error that
+      // says where it stopped comes first, the format it saw on the next line.
+      const std::string what = e.what();
+      if (c.checked == InputFormatId::Kvat)
+        EXPECT_EQ(what, data + c.file + ": " + c.message);
+      else
+        EXPECT_EQ(what.substr(what.rfind('\n') + 1), c.message) << what;
     }
     EXPECT_TRUE(s.user.messages.empty()) << s.user.messages.front();
     EXPECT_EQ(s.form.CheckedFormat, c.checked);
