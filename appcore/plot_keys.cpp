@@ -81,6 +81,8 @@ PlotAction PlotKeyAction(char key, bool vibrationRunning) {
       return PlotAction::Print;
     case 'P':
       return PlotAction::PlotFile;
+    case 'l':
+      return PlotAction::ModeTable;
     default:
       return PlotAction::None;
   }

@@ -22,6 +22,7 @@ enum class PlotAction {
   Print,            // p
   PlotFile,         // P
   StopVibration,    // Escape while the vibration runs
+  ModeTable,        // l: the table of every mode
 };
 
 // FormKeyPress: the action of a typed character; while the vibration runs only +, - and

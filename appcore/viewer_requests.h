@@ -22,6 +22,7 @@ enum class ViewerWindow {
   BandSpectrum,     // the band spectrum window
   IsotopeDialog,    // other masses for the loaded file
   CompareWindow,    // the loaded file's modes paired with another calculation's
+  ModeTable,        // every mode with its frequency and strengths; a click shows one
 };
 
 // The picture exports of the File menu.

@@ -51,6 +51,57 @@ void addKvatProgramFiles(LoadContext& ctx, std::vector<PendingFile>& files) {
   }
 }
 
+// Holds back the reader's messages until it is clear whether it read the file: a file of
+// another format gets one message that names it, not the reader's "Cannot read the file".
+// A question to the user shows what was held first, so the order stays the reader's.
+class HoldingDialog : public UserDialog {
+ public:
+  explicit HoldingDialog(UserDialog& user) : user_(user) {}
+  void Message(const std::string& text) override {
+    if (holding_)
+      held_.push_back(text);
+    else
+      user_.Message(text);
+  }
+  std::string InputBox(const std::string& title, const std::string& prompt,
+                       const std::string& defaultAnswer) override {
+    Release();
+    return user_.InputBox(title, prompt, defaultAnswer);
+  }
+  // Shows what was held; later messages go straight through.
+  void Release() {
+    holding_ = false;
+    for (const std::string& text : held_) user_.Message(text);
+    held_.clear();
+  }
+
+ private:
+  UserDialog& user_;
+  bool holding_ = true;
+  std::vector<std::string> held_;
+};
+
+// The format the content of `path` plainly shows when that is not `checked`, or nothing.
+std::optional<InputFormatId> otherFormatOf(const std::string& path, InputFormatId checked) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;  // never read a device
+  try {
+    const auto found = DetectFormat(path);
+    // A format detection cannot recognise shares another's layout: a KVAT/OLD file has the
+    // S-matrix header of three integers that KVAT is recognised by, which is no plain sign.
+    if (!FormatOf(checked).sniff && found == InputFormatId::Kvat) return std::nullopt;
+    if (found && *found != checked) return found;
+  } catch (const std::exception&) {
+    // Unreadable: the reader's own error says so.
+  }
+  return std::nullopt;
+}
+
+std::string wrongFormatText(InputFormatId found) {
+  return "this looks like " + FileKindOf(found) + ": choose " + FormatOf(found).caption +
+         " or Automatic in Input Format";
+}
+
 }  // namespace
 
 void CheckLoadedModel(const MoleculeModel& m, const std::string& path) {
@@ -94,19 +145,46 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
                       ": a folder, and not a run folder that can be read (Turbomole: control, "
                       "or vibspectrum with hessian or vib_normal_modes)");
     formCopy.CheckedFormat = *found;
+  } else if (formCopy.AutomaticFormat && std::filesystem::is_regular_file(path, ec)) {
+    // (Anything else, a missing file or a device, gets the reader's refusal by name.)
+    const auto found = DetectFormat(path);
+    if (!found)
+      throw LoadError(path +
+                      ": cannot tell the format from the content; check it in the Input Format "
+                      "menu and load the file again");
+    formCopy.CheckedFormat = *found;
   }
-  LoadContext ctx(fresh, formCopy, spectra, user, path, options.outputDir);
+  // With a format checked by hand, a file the reader refuses may plainly be of another format.
+  const bool tellOtherFormat = !folder && !formCopy.AutomaticFormat;
+  HoldingDialog holding(user);
+  LoadContext ctx(fresh, formCopy, spectra, tellOtherFormat ? holding : user, path,
+                  options.outputDir);
   const InputFormatId format = formCopy.CheckedFormat;
   const FormatInfo& row = FormatOf(format);
   fresh.InputFormat = static_cast<int>(format);
   fresh.AtomTypeIsAtomicNumber = row.atomicNumbers;
   fresh.LoadOk = true;
-  {
+  try {
     TextInput in = folder ? TextInput::FromString("", path, ctx.pending)
                           : TextInput(path, ctx.pending, CheckMode::Checked);
     row.read(in, ctx);
     in.Close();
+  } catch (const LoadError& e) {
+    // The reader's own words (where it stopped, what it expected) stay first.
+    if (tellOtherFormat)
+      if (const auto other = otherFormatOf(path, format))
+        throw LoadError(std::string(e.what()) + "\n" + wrongFormatText(*other));
+    holding.Release();
+    throw;
+  } catch (const std::exception&) {
+    holding.Release();
+    throw;
   }
+  // A reader that refused the file in its own way ("Cannot read the file") is not heard.
+  if (tellOtherFormat && (fresh.AtomCount < 1 || !fresh.LoadOk))
+    if (const auto other = otherFormatOf(path, format))
+      throw LoadError(path + ": " + wrongFormatText(*other));
+  holding.Release();
   if (!options.massChanges.empty() && fresh.AtomCount > 0)
     ApplyMassChanges(ctx, options.massChanges);
 

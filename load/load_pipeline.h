@@ -25,7 +25,10 @@ struct LoadOutcome {
 };
 
 // Loads `path` with the reader of the form's checked format into a fresh model (a folder: with
-// the reader of the run it holds, which then becomes the checked format). Only a load
+// the reader of the run it holds, which then becomes the checked format; with Automatic checked,
+// with the reader of the format the content shows, which becomes CheckedFormat). A file the
+// checked format's reader refuses and that plainly is of another format throws a LoadError
+// naming that format instead of the reader's own complaint. Only a load
 // that succeeds and yields atoms replaces `model` and applies its effects to `form` (atom-count
 // label, Plot button, mode range, "Linear"); a refused load leaves both as they were. Errors
 // throw LoadError, also with both left as they were.

@@ -48,7 +48,11 @@ std::string DefaultConfigDir() {
 void ReadParFile(const std::string& configDir, TForm2State& form) {
   const std::string path = join(configDir, "vimo.par");
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
+  // A new user starts with the format recognised from each file's content.
+  if (!std::filesystem::exists(path, ec)) {
+    form.AutomaticFormat = true;
+    return;
+  }
   PendingError slot;
   TextInput in(path, slot, CheckMode::Checked);
   const std::string last = in.ReadLine();
@@ -57,12 +61,15 @@ void ReadParFile(const std::string& configDir, TForm2State& form) {
   in.SkipLine();
   in.Close();
   if (slash != std::string::npos) form.InitialDir = slash == 0 ? "/" : last.substr(0, slash);
+  form.AutomaticFormat = code == kAutomaticFormat.parCode;
+  if (form.AutomaticFormat) return;
   // 0 (no code) and codes of no format read as KVAT, the form's default.
   form.CheckedFormat = FormatByParCode(code).value_or(InputFormatId::Kvat);
 }
 
 std::optional<std::string> WriteParFile(const std::string& configDir, const TForm2State& form) {
-  const int code = FormatOf(form.CheckedFormat).parCode;
+  const int code =
+      form.AutomaticFormat ? kAutomaticFormat.parCode : FormatOf(form.CheckedFormat).parCode;
   return writeSetting(configDir, "vimo.par", form.FileName + kEol + std::to_string(code) + kEol);
 }
 

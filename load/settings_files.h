@@ -12,8 +12,9 @@ namespace nmv {
 // $XDG_CONFIG_HOME/nmv, else $HOME/.config/nmv (not created here).
 std::string DefaultConfigDir();
 
-// Restores the checked format and the open dialog's initial folder. A missing file changes
-// nothing; a second line that is not an integer throws LoadError (the form keeps its defaults).
+// Restores the checked format (or Automatic) and the open dialog's initial folder. A missing
+// file (a new user) checks Automatic and changes nothing else; a second line that is not an integer
+// throws LoadError (the form keeps its defaults).
 void ReadParFile(const std::string& configDir, TForm2State& form);
 // Writes the open dialog's file name and the format code. Returns the reason on failure; the
 // old file is then left as it was.

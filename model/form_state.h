@@ -35,8 +35,11 @@ struct TForm2State {
   bool Button4Visible = false;  // "Plot"
 
   InputFormatId CheckedFormat = InputFormatId::Kvat;  // the "Input Format" check mark
-  std::string InitialDir;                             // the open dialog's initial folder
-  std::string FileName;                               // the open dialog's file name
+  // "Automatic (from the content)" carries the check mark instead: every load recognises the
+  // file's format, and CheckedFormat is the format the last load recognised.
+  bool AutomaticFormat = false;
+  std::string InitialDir;  // the open dialog's initial folder
+  std::string FileName;    // the open dialog's file name
 };
 
 // Gaussian spectra chooser (Tspectraform): the nine selection strings, Edit[1..9].

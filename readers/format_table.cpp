@@ -17,51 +17,54 @@ using F = InputFormatId;
 // from 10 up, so a settings file stays readable both ways (an unknown code reads as KVAT).
 constexpr FormatInfo kRows[] = {
     // id, menu name, caption, command-line name, vimo.par code, open-dialog filter,
-    // atomic numbers, reader, sniffer, sniff rank
+    // atomic numbers, reader, sniffer, sniff rank, what such a file is
     {F::Kvat, "KVAT1", "KVAT", "kvat", 1, "S-matrix (*f.inp)|*f.inp", true, &ReadKvat, &SniffKvat,
-     10},
+     10, "a KVAT S-matrix"},
     {F::KvatOld, "KVATOLD1", "KVAT/OLD", "kvat-old", 2, kAllFiles, false, &ReadKvatOld, nullptr, 0},
     {F::Cadpac5, "Cadpac51", "Cadpac 5", "cadpac5", 4, kAllFiles, false, &ReadCadpac5,
-     &SniffCadpac5, 9},
+     &SniffCadpac5, 9, "a Cadpac 5 output"},
     {F::Gaussian94, "Gaussian941", "Gaussian 94", "gaussian94", 6, kAllFiles, false,
-     &ReadGaussian94, &SniffGaussian94, 1},
+     &ReadGaussian94, &SniffGaussian94, 1, "a Gaussian 94 output"},
     {F::Gaussian90, "Gaussian901", "Gaussian 90", "gaussian90", 5, kAllFiles, false,
-     &ReadGaussian90, &SniffGaussian90, 1},
+     &ReadGaussian90, &SniffGaussian90, 1, "a Gaussian 90 output"},
     {F::Cadpac4, "Cadpac41", "Cadpac 4", "cadpac4", 3, kAllFiles, false, &ReadCadpac4,
-     &SniffCadpac4, 8},
-    {F::Mopac, "Mopac1", "Mopac", "mopac", 9, kAllFiles, false, &ReadMopac, &SniffMopac, 7},
+     &SniffCadpac4, 8, "a Cadpac 4 output"},
+    {F::Mopac, "Mopac1", "Mopac", "mopac", 9, kAllFiles, false, &ReadMopac, &SniffMopac, 7,
+     "a MOPAC output"},
     {F::Gaussian98, "Gaussian981", "Gaussian 98", "gaussian98", 7, kGaussianFiles, false,
-     &ReadGaussian98, &SniffGaussian98, 1},
+     &ReadGaussian98, &SniffGaussian98, 1, "a Gaussian 98 output"},
     {F::ShortG94, "Shortg941", "Short g94", "short-g94", 8, kAllFiles, false, &ReadShortG94,
      nullptr, 0},
     {F::Gaussian03, "Gaussian031", "Gaussian03", "gaussian03", 10, kGaussianFiles, false,
-     &ReadGaussian03, &SniffGaussian03, 1},
+     &ReadGaussian03, &SniffGaussian03, 1, "a Gaussian 03 output"},
     {F::Gaussian09, "Gaussian091", "Gaussian09", "gaussian09", 11, kGaussianFiles, false,
-     &ReadGaussian09, &SniffGaussian09, 1},
+     &ReadGaussian09, &SniffGaussian09, 1, "a Gaussian 09 output"},
     {F::CastepPhonon, "CASTEPphonon1", "CASTEP phonon", "castep", 12,
-     "CASTEP phonon (*.phonon)|*.phonon", true, &ReadCastepPhonon, &SniffCastepPhonon, 4},
+     "CASTEP phonon (*.phonon)|*.phonon", true, &ReadCastepPhonon, &SniffCastepPhonon, 4,
+     "a CASTEP .phonon file"},
     {F::Cp2kPhonon, "CP2Kphonon1", "CP2K phonon", "cp2k", 13, "CP2K output (*.out)|*.out", true,
-     &ReadCp2k, &SniffCp2k, 5},
+     &ReadCp2k, &SniffCp2k, 5, "a CP2K output"},
     {F::Mopac2016, "MOPAC20161", "MOPAC 2016", "mopac2016", 14, kAllFiles, true, &ReadMopac2016,
-     &SniffMopac2016, 6},
+     &SniffMopac2016, 6, "a MOPAC 2016 output"},
     {F::Orca, "ORCA1", "ORCA", "orca", 15, "ORCA output (*.out)|*.out", true, &ReadOrca, &SniffOrca,
-     3},
+     3, "an ORCA output"},
     {F::Molden, "Molden1", "Molden", "molden", 16,
      "Molden (*.molden *.mold *.molf *.input)|*.molden;*.mold;*.molf;*.input", true, &ReadMolden,
-     &SniffMolden, 2},
+     &SniffMolden, 2, "a Molden file"},
     {F::Fchk, "GaussianFchk1", "Gaussian fchk", "fchk", 17,
-     "Gaussian checkpoint (*.fchk *.fch)|*.fchk;*.fch", true, &ReadFchk, &SniffFchk, 2},
+     "Gaussian checkpoint (*.fchk *.fch)|*.fchk;*.fch", true, &ReadFchk, &SniffFchk, 2,
+     "a Gaussian checkpoint (fchk) file"},
     {F::Turbomole, "Turbomole1", "Turbomole", "turbomole", 18,
      "Turbomole (control vibspectrum *.out)|control;vibspectrum;*.out", true, &ReadTurbomole,
-     &SniffTurbomole, 2},
+     &SniffTurbomole, 2, "a Turbomole run"},
     {F::QChem, "QChem1", "Q-Chem", "qchem", 19, "Q-Chem output (*.out *.qcout)|*.out;*.qcout", true,
-     &ReadQChem, &SniffQChem, 2},
+     &ReadQChem, &SniffQChem, 2, "a Q-Chem output"},
     {F::NWChem, "NWChem1", "NWChem", "nwchem", 20, "NWChem output (*.out *.nwout)|*.out;*.nwout",
-     true, &ReadNWChem, &SniffNWChem, 2},
+     true, &ReadNWChem, &SniffNWChem, 2, "an NWChem output"},
     {F::Vasp, "VASP1", "VASP", "vasp", 21, "VASP OUTCAR (OUTCAR*)|OUTCAR*;*.OUTCAR", true,
-     &ReadVasp, &SniffVasp, 2},
+     &ReadVasp, &SniffVasp, 2, "a VASP OUTCAR"},
     {F::Phonopy, "Phonopy1", "phonopy", "phonopy", 22, "phonopy (*.yaml)|*.yaml", true,
-     &ReadPhonopy, &SniffPhonopy, 2},
+     &ReadPhonopy, &SniffPhonopy, 2, "a phonopy file"},
 };
 
 }  // namespace
@@ -97,6 +100,11 @@ std::string BatchFormatNames() {
 
 std::string OpenDialogFilter(InputFormatId checked) {
   return FormatOf(checked).openFilter;
+}
+
+std::string FileKindOf(InputFormatId id) {
+  const FormatInfo& f = FormatOf(id);
+  return f.fileKind ? f.fileKind : std::string("a ") + f.caption + " file";
 }
 
 }  // namespace nmv

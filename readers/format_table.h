@@ -29,7 +29,21 @@ struct FormatInfo {
   // (a MOPAC 2016 banner says "MOPAC"; the S-matrix header, three integers, matches much).
   // Rows that share a rank recognise files no other row of that rank does.
   int sniffRank;
+  // What a file of the format is, with its article, for "this looks like a Gaussian 09 output";
+  // nullptr: "a" and the caption.
+  const char* fileKind = nullptr;
 };
+
+// The "Automatic (from the content)" entry that heads the Input Format menu: no format of its
+// own, the choice to recognise every file from its content. Its vimo.par code lies well apart
+// from the formats' codes, which go on from 23 as formats are added.
+struct AutomaticFormatEntry {
+  const char* menuName = "Automatic1";
+  const char* caption = "Automatic (from the content)";
+  int parCode = 99;
+  const char* openFilter = "*.*|*.*";
+};
+inline constexpr AutomaticFormatEntry kAutomaticFormat;
 
 // The rows in the order of the "Input Format" menu.
 extern const std::span<const FormatInfo> kFormats;
@@ -43,5 +57,7 @@ std::optional<InputFormatId> FormatByParCode(int code);
 std::string BatchFormatNames();
 // The open dialog's filter for the checked entry.
 std::string OpenDialogFilter(InputFormatId checked);
+// "a Gaussian 09 output": what a file of the format is.
+std::string FileKindOf(InputFormatId id);
 
 }  // namespace nmv

@@ -19,7 +19,7 @@ struct HelpRow {
   const char* text;
 };
 
-constexpr std::array<HelpRow, 20> kRows = {{
+constexpr std::array<HelpRow, 21> kRows = {{
     {"m          ", " menu"},
     {"<Backspace>", " leave plot"},
     {"g          ", " geometry dispersion for one mode"},
@@ -32,6 +32,7 @@ constexpr std::array<HelpRow, 20> kRows = {{
     {"v          ", " vibrate"},
     {"e          ", " kinetic energies"},
     {"+/-        ", " list modes"},
+    {"l          ", " table of the modes"},
     {"T          ", " thermal dispersion (options temperature)"},
     {"<Esc>      ", " stop the vibration"},
     {"wheel      ", " list modes"},

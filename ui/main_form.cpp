@@ -94,6 +94,8 @@ void TForm2::buildMenus() {
       [this] { Guarded(this, [this] { services_.ShowWindow(ViewerWindow::IsotopeDialog); }); });
   add(file, "CompareWith1", QStringLiteral("Compare with..."),
       [this] { Guarded(this, [this] { services_.CompareWithFile(); }); });
+  add(file, "ModeTable1", QStringLiteral("Mode table"),
+      [this] { Guarded(this, [this] { services_.ShowWindow(ViewerWindow::ModeTable); }); });
   add(
       file, "Exit1", QStringLiteral("Exit"), [this] { close(); },
       QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -102,6 +104,12 @@ void TForm2::buildMenus() {
   formats->setObjectName(QStringLiteral("Smatrix1"));
   auto* group = new QActionGroup(this);
   group->setExclusive(true);
+  automaticFormat_ = formats->addAction(QString::fromLatin1(kAutomaticFormat.caption));
+  automaticFormat_->setObjectName(QString::fromLatin1(kAutomaticFormat.menuName));
+  automaticFormat_->setCheckable(true);
+  group->addAction(automaticFormat_);
+  connect(automaticFormat_, &QAction::triggered, this, [this] { AutomaticFormatClick(); });
+  formats->addSeparator();
   for (const FormatInfo& f : kFormats) {
     QAction* a = formats->addAction(QString::fromLatin1(f.caption));
     a->setObjectName(QString::fromLatin1(f.menuName));
@@ -310,7 +318,10 @@ void TForm2::SyncFromState() {
   Label2->setVisible(f.Label2Visible);
   Label3->setVisible(f.Label3Visible);
   Button4->setVisible(f.Button4Visible);
-  if (QAction* a = formatAction(f.CheckedFormat)) a->setChecked(true);
+  if (f.AutomaticFormat)
+    automaticFormat_->setChecked(true);
+  else if (QAction* a = formatAction(f.CheckedFormat))
+    a->setChecked(true);
 }
 
 QAction* TForm2::formatAction(InputFormatId id) const {
@@ -320,7 +331,10 @@ QAction* TForm2::formatAction(InputFormatId id) const {
 
 void TForm2::Load1Click() {
   const auto path =
-      RunOpenDialog(this, OpenDialogFilter(state_.form.CheckedFormat), state_.form.InitialDir);
+      RunOpenDialog(this,
+                    state_.form.AutomaticFormat ? std::string(kAutomaticFormat.openFilter)
+                                                : OpenDialogFilter(state_.form.CheckedFormat),
+                    state_.form.InitialDir);
   if (!path) {
     // Cancel loads nothing; the view offset of the mouse drags starts afresh all the same.
     state_.vt.MouseShift[1] = state_.vt.MouseShift[2] = 0;
@@ -370,7 +384,13 @@ void TForm2::cancelalign() {
   services_.StateChanged();
 }
 
+void TForm2::AutomaticFormatClick() {
+  state_.form.AutomaticFormat = true;
+  automaticFormat_->setChecked(true);
+}
+
 void TForm2::FormatClick(InputFormatId id) {
+  state_.form.AutomaticFormat = false;
   state_.form.CheckedFormat = id;
   if (QAction* a = formatAction(id)) a->setChecked(true);
   if (id == InputFormatId::Gaussian03 || id == InputFormatId::Gaussian09)

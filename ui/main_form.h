@@ -34,6 +34,7 @@ class TForm2 : public QMainWindow {
   void Button4Click();
   void Button5Click();
   void FormatClick(InputFormatId id);
+  void AutomaticFormatClick();
   void SpinEdit1Change(int value);
   void Edit2Change();
   void Edit3Change();
@@ -72,6 +73,7 @@ class TForm2 : public QMainWindow {
   QLabel *Label2 = nullptr, *Label3 = nullptr;
   QPushButton *Button4 = nullptr, *Button5 = nullptr, *Button1 = nullptr;
   std::map<InputFormatId, QAction*> formatActions_;
+  QAction* automaticFormat_ = nullptr;
 };
 
 }  // namespace nmv

@@ -205,6 +205,9 @@ void TForm4::FormKeyPress(char key) {
     case PlotAction::Help:
       services_.ShowWindow(ViewerWindow::HelpWindow);
       return;
+    case PlotAction::ModeTable:
+      services_.ShowWindow(ViewerWindow::ModeTable);
+      return;
     case PlotAction::StartVibration:
       services_.StartVibration();
       return;

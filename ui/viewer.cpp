@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "appcore/mode_comparison_job.h"
+#include "appcore/mode_table.h"
 #include "appcore/refresh_picture.h"
 #include "derived/displaced_geometry.h"
 #include "load/load_pipeline.h"
@@ -33,6 +34,7 @@
 #include "ui/help_window.h"
 #include "ui/isotope_dialog.h"
 #include "ui/main_form.h"
+#include "ui/mode_table_window.h"
 #include "ui/options_dialog.h"
 #include "ui/platform_dialogs.h"
 #include "ui/plot_window.h"
@@ -76,16 +78,11 @@ Viewer::Viewer(ViewerOptions options) : options_(std::move(options)) {
   spectraChooser_ = std::make_unique<Tspectraform>(state_.spectra);
   isotopeDialog_ = std::make_unique<IsotopeDialog>(state_, *this);
   // A double-click on a pair shows its mode of the loaded file, as the spinner would.
-  compareWindow_ = std::make_unique<CompareWindow>([this](int mode) {
-    state_.form.RadioButton2 = true;
-    state_.form.RadioButton3 = false;
-    SetSpinner(state_.form, state_.model, mode);
-    Guarded(compareWindow_.get(), [this] {
-      ChooseMode(state_.model, state_.form);
-      if (plotWindow_->isVisible()) plotWindow_->Refresh();
-    });
-    StateChanged();
-  });
+  compareWindow_ =
+      std::make_unique<CompareWindow>([this](int mode) { selectMode(mode, compareWindow_.get()); });
+  // A click on a row of the mode table shows that mode the same way.
+  modeTable_ =
+      std::make_unique<ModeTableWindow>([this](int mode) { selectMode(mode, modeTable_.get()); });
   // The band spectrum window, opened from the spectrum window's menu; the main form owns it. A
   // click on a band picks that mode by number, as the main form's spinner would.
   auto* band = new BandSpectrumPanel(
@@ -110,6 +107,23 @@ Viewer::Viewer(ViewerOptions options) : options_(std::move(options)) {
   connect(mainForm_.get(), &TForm2::closed, this, &Viewer::Shutdown);
 }
 
+void Viewer::selectMode(int mode, QWidget* errorParent) {
+  state_.form.RadioButton2 = true;
+  state_.form.RadioButton3 = false;
+  SetSpinner(state_.form, state_.model, mode);
+  Guarded(errorParent, [this] {
+    ChooseMode(state_.model, state_.form);
+    if (plotWindow_->isVisible()) plotWindow_->Refresh();
+  });
+  StateChanged();
+}
+
+void Viewer::fillModeTable() {
+  // Band character joins as the table's last column once the band analysis gives its words
+  // per mode: BuildModeTable(state_.model, words).
+  modeTable_->Show(BuildModeTable(state_.model), state_.model.SelectedMode);
+}
+
 Viewer::~Viewer() {
   haltWorker();
 }
@@ -128,6 +142,8 @@ void Viewer::listen() {
   });
   connect(this, &Viewer::stateChanged, animationDialog_.get(), &Tanimationform::SyncFromState);
   connect(this, &Viewer::stateChanged, isotopeDialog_.get(), &IsotopeDialog::SyncFromState);
+  connect(this, &Viewer::stateChanged, modeTable_.get(),
+          [this] { modeTable_->SetCurrentMode(state_.model.SelectedMode); });
 }
 
 QWidget* Viewer::window(ViewerWindow which) {
@@ -160,6 +176,8 @@ QWidget* Viewer::window(ViewerWindow which) {
       return isotopeDialog_.get();
     case ViewerWindow::CompareWindow:
       return compareWindow_.get();
+    case ViewerWindow::ModeTable:
+      return modeTable_.get();
   }
   return nullptr;
 }
@@ -177,6 +195,10 @@ void Viewer::ShowWindow(ViewerWindow which) {
       // Shown and drawn, without taking the focus from the plot window.
       spectrumWindow_->ShowAndDraw();
       return;
+    case ViewerWindow::ModeTable:
+      fillModeTable();
+      modeTable_->show();
+      break;
     default:
       window(which)->show();
       break;
@@ -344,6 +366,7 @@ bool Viewer::load(const std::string& path, std::optional<InputFormatId> format,
                   const std::string& waveVectorAnswer, const std::string& massChanges) {
   haltWorker();
   if (format) {
+    state_.form.AutomaticFormat = false;
     state_.form.CheckedFormat = *format;
     mainForm_->SyncFromState();
   }
@@ -367,6 +390,7 @@ bool Viewer::load(const std::string& path, std::optional<InputFormatId> format,
     // A table that does not read shows no sticks; the spectrum dialog's OK says why.
   }
   spectrumWindow_->Redraw();
+  if (modeTable_->isVisible()) fillModeTable();
   if (!outcome.warnings.empty()) {
     std::string text = "The file loaded, but:";
     for (const auto& w : outcome.warnings) text += "\n" + w;
@@ -378,7 +402,8 @@ bool Viewer::load(const std::string& path, std::optional<InputFormatId> format,
 
 void Viewer::LoadFromCommandLine(const std::string& path, std::optional<InputFormatId> format,
                                  const std::string& waveVectorAnswer) {
-  if (!format) {
+  // With Automatic checked the load recognises the file itself and the check mark stays.
+  if (!format && !state_.form.AutomaticFormat) {
     format = DetectFormat(path);
     if (!format)
       throw std::runtime_error(path +

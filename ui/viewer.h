@@ -33,6 +33,7 @@ class Tspectrum;
 class VibrationWorker;
 class IsotopeDialog;
 class CompareWindow;
+class ModeTableWindow;
 
 struct ViewerOptions {
   std::string configDir;        // vimo.par and vimo.scr; empty: neither is read or written
@@ -124,6 +125,11 @@ class Viewer : public QObject, public ViewerRequests, public AnimationView {
   // A load with the given masses; true when it replaced the model.
   bool load(const std::string& path, std::optional<InputFormatId> format,
             const std::string& waveVectorAnswer, const std::string& massChanges);
+  // Shows mode `mode` by number, as the main form's spinner does: the form's fields, the
+  // chosen mode, the plot window when open; a failure is shown over `errorParent`.
+  void selectMode(int mode, QWidget* errorParent);
+  // The mode table's rows from the loaded model.
+  void fillModeTable();
 
   ViewerOptions options_;
   ViewerState state_;
@@ -140,6 +146,7 @@ class Viewer : public QObject, public ViewerRequests, public AnimationView {
   std::unique_ptr<Tspectraform> spectraChooser_;
   std::unique_ptr<IsotopeDialog> isotopeDialog_;
   std::unique_ptr<CompareWindow> compareWindow_;
+  std::unique_ptr<ModeTableWindow> modeTable_;
   BandSpectrumPanel* bandSpectrum_ = nullptr;  // owned by the main form
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<VibrationWorker> worker_;

@@ -352,6 +352,84 @@ TEST(LoadPipeline, GaussianLoadsIntoAFolderThatCannotBeWritten) {
   for (const std::string& w : r.warnings) EXPECT_NE(w.find("not-a-folder"), std::string::npos) << w;
 }
 
+TEST(LoadPipeline, AutomaticReadsEachFileWithTheFormatItsContentShows) {
+  const std::string data = test::SourceDir() + "/tests/data/";
+  const struct {
+    const char* file;
+    InputFormatId format;
+  } cases[] = {
+      {"gaussian09/ch2o_vcd_banner.log", InputFormatId::Gaussian09},
+      {"orca/water_orca42.out", InputFormatId::Orca},
+      {"kvat/cof.inp", InputFormatId::Kvat},
+  };
+  Session s;
+  s.form.AutomaticFormat = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(s.load(data + c.file).loaded);
+    EXPECT_EQ(s.form.CheckedFormat, c.format);
+    EXPECT_EQ(s.model.InputFormat, static_cast<int>(c.format));
+    EXPECT_TRUE(s.form.AutomaticFormat) << "the check mark stays on Automatic";
+    EXPECT_EQ(test::ReadFile(s.out.file("config/vimo.par")),
+              data + c.file + "\r\n" + std::to_string(kAutomaticFormat.parCode) + "\r\n");
+  }
+
+  const std::string unknown = s.out.file("notes.txt");
+  test::WriteFile(unknown, "just some notes\n");
+  try {
+    s.load(unknown);
+    ADD_FAILURE() << "an unknown file loaded";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot tell the format from the content"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(s.form.CheckedFormat, InputFormatId::Kvat) << "the last load's format stays";
+}
+
+TEST(LoadPipeline, AFileOfAnotherFormatIsNamedInsteadOfNotRead) {
+  const std::string data = test::SourceDir() + "/tests/data/";
+  const struct {
+    InputFormatId checked;
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {InputFormatId::Kvat, "gaussian09/ch2o_vcd_banner.log",
+       "this looks like a Gaussian 09 output: choose Gaussian09 or Automatic in Input Format"},
+      {InputFormatId::Gaussian09, "orca/water_orca42.out",
+       "this looks like an ORCA output: choose ORCA or Automatic in Input Format"},
+      {InputFormatId::Orca, "kvat/cof.inp",
+       "this looks like a KVAT S-matrix: choose KVAT or Automatic in Input Format"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Session s;
+    s.form.CheckedFormat = c.checked;
+    try {
+      s.load(data + c.file);
+      ADD_FAILURE() << "loaded with the wrong format";
+    } catch (const LoadError& e) {
+      // The KVAT reader's refusal ("Cannot read the file") is replaced; a reader's error that
+      // says where it stopped comes first, the format it saw on the next line.
+      const std::string what = e.what();
+      if (c.checked == InputFormatId::Kvat)
+        EXPECT_EQ(what, data + c.file + ": " + c.message);
+      else
+        EXPECT_EQ(what.substr(what.rfind('\n') + 1), c.message) << what;
+    }
+    EXPECT_TRUE(s.user.messages.empty()) << s.user.messages.front();
+    EXPECT_EQ(s.form.CheckedFormat, c.checked);
+  }
+
+  // A file of no known format keeps the reader's own refusal.
+  Session s;
+  const std::string bad = s.out.file("bad.inp");
+  test::WriteFile(bad, "not an S-matrix\n");
+  s.load(bad);
+  ASSERT_EQ(s.user.messages.size(), 1u);
+  EXPECT_EQ(s.user.messages[0], "Cannot read the file " + bad + ".");
+}
+
 // A device is refused by name before anything is read from it.
 TEST(LoadPipeline, DevicesAreRefusedByName) {
   Session s;

@@ -48,6 +48,31 @@ TEST(ParFile, EveryFormatRoundTripsWithItsCodeAndRestoresTheFolder) {
   }
 }
 
+TEST(ParFile, AutomaticHasItsOwnCodeAndIsWhatANewUserGets) {
+  ASSERT_FALSE(FormatByParCode(kAutomaticFormat.parCode)) << "a format already uses the code";
+  test::TempDir dir;
+  TForm2State fresh;
+  fresh.CheckedFormat = InputFormatId::Mopac;
+  ReadParFile(dir.path(), fresh);  // no vimo.par: a new user
+  EXPECT_TRUE(fresh.AutomaticFormat);
+
+  fresh.FileName = "/data/mol.log";
+  fresh.CheckedFormat = InputFormatId::Orca;  // what the last load recognised
+  ASSERT_FALSE(WriteParFile(dir.path(), fresh));
+  EXPECT_EQ(test::ReadFile(dir.file("vimo.par")),
+            "/data/mol.log\r\n" + std::to_string(kAutomaticFormat.parCode) + "\r\n");
+  TForm2State next;
+  ReadParFile(dir.path(), next);
+  EXPECT_TRUE(next.AutomaticFormat);
+  EXPECT_EQ(next.InitialDir, "/data");
+
+  // An old file with a fixed format keeps it and leaves Automatic unchecked.
+  test::WriteFile(dir.file("vimo.par"), "/data/mol.log\r\n11\r\n");
+  ReadParFile(dir.path(), next);
+  EXPECT_FALSE(next.AutomaticFormat);
+  EXPECT_EQ(next.CheckedFormat, InputFormatId::Gaussian09);
+}
+
 TEST(ParFile, NoCodeAndUnknownCodesReadAsKvat) {
   for (const char* code : {"0", "999", "-3", "99999"}) {
     SCOPED_TRACE(code);
@@ -55,8 +80,10 @@ TEST(ParFile, NoCodeAndUnknownCodesReadAsKvat) {
     test::WriteFile(dir.file("vimo.par"), std::string("/a/b.log\r\n") + code + "\r\n");
     TForm2State form;
     form.CheckedFormat = InputFormatId::Mopac;
+    form.AutomaticFormat = true;
     ReadParFile(dir.path(), form);
     EXPECT_EQ(form.CheckedFormat, InputFormatId::Kvat);
+    EXPECT_FALSE(form.AutomaticFormat);
   }
 }
 

@@ -9,12 +9,12 @@ namespace nmv {
 namespace {
 
 TEST(HelpWindowTest, MenuTextPlaces) {
-  RecordingSurface s(400, 416);
-  DrawHelpMenu(s, 400, 416);
+  RecordingSurface s(400, 432);
+  DrawHelpMenu(s, 400, 432);
   std::vector<RecordedOp> texts;
   for (const RecordedOp& op : s.ops())
     if (op.kind == OpKind::TextOut) texts.push_back(op);
-  ASSERT_EQ(texts.size(), 41u);
+  ASSERT_EQ(texts.size(), 43u);
   EXPECT_EQ(texts[0].text, "Run time plotting commands");
   EXPECT_EQ(texts[0].args, (std::vector<int>{40, 16}));
   // Row 11 is v: key at (40, 176), description at (140, 176).
@@ -25,10 +25,12 @@ TEST(HelpWindowTest, MenuTextPlaces) {
   EXPECT_EQ(what.text, " vibrate");
   EXPECT_EQ(what.args, (std::vector<int>{140, 176}));
   // Every key and mouse action is listed, the last one at the bottom.
-  EXPECT_EQ(texts[1 + 2 * 12].text, "T          ");
-  EXPECT_EQ(texts[1 + 2 * 13].text, "<Esc>      ");
-  EXPECT_EQ(texts[40].text, " zoom (Mouse Control on)");
-  EXPECT_EQ(texts[40].args, (std::vector<int>{140, 336}));
+  EXPECT_EQ(texts[1 + 2 * 12].text, "l          ");
+  EXPECT_EQ(texts[2 + 2 * 12].text, " table of the modes");
+  EXPECT_EQ(texts[1 + 2 * 13].text, "T          ");
+  EXPECT_EQ(texts[1 + 2 * 14].text, "<Esc>      ");
+  EXPECT_EQ(texts[42].text, " zoom (Mouse Control on)");
+  EXPECT_EQ(texts[42].args, (std::vector<int>{140, 352}));
   EXPECT_EQ(texts[0].fontColour, 0x00FF00FF);
   EXPECT_EQ(key.fontColour, 0x0000DDDD);
   EXPECT_EQ(what.fontColour, 0x000000FF);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -21,6 +22,9 @@ using MainForm = ViewerFixture;
 TEST_F(MainForm, LoadThroughTheMenuFillsTheFormAndWritesTheFiles) {
   EXPECT_FALSE(child<QPushButton>("Button4")->isVisibleTo(&form()));
   EXPECT_FALSE(child<QLabel>("Label2")->isVisibleTo(&form()));
+  // A new user (no vimo.par) starts with Automatic; the S-matrix filter comes with KVAT.
+  EXPECT_TRUE(form().findChild<QAction*>("Automatic1")->isChecked());
+  form().FormatClick(InputFormatId::Kvat);
   EXPECT_TRUE(form().formatAction(InputFormatId::Kvat)->isChecked());
 
   LoadThroughMenu(ExampleFile());
@@ -45,6 +49,33 @@ TEST_F(MainForm, LoadThroughTheMenuFillsTheFormAndWritesTheFiles) {
   EXPECT_EQ(dirs.back(), SourceDir() + "/examples");
   EXPECT_EQ(filters.back(), "All files (*)");
   EXPECT_EQ(state().model.AtomCount, 5);  // Cancel loads nothing
+}
+
+TEST_F(MainForm, AutomaticLoadsEachFileAsItsContentShowsAndAFixedFormatNamesTheOther) {
+  QAction* automatic = form().findChild<QAction*>("Automatic1");
+  ASSERT_NE(automatic, nullptr);
+  EXPECT_EQ(automatic->text(), "Automatic (from the content)");
+  EXPECT_EQ(form().findChild<QMenu*>("Smatrix1")->actions().first(), automatic);
+  LoadThroughMenu(DataFile("gaussian09/ch2o_vcd_banner.log"));
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(filters.back(), "All files (*)");
+  EXPECT_EQ(state().model.AtomCount, 4);
+  EXPECT_EQ(state().form.CheckedFormat, InputFormatId::Gaussian09);
+  EXPECT_TRUE(automatic->isChecked());
+  EXPECT_EQ(ReadFile(config.file("vimo.par")),
+            DataFile("gaussian09/ch2o_vcd_banner.log") + "\r\n99\r\n");
+
+  // KVAT ticked by hand: the Gaussian file is named instead of "Cannot read the file".
+  form().FormatClick(InputFormatId::Kvat);
+  EXPECT_FALSE(automatic->isChecked());
+  LoadThroughMenu(DataFile("gaussian09/ch2o_vcd_banner.log"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("this looks like a Gaussian 09 output: choose Gaussian09 or Automatic "
+                           "in Input Format"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(state().model.AtomCount, 4);  // the loaded file stays
 }
 
 TEST_F(MainForm, PlotDrawsTheSpinnerModeAndTheSpinnerWritesItsFrequency) {

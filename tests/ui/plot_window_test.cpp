@@ -238,6 +238,7 @@ TEST(PlotKeyTableTest, OnlyPlusMinusAndEscapeActWhileVibrating) {
   }
   EXPECT_EQ(PlotKeyAction('P', false), PlotAction::PlotFile);
   EXPECT_EQ(PlotKeyAction('p', false), PlotAction::Print);
+  EXPECT_EQ(PlotKeyAction('l', false), PlotAction::ModeTable);
   EXPECT_EQ(PlotKeyAction(27, false), PlotAction::None);
 }
 

@@ -103,6 +103,13 @@ TEST_F(ViewerTest, EveryExportOfTheFileMenu) {
 }
 
 TEST_F(ViewerTest, CommandLineLoadRecognisesTheFormatAndAnswersTheWaveVector) {
+  // With Automatic ticked (a new user) the tick stays there.
+  viewer->LoadFromCommandLine(DataFile("gaussian98/h2o2_vcd.out"), std::nullopt, "");
+  EXPECT_EQ(state().form.CheckedFormat, InputFormatId::Gaussian98);
+  EXPECT_TRUE(state().form.AutomaticFormat);
+  EXPECT_TRUE(form().findChild<QAction*>("Automatic1")->isChecked());
+  // With a format ticked by hand the recognised one takes the tick.
+  form().FormatClick(InputFormatId::Kvat);
   viewer->LoadFromCommandLine(DataFile("gaussian98/h2o2_vcd.out"), std::nullopt, "");
   EXPECT_EQ(state().form.CheckedFormat, InputFormatId::Gaussian98);
   EXPECT_TRUE(form().formatAction(InputFormatId::Gaussian98)->isChecked());

@@ -11,6 +11,7 @@ add_executable(nmv_ui_viewer_tests
   ui/viewer_test.cpp
   ui/band_spectrum_window_test.cpp
   ui/compare_window_test.cpp
+  ui/mode_table_window_test.cpp
 )
 target_link_libraries(nmv_ui_viewer_tests PRIVATE nmv_test_support nmv_ui Qt6::Test GTest::gtest)
 target_compile_definitions(nmv_ui_viewer_tests PRIVATE NMV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
