@@ -11,6 +11,7 @@
 #include "appcore/mode_comparison_job.h"
 #include "appcore/mode_table.h"
 #include "appcore/refresh_picture.h"
+#include "derived/band_character.h"
 #include "derived/displaced_geometry.h"
 #include "load/load_pipeline.h"
 #include "model/isotopes.h"
@@ -119,9 +120,8 @@ void Viewer::selectMode(int mode, QWidget* errorParent) {
 }
 
 void Viewer::fillModeTable() {
-  // Band character joins as the table's last column once the band analysis gives its words
-  // per mode: BuildModeTable(state_.model, words).
-  modeTable_->Show(BuildModeTable(state_.model), state_.model.SelectedMode);
+  modeTable_->Show(BuildModeTable(state_.model, BandCharacterTexts(state_.model)),
+                   state_.model.SelectedMode);
 }
 
 Viewer::~Viewer() {

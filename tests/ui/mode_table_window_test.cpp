@@ -34,6 +34,11 @@ TEST_F(ModeTableTest, ListsTheModesSortsAndShowsTheModeClicked) {
   EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "Frequency / cm-1");
   for (int r = 0; r < 9; ++r) EXPECT_EQ(w->ModeAt(r), r + 1);
   EXPECT_EQ(table->item(1, 1)->text(), "269.49");
+  // The band character of each mode is the last column.
+  const int last = table->columnCount() - 1;
+  EXPECT_EQ(table->horizontalHeaderItem(last)->text(), "Band character");
+  EXPECT_NE(table->item(0, last)->text().indexOf("%"), -1)
+      << table->item(0, last)->text().toStdString();
 
   // Sorted by frequency, highest first: the rows follow the numbers, and a click on the first
   // row shows the highest mode in the main form and the plot window.
