@@ -99,6 +99,26 @@ TEST(Mopac2016Reader, AStoppedForceJobIsRefusedWithMopacsReason) {
       << msg;
 }
 
+TEST(Mopac2016Reader, CutAnalysesAndAnalysesWithoutVibrationsAreRefused) {
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"cut_after_first_roots.out",
+       "cut_after_first_roots.out:48: the normal-coordinate analysis holds 2 of the 3 roots of its "
+       "3 "
+       "atoms: the file ends after line 65"},
+      {"zero_frequencies.out",
+       "zero_frequencies.out:48: all 3 frequencies of the normal-coordinate analysis are zero"},
+  };
+  for (const Case& c : cases) {
+    const std::string msg =
+        test::Refusal(DataFile(std::string("mopac2016/bad/") + c.file), kFormat);
+    EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+  }
+}
+
 TEST(Mopac2016Reader, OtherFilesAreRefused) {
   struct Case {
     const char* text;
