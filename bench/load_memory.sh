@@ -44,7 +44,9 @@ awk -v n=$atoms 'BEGIN {
   print " VIB|Frc consts (a.u.)     0.010000             0.010000             0.010000";
   print "  ATOM  EL             X     Y     Z      X     Y     Z      X     Y     Z";
   for (i = 1; i <= n; i++) printf "%6d  C     0.01  0.02  0.03     0.04  0.05  0.06     0.07  0.08  0.09\n", i;
-  print ""; print ""; print " ----                             MULTIGRID INFO                            ----";
+  print ""; print ""; print " -------------------------------------------------------------------------------";
+  print " ----                             MULTIGRID INFO                            ----";
+  print " -------------------------------------------------------------------------------";
 }' > in/many_atoms_three_modes_cp2k.out
 
 # MOPAC 2016: 12,000 atoms and one root (refused: the analysis is cut short).
@@ -68,8 +70,9 @@ awk -v n=3000 -v cols=20000 'BEGIN {
   printf "           1"; for (k = 1; k <= cols; k++) printf " 0.1"; print "";
 }' > in/many_roots_mopac2016.out
 
-# ORCA: 8,000 atoms, the frequencies, and the first block of the normal modes only.
-awk -v n=8000 'BEGIN {
+# ORCA: 1,300 atoms, the frequencies, and the first block of the normal modes only (the whole
+# table would take 61 MB).
+awk -v n=1300 'BEGIN {
   print "CARTESIAN COORDINATES (ANGSTROEM)"; print "---------------------------------";
   for (i = 0; i < n; i++) printf "  C %12.6f %12.6f %12.6f\n", i % 50 * 1.5, int(i / 50) % 50 * 1.5, int(i / 2500) * 1.5;
   print ""; print "VIBRATIONAL FREQUENCIES"; print "";
