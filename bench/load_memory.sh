@@ -82,6 +82,17 @@ awk -v n=1300 'BEGIN {
   for (r = 0; r < 3 * n; r++) printf "%6d 0.1 0.1 0.1 0.1 0.1 0.1\n", r;
 }' > in/many_atoms_cut_orca.out
 
+# ORCA: the same atoms, and a first block of the normal modes whose column numbers run over all
+# 3,900 columns, then nothing.
+awk -v n=1300 'BEGIN {
+  print "CARTESIAN COORDINATES (ANGSTROEM)"; print "---------------------------------";
+  for (i = 0; i < n; i++) printf "  C %12.6f %12.6f %12.6f\n", i % 50 * 1.5, int(i / 50) % 50 * 1.5, int(i / 2500) * 1.5;
+  print ""; print "VIBRATIONAL FREQUENCIES"; print "";
+  for (j = 0; j < 3 * n; j++) printf "%6d: %10.2f cm**-1\n", j, j < 6 ? 0 : 100 + j;
+  print ""; print "NORMAL MODES"; print "";
+  for (j = 0; j < 3 * n; j++) printf " %d", j; print "";
+}' > in/wide_block_orca.out
+
 printf '%-36s %10s %10s %10s %8s %s\n' file bytes "peak kB" "limit kB" seconds outcome
 for f in in/*; do
   bytes=$(stat -c %s "$f")

@@ -170,7 +170,6 @@ bool readModeLine(TextInput& in, Scan& scan, std::string_view s) {
                "vibration " + std::to_string(k));
     Vibration v;
     v.line = in.LastLine();
-    v.d.reserve(scan.atoms.empty() ? 3 : 3 * scan.atoms.size());
     scan.vibrations.push_back(std::move(v));
     return true;
   }

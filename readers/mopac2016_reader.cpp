@@ -18,10 +18,11 @@
 // cm-1; the dipole table prints four decimals, so its frequency is the one kept).
 // A file may hold several jobs; the last one whose normal-coordinate analysis is complete (at
 // least the 3N - 6 roots of its atoms, one for two atoms) is loaded; a file whose only analysis
-// is cut short is refused. A job whose frequencies are all zero has no vibrations and is refused.
-// The model is sized for the roots the analysis holds. A FORCE job that stopped ("GRADIENT IS TOO
-// LARGE TO ALLOW FORCE MATRIX TO BE CALCULATED" and like messages) is refused with MOPAC's reason
-// when no job of the file is complete.
+// is cut short is refused, and one whose last analysis is cut short warns so. A job whose
+// frequencies are all zero has no vibrations and is refused. The model is sized for the roots the
+// analysis holds. A FORCE job that stopped ("GRADIENT IS TOO LARGE TO ALLOW FORCE MATRIX TO BE
+// CALCULATED" and like messages) is refused with MOPAC's reason when no job of the file is
+// complete.
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -268,7 +269,7 @@ void ReadMopac2016(TextInput& in, LoadContext& ctx) {
   Job current;
   Job kept;
   std::string stopped;  // MOPAC's reason for stopping a FORCE job, with its line
-  std::string cut;      // why the last analysis read is not complete
+  std::string cut;      // why the last analysis read is not complete; empty when it is
   bool sawOrientation = false;
   Stop next;
   while (next.line > 0 || !in.AtEnd()) {
@@ -294,7 +295,7 @@ void ReadMopac2016(TextInput& in, LoadContext& ctx) {
       current.normalLine = line;
       next = readNormalCoordinates(in, current);
       if (current.complete) kept = current;
-      if (!current.cut.empty()) cut = current.cut;
+      cut = current.cut;  // the last analysis read decides whether the file is cut
     } else if (std::string reason = stopReason(s); !reason.empty()) {
       stopped = PositionPrefix(in.Path(), line) +
                 "the FORCE calculation stopped: " + QuoteForMessage(reason);
@@ -309,6 +310,9 @@ void ReadMopac2016(TextInput& in, LoadContext& ctx) {
     throw LoadError(in.Path() + ": no complete \"" + std::string(kNormal) + "\" section was found");
   }
 
+  if (!cut.empty())
+    ctx.warnings.push_back(cut + "; the complete analysis of line " +
+                           std::to_string(kept.normalLine) + " is loaded");
   const int n = static_cast<int>(kept.atoms.size());
   const int modes = static_cast<int>(kept.freq.size());
   if (n < 2)

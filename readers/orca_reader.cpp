@@ -65,6 +65,9 @@ namespace {
 
 using orca_molden::Atom;
 
+// Blocks of the normal modes above this size are checked against the bytes left in the file.
+constexpr double kBlockCheckBytes = 1 << 20;
+
 struct Geometry {
   int line = 0;  // of its title; 0 when none was read
   std::vector<Atom> atoms;
@@ -227,6 +230,15 @@ void readNormalModes(TextInput& in, Analysis& an) {
         head.Fail("the block goes past column " + std::to_string(n3 - 1) + ", the last of the " +
                   "3N = " + std::to_string(n3) + " columns");
     }
+    // A block's values follow its column numbers, each at least a digit and a blank: a long line
+    // of column numbers alone makes no large table.
+    const double blockValues = static_cast<double>(width) * n3;
+    if (blockValues * sizeof(float) > kBlockCheckBytes &&
+        blockValues * 2 > static_cast<double>(in.Size() - in.Position()))
+      in.FailOnLastLine("the block of columns " + std::to_string(done) + " to " +
+                        std::to_string(done + width - 1) + " in " + section + " needs " +
+                        std::to_string(n3) + " rows of " + std::to_string(width) +
+                        " values, more than the file holds after this line");
     an.modes.resize(static_cast<std::size_t>(done + width) * static_cast<std::size_t>(n3));
     for (int r = 0; r < n3; ++r) {
       auto where = [&] {

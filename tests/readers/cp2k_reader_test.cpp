@@ -346,6 +346,25 @@ TEST(Cp2kReader, EmptyAndForeignFilesAreRefused) {
   }
 }
 
+TEST(Cp2kReader, TheRealOutputCutAfterFiveModeBlocksLoadsThemWithAWarning) {
+  const std::string dir = test::CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
+  const std::vector<std::string> ls = SplitLines(test::ReadFile(dir + "/cp2k23_vib_18atoms.out"));
+  std::size_t blocks = 0, kept = 0;
+  for (std::size_t i = 0; i < ls.size() && blocks < 6; ++i)
+    if (StartsWith(ls[i], " VIB|Frequency") && ++blocks == 6) kept = i - 2;  // up to block 6
+  ASSERT_EQ(blocks, 6u);
+  Loader l;
+  const LoadOutcome o = l.loadText(JoinLines(ls, kept));
+  ASSERT_TRUE(o.loaded);
+  EXPECT_EQ(l.model.ModeCount, 15);
+  ASSERT_EQ(o.warnings.size(), 1u);
+  EXPECT_NE(
+      o.warnings[0].find(": 15 of 48 modes: the file ends after line " + std::to_string(kept)),
+      std::string::npos)
+      << o.warnings[0];
+}
+
 TEST(Cp2kReader, AHugeAtomCountOnATinyFileIsRefusedBeforeSizing) {
   Loader l;
   try {
