@@ -317,7 +317,7 @@ void ReadMopac2016(TextInput& in, LoadContext& ctx) {
   const int modes = static_cast<int>(kept.freq.size());
   if (n < 2)
     failLine(in, kept.orientationLine,
-             "the orientation block holds " + std::to_string(n) + " atom");
+             "the orientation block holds a single atom, which has no vibrations");
   if (modes > 3 * n)
     throw LoadError(in.Path() + ": the normal-coordinate analysis holds " + std::to_string(modes) +
                     " roots, more than the 3N = " + std::to_string(3 * n) + " of " +

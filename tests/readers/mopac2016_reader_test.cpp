@@ -110,6 +110,9 @@ TEST(Mopac2016Reader, CutAnalysesAndAnalysesWithoutVibrationsAreRefused) {
        "cut_after_first_roots.out:48: the normal-coordinate analysis holds 2 of the 3 roots of its "
        "3 "
        "atoms: the file ends after line 65"},
+      {"single_atom.out",
+       "single_atom.out:8: the orientation block holds a single atom, which "
+       "has no vibrations"},
       {"zero_frequencies.out",
        "zero_frequencies.out:48: all 3 frequencies of the normal-coordinate analysis are zero"},
   };
