@@ -2,7 +2,7 @@
 //
 // Lines are scanned whole and recognised by fixed 1-based columns:
 // - " - Atoms: " in columns 29-38: the atom count N in columns 61-80; the model is sized for N
-//   atoms and 3N modes.
+//   atoms, and for as many modes as the file turns out to hold (3N with a Hessian).
 // - "  Atom  Kind  Element" in columns 1-21: after one more line, N atom lines with the atomic
 //   number in columns 19-21, x, y, z (Angstrom) in 22-33, 34-45, 46-57 and the mass (amu) in
 //   68-80.
@@ -21,7 +21,9 @@
 //   the scan. Mode blocks of up to three modes follow: two lines; the frequency line, a
 //   22-character label and the frequencies (cm-1); four lines; N rows of a 10-character label
 //   and dx dy dz per mode; one line. The first block whose frequency line holds no number ends
-//   the modes; the modes are those of the blocks read whole.
+//   the modes; the modes are those of the blocks read whole. The file does not say how many
+//   modes there are: when it ends right after a block, the load warns how many of the 3A - 6
+//   modes of its A atoms it holds (3A when there are more).
 // Numbers in fixed columns may be padded with blanks. A successful load leaves "filef.inp" and,
 // with a Hessian, "FILE.FC"; a file that cannot be written is a warning of the load.
 // A mode-selective analysis (&MODE_SELECTIVE, or INVOLVED_ATOMS) covers some atoms only: its
@@ -79,7 +81,10 @@ void sizeModel(TextInput& in, LoadContext& ctx, Scan& scan, const std::string& l
   // The atom table is still to come; the modes may be printed for some atoms only.
   InputBudget budget = BudgetAt(in, in.LastLine(), kShortestAtomLine, 0);
   budget.counts = std::to_string(n) + " atoms";
-  AllocateModel(m, n, 3LL * n, budget);
+  // Refused as before when the atom table cannot follow, though no modes are sized yet: the
+  // mode blocks (or a Hessian) size them when they come.
+  CheckInputHolds(budget, ModelBytesFor(n, 3LL * n), n * kShortestAtomLine, budget.counts);
+  AllocateModel(m, n, 0, budget);
   m.ModeCountAlt = 3 * n;
   m.ModeCount = 3 * n;
   m.FirstMode = 1;
@@ -117,10 +122,15 @@ void readAtomTable(TextInput& in, LoadContext& ctx, Scan& scan) {
 int ReadCp2kHessian(TextInput& in, LoadContext& ctx, bool massesKnown) {
   MoleculeModel& m = ctx.model;
   const int full = m.CoordCount;
-  if (m.ModeCount < 1)
+  if (m.AtomCount < 1)
     in.FailOnLastLine("the Hessian comes before the number of atoms (\" - Atoms: \")");
   if (!massesKnown)
     in.FailOnLastLine("the Hessian comes before the atom table, so the masses are not known");
+  // ForceConst holds the 3N x 3N force constants: sized only when the file can hold the
+  // Hessian, at least a digit and a blank for each of its values.
+  InputBudget budget = BudgetAt(in, in.LastLine(), 0, 6);
+  budget.counts = "the " + std::to_string(full) + " x " + std::to_string(full) + " Hessian";
+  AllocateModel(m, m.AtomCount, std::max<int64_t>(full, m.ModeCapacity()), budget);
   std::vector<double> printed(static_cast<std::size_t>(full) * full);  // as read, [r - 1][c - 1]
   auto readRow = [&](std::string_view text, int r, int b, int e, const std::string& block) {
     if (r > full)
@@ -182,20 +192,37 @@ int ReadCp2kHessian(TextInput& in, LoadContext& ctx, bool massesKnown) {
   return order;
 }
 
-// Reads the mode blocks that follow the heading; returns the number of modes read. `active`
-// receives the atoms the blocks list: every atom, or the active atoms of a mode-selective
-// analysis (rows up to a blank line, each labelled with its atom's number).
-int readModeBlocks(TextInput& in, LoadContext& ctx, std::vector<int>& active) {
-  MoleculeModel& m = ctx.model;
-  const int n = m.AtomCount;
-  const int capacity = 3 * n;
+// Passes over a line, if there is one, as a line read: the load can then name the last line.
+void passLine(TextInput& in) {
+  if (!in.AtEnd()) in.ReadLineView();
+}
+
+// The modes as the blocks give them, before the model is sized for them.
+struct ModeBlocks {
+  std::vector<float> freq;  // per mode
+  std::vector<float> disp;  // [mode][coordinate 0..3N-1], zero for atoms the blocks leave out
+  std::vector<int> active;  // the atoms the blocks list (every atom unless mode-selective)
+  bool fileEnds = false;    // the file ends after the last block read
+};
+
+// Reads the mode blocks that follow the heading. The atoms listed are every atom, or the active
+// atoms of a mode-selective analysis (rows up to a blank line, each labelled with its atom's
+// number); these have 3 modes each at most.
+ModeBlocks readModeBlocks(TextInput& in, int n) {
+  ModeBlocks mb;
+  std::vector<int>& active = mb.active;
+  const std::size_t coords = 3 * static_cast<std::size_t>(n);
+  int capacity = 3 * n;
   int done = 0;
   while (done < capacity) {
     const int first = done + 1;
     const int want = std::min(first + 2, capacity) - first + 1;
-    in.SkipLine();
-    in.SkipLine();
-    if (in.AtEnd()) break;
+    passLine(in);
+    passLine(in);
+    if (in.AtEnd()) {
+      mb.fileEnds = true;
+      break;
+    }
     const Record freq(in, in.ReadLineView(), 23);
     if (!freq.IsReal(0)) break;
     int count = 0;
@@ -211,7 +238,8 @@ int readModeBlocks(TextInput& in, LoadContext& ctx, std::vector<int>& active) {
     const std::string block =
         "the mode block " + std::to_string(first) + ".." + std::to_string(last);
     for (int k = 0; k < count; ++k)
-      m.Freq[first + k] = static_cast<float>(freq.Real(k, "the frequency"));
+      mb.freq.push_back(static_cast<float>(freq.Real(k, "the frequency")));
+    mb.disp.resize(mb.freq.size() * coords, 0.0f);
     for (int s = 0; s < 4; ++s) NextLine(in, block);
     std::vector<int> listed;
     bool endedByBlank = false;
@@ -240,24 +268,25 @@ int readModeBlocks(TextInput& in, LoadContext& ctx, std::vector<int>& active) {
       for (int k = 0; k < count; ++k) {
         static const char* const axes[3] = {"dx", "dy", "dz"};
         for (int a = 0; a < 3; ++a)
-          m.CartDisp[3 * (atom - 1) + a + 1][first + k] =
+          mb.disp[static_cast<std::size_t>(first + k - 1) * coords + 3 * (atom - 1) + a] =
               static_cast<float>(row.Real(3 * k + a, [&] {
                 return std::string(axes[a]) + " of atom " + std::to_string(atom) + " in mode " +
                        std::to_string(first + k);
               }));
       }
     }
-    if (first == 1)
+    if (first == 1) {
       active = listed;
-    else if (listed != active)
+      capacity = std::min(capacity, 3 * static_cast<int>(active.size()));
+    } else if (listed != active)
       in.FailOnLastLine(block + " lists " + std::to_string(listed.size()) +
                         " atoms other than the " + std::to_string(active.size()) +
                         " of the first mode block");
-    if (!endedByBlank) in.SkipLine();
+    if (!endedByBlank) passLine(in);
     done = last;
     if (count < want) break;
   }
-  return done;
+  return mb;
 }
 
 }  // namespace
@@ -286,15 +315,39 @@ void ReadCp2k(TextInput& in, LoadContext& ctx) {
     in.Fail("end of file: no normal modes (\"NORMAL MODES - CARTESIAN DISPLACEMENTS\") were found");
 
   const int headingLine = in.LastLine();
-  std::vector<int> active;
-  const int modes = readModeBlocks(in, ctx, active);
+  const int n = scan.atoms;
+  ModeBlocks mb = readModeBlocks(in, n);
+  const std::vector<int>& active = mb.active;
+  const int modes = static_cast<int>(mb.freq.size());
   if (modes < 1)
     FailAt(in.Path(), headingLine, 0,
            std::string("no normal mode could be read after this heading") +
-               (scan.atoms == 1 ? " (a single atom has no vibrations)" : ""));
+               (n == 1 ? " (a single atom has no vibrations)" : ""));
+  if (n == 1)
+    FailAt(in.Path(), headingLine, 0,
+           "the normal modes belong to a single atom, which has no vibrations");
+  // Sized for the modes read (3N when a Hessian came first), the model takes them over.
+  AllocateModel(m, n, std::max(modes, m.ModeCapacity()), CountedBudget(in));
+  const std::size_t coords = 3 * static_cast<std::size_t>(n);
+  for (int k = 1; k <= modes; ++k) m.Freq[k] = mb.freq[static_cast<std::size_t>(k - 1)];
+  for (int r = 1; r <= 3 * n; ++r) {
+    float* to = m.CartDisp[r];
+    for (int k = 1; k <= modes; ++k)
+      to[k] = mb.disp[static_cast<std::size_t>(k - 1) * coords + static_cast<std::size_t>(r - 1)];
+  }
+  if (mb.fileEnds) {
+    // A cut file: CP2K prints more after its modes. 3A - 6 vibrations of A atoms, or 3A when
+    // the blocks hold more than that.
+    const int a3 = 3 * static_cast<int>(active.size());
+    const int expected = modes < a3 - 6 ? a3 - 6 : a3;
+    if (modes < expected)
+      ctx.warnings.push_back(in.Path() + ": " + std::to_string(modes) + " of " +
+                             std::to_string(expected) + " modes: the file ends after line " +
+                             std::to_string(in.LastLine()));
+  }
   m.ModeCount = modes;
   SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
-  for (int k = 1; k <= 3 * scan.atoms; ++k) {
+  for (int k = 1; k <= m.ModeCapacity(); ++k) {
     m.ElDipole[k] = vector{};
     m.MagDipole[k] = vector{};
     m.RotStrength[k] = 0.0f;

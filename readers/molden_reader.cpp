@@ -21,7 +21,9 @@
 //   direction, so ElDipole stays zero. Without [INT] the IR intensities are unknown.
 // Modes of zero frequency (translations and rotations, which some programs list) are left out
 // and counted in a warning. Atoms are stored by atomic number (AtomType) with the element
-// table's labels. [FR-COORD], [FREQ] and [FR-NORM-COORD] are required.
+// table's labels. [FR-COORD], [FREQ] and [FR-NORM-COORD] are required; a single atom, or
+// frequencies that are all zero, have no vibrations and are refused. The model is sized for the
+// modes kept.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -168,7 +170,6 @@ bool readModeLine(TextInput& in, Scan& scan, std::string_view s) {
                "vibration " + std::to_string(k));
     Vibration v;
     v.line = in.LastLine();
-    v.d.reserve(scan.atoms.empty() ? 3 : 3 * scan.atoms.size());
     scan.vibrations.push_back(std::move(v));
     return true;
   }
@@ -210,6 +211,8 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
   const int n = static_cast<int>(scan.atoms.size());
   const int modes = static_cast<int>(scan.freq.size());
   if (n == 0) failAt(in, scan.coordsLine, "[FR-COORD] lists no atoms");
+  if (n == 1)
+    failAt(in, scan.coordsLine, "[FR-COORD] lists a single atom, which has no vibrations");
   if (modes == 0) failAt(in, scan.freqLine, "[FREQ] lists no frequencies");
   if (static_cast<int>(scan.vibrations.size()) != modes)
     failAt(in, scan.modesLine,
@@ -244,7 +247,8 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
                " frequencies of [FREQ] are zero (translations and rotations); there are no "
                "vibrations to show");
 
-  AllocateModel(m, n, 3 * static_cast<int64_t>(n), CountedBudget(in));
+  // Sized for the modes the file holds: a large molecule may come with a few modes only.
+  AllocateModel(m, n, count, CountedBudget(in));
   m.AtomCount = n;
   orca_molden::StoreAtoms(m, scan.atoms);
   ShowAtomCount(ctx.form, n);

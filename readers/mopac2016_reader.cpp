@@ -16,8 +16,11 @@
 // Each mode takes the frequency and the transition dipole (ElDipole, Debye, so D = |ElDipole|^2
 // is shown) of the root of the dipole table whose frequency is nearest its own (within 0.5
 // cm-1; the dipole table prints four decimals, so its frequency is the one kept).
-// A file may hold several jobs; the last one whose normal-coordinate analysis is complete is
-// loaded. A FORCE job that stopped ("GRADIENT IS TOO LARGE TO ALLOW FORCE MATRIX TO BE
+// A file may hold several jobs; the last one whose normal-coordinate analysis is complete (at
+// least the 3N - 6 roots of its atoms, one for two atoms) is loaded; a file whose only analysis
+// is cut short is refused, and one whose last analysis is cut short warns so. A job whose
+// frequencies are all zero has no vibrations and is refused. The model is sized for the roots the
+// analysis holds. A FORCE job that stopped ("GRADIENT IS TOO LARGE TO ALLOW FORCE MATRIX TO BE
 // CALCULATED" and like messages) is refused with MOPAC's reason when no job of the file is
 // complete.
 #include <cctype>
@@ -84,7 +87,9 @@ struct Job {
   std::vector<DipoleRoot> roots;          // the dipole table, all roots
   std::vector<double> freq;               // the normal-coordinate analysis, per mode
   std::vector<std::vector<double>> disp;  // [mode][coordinate 0..3N-1]
+  int normalLine = 0;                     // of the normal-coordinate heading
   bool complete = false;
+  std::string cut;  // why the analysis is not complete, with its line
 };
 
 [[noreturn]] void failLine(const TextInput& in, int line, const std::string& message) {
@@ -178,10 +183,17 @@ Stop readDipoleTable(TextInput& in, Job& job) {
   return {};
 }
 
+// The roots a complete analysis of n atoms holds at least: 3N - 6 (3N - 5 when linear), one for
+// two atoms.
+std::size_t rootsOf(std::size_t n) {
+  return n < 3 ? 1 : 3 * n - 6;
+}
+
 // The normal-coordinate analysis: blocks "Root No." up to the first other non-blank line.
 Stop readNormalCoordinates(TextInput& in, Job& job) {
   job.freq.clear();
   job.disp.clear();
+  job.cut.clear();
   const std::size_t coords = 3 * job.atoms.size();
   for (;;) {
     // Up to the next block, or the end of the section.
@@ -195,7 +207,14 @@ Stop readNormalCoordinates(TextInput& in, Job& job) {
       if (!t.empty()) break;
     }
     if (t.size() < 3 || t[0] != "Root" || t[1] != "No.") {
-      job.complete = !job.freq.empty();
+      const std::size_t want = rootsOf(job.atoms.size());
+      job.complete = job.freq.size() >= want;
+      if (!job.complete)
+        job.cut = PositionPrefix(in.Path(), job.normalLine) + "the normal-coordinate analysis " +
+                  "holds " + std::to_string(job.freq.size()) + " of the " + std::to_string(want) +
+                  " roots of its " + std::to_string(job.atoms.size()) + " atoms" +
+                  (t.empty() ? ": the file ends after line " + std::to_string(in.LastLine())
+                             : ": it ends at line " + std::to_string(line));
       return t.empty() ? Stop{} : Stop{line, s};
     }
     const std::size_t cols = t.size() - 2;
@@ -211,7 +230,8 @@ Stop readNormalCoordinates(TextInput& in, Job& job) {
         break;
       }
     }
-    job.disp.resize(job.freq.size(), std::vector<double>(coords, 0.0));
+    // The rows of the block as read, [coordinate][column]: memory only for what the file holds.
+    std::vector<double> rows;
     std::size_t r = 0;
     while (r < coords) {
       if (in.AtEnd())
@@ -227,9 +247,12 @@ Stop readNormalCoordinates(TextInput& in, Job& job) {
         failLine(in, rowLine,
                  "expected coordinate row " + std::to_string(r + 1) + " with " +
                      std::to_string(cols) + " displacements, found " + QuoteForMessage(row));
-      for (std::size_t k = 0; k < cols; ++k) job.disp[first + k][r] = *ParseReal(rt[k + 1]);
+      for (std::size_t k = 0; k < cols; ++k) rows.push_back(*ParseReal(rt[k + 1]));
       ++r;
     }
+    job.disp.resize(job.freq.size(), std::vector<double>(coords, 0.0));
+    for (std::size_t c = 0; c < coords; ++c)
+      for (std::size_t k = 0; k < cols; ++k) job.disp[first + k][c] = rows[c * cols + k];
   }
 }
 
@@ -246,6 +269,7 @@ void ReadMopac2016(TextInput& in, LoadContext& ctx) {
   Job current;
   Job kept;
   std::string stopped;  // MOPAC's reason for stopping a FORCE job, with its line
+  std::string cut;      // why the last analysis read is not complete; empty when it is
   bool sawOrientation = false;
   Stop next;
   while (next.line > 0 || !in.AtEnd()) {
@@ -268,14 +292,17 @@ void ReadMopac2016(TextInput& in, LoadContext& ctx) {
         failLine(in, line,
                  "the normal-coordinate analysis comes before any \"" + std::string(kOrientation) +
                      "\" block");
+      current.normalLine = line;
       next = readNormalCoordinates(in, current);
       if (current.complete) kept = current;
+      cut = current.cut;  // the last analysis read decides whether the file is cut
     } else if (std::string reason = stopReason(s); !reason.empty()) {
       stopped = PositionPrefix(in.Path(), line) +
                 "the FORCE calculation stopped: " + QuoteForMessage(reason);
     }
   }
   if (!kept.complete) {
+    if (!cut.empty()) throw LoadError(cut);
     if (!stopped.empty()) throw LoadError(stopped);
     if (!sawOrientation)
       throw LoadError(in.Path() + ": no \"" + std::string(kOrientation) +
@@ -283,17 +310,29 @@ void ReadMopac2016(TextInput& in, LoadContext& ctx) {
     throw LoadError(in.Path() + ": no complete \"" + std::string(kNormal) + "\" section was found");
   }
 
+  if (!cut.empty())
+    ctx.warnings.push_back(cut + "; the complete analysis of line " +
+                           std::to_string(kept.normalLine) + " is loaded");
   const int n = static_cast<int>(kept.atoms.size());
   const int modes = static_cast<int>(kept.freq.size());
   if (n < 2)
     failLine(in, kept.orientationLine,
-             "the orientation block holds " + std::to_string(n) + " atom");
+             "the orientation block holds a single atom, which has no vibrations");
   if (modes > 3 * n)
     throw LoadError(in.Path() + ": the normal-coordinate analysis holds " + std::to_string(modes) +
                     " roots, more than the 3N = " + std::to_string(3 * n) + " of " +
                     std::to_string(n) + " atoms");
 
-  AllocateModel(m, n, 3LL * n, CountedBudget(in));
+  bool vibrates = false;
+  for (double f : kept.freq) vibrates = vibrates || !(std::fabs(f) < 0.005);
+  if (!vibrates)
+    failLine(in, kept.normalLine,
+             "all " + std::to_string(modes) +
+                 " frequencies of the normal-coordinate analysis are zero (translations and "
+                 "rotations); there are no vibrations to show");
+
+  // Sized for the roots the file holds: a large molecule may come with a few roots only.
+  AllocateModel(m, n, modes, CountedBudget(in));
   m.AtomCount = n;
   for (int i = 1; i <= n; ++i) {
     const Atom& a = kept.atoms[static_cast<std::size_t>(i - 1)];

@@ -29,13 +29,15 @@
 //   the direction of the electric transition dipole, which is scaled to |ElDipole|^2 = D.
 // - "RAMAN SPECTRUM" (optional): a header, a rule, rows "j: freq activity depolarisation" into
 //   RamanActivity and DepolRatio.
+//   Both tables end with row 3N - 1: a file that ends before it is cut short and refused.
 // - Beside the output, the ".hess" file of the same base name (see orca_hess_file.cpp), when
 //   there is one: its Hessian, masses (AtomMass) and dipole derivatives are kept for new modes
 //   of other masses; they are in the output's frame and atom order. A .hess that is missing or
 //   cannot be read gives no Hessian and no complaint (the output alone is a complete load); one
 //   of another atom count is a warning and no Hessian.
-// Atoms are stored by atomic number (AtomType) with the element table's labels. A file whose
-// last analysis belongs to a single atom, or that has no vibrational analysis, is refused.
+// Atoms are stored by atomic number (AtomType) with the element table's labels; the model is
+// sized for the 3N - 6 (3N - 5) vibrations. A file whose last analysis belongs to a single atom,
+// whose frequencies are all zero, or that has no vibrational analysis, is refused.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -63,6 +65,9 @@ namespace {
 
 using orca_molden::Atom;
 
+// Blocks of the normal modes above this size are checked against the bytes left in the file.
+constexpr double kBlockCheckBytes = 1 << 20;
+
 struct Geometry {
   int line = 0;  // of its title; 0 when none was read
   std::vector<Atom> atoms;
@@ -86,7 +91,7 @@ struct Analysis {
   int line = 0;  // of its "VIBRATIONAL FREQUENCIES" title; 0 when none was read
   Geometry geo;
   std::vector<double> freq;
-  std::vector<float> modes;  // [coordinate r][column j], 3N by 3N, as printed
+  std::vector<float> modes;  // [column j][coordinate r], the columns read so far
   int modesLine = 0;         // of its "NORMAL MODES" title; 0 when none was read
   std::vector<IrRow> ir;
   std::vector<RamanRow> raman;
@@ -197,8 +202,8 @@ void readNormalModes(TextInput& in, Analysis& an) {
   CheckInputHolds(BudgetAt(in, an.modesLine, 0, 0), values * sizeof(float), values * 2,
                   "the " + std::to_string(n3) + " x " + std::to_string(n3) + " normal modes of " +
                       std::to_string(an.geo.atoms.size()) + " atoms");
-  an.modes.assign(static_cast<std::size_t>(n3) * static_cast<std::size_t>(n3), 0.0f);
-  int done = 0;  // columns read
+  an.modes.clear();  // grows a block at a time, as the file holds it
+  int done = 0;      // columns read
   while (done < n3) {
     // The column numbers of the next block; the explanatory text comes before the first.
     std::string s;
@@ -225,6 +230,16 @@ void readNormalModes(TextInput& in, Analysis& an) {
         head.Fail("the block goes past column " + std::to_string(n3 - 1) + ", the last of the " +
                   "3N = " + std::to_string(n3) + " columns");
     }
+    // A block's values follow its column numbers, each at least a digit and a blank: a long line
+    // of column numbers alone makes no large table.
+    const double blockValues = static_cast<double>(width) * n3;
+    if (blockValues * sizeof(float) > kBlockCheckBytes &&
+        blockValues * 2 > static_cast<double>(in.Size() - in.Position()))
+      in.FailOnLastLine("the block of columns " + std::to_string(done) + " to " +
+                        std::to_string(done + width - 1) + " in " + section + " needs " +
+                        std::to_string(n3) + " rows of " + std::to_string(width) +
+                        " values, more than the file holds after this line");
+    an.modes.resize(static_cast<std::size_t>(done + width) * static_cast<std::size_t>(n3));
     for (int r = 0; r < n3; ++r) {
       auto where = [&] {
         return section + ", at row " + std::to_string(r) + " of the block of columns " +
@@ -244,8 +259,8 @@ void readNormalModes(TextInput& in, Analysis& an) {
       if (ParseInt(first) != r)
         row.Fail("expected row " + std::to_string(r) + " of " + section + ", found " +
                  (first.empty() ? std::string("a blank line") : QuoteForMessage(TrimBlanks(line))));
-      float* out = an.modes.data() + static_cast<std::size_t>(r) * n3 + done;
-      for (int c = 0; c < width; ++c, ++out)
+      float* out = an.modes.data() + static_cast<std::size_t>(done) * n3 + r;
+      for (int c = 0; c < width; ++c, out += n3)
         *out = static_cast<float>(row.Real(
             [&] { return "column " + std::to_string(done + c) + " of row " + std::to_string(r); }));
       if (!row.Done()) {
@@ -259,10 +274,12 @@ void readNormalModes(TextInput& in, Analysis& an) {
 }
 
 // The rows of an IR or Raman table: after its header, every line that starts "j:" up to the
-// first line that does not (blank, or the notes under the table).
+// first line that does not (blank, or the notes under the table). The table ends with row
+// 3N - 1: a file that ends before it is cut short.
 template <class ReadRow>
-void readTableRows(TextInput& in, const std::string& section, ReadRow readRow) {
+void readTableRows(TextInput& in, const std::string& section, int n3, ReadRow readRow) {
   bool started = false;
+  int last = -1;
   while (!in.AtEnd()) {
     std::string s = in.ReadLine();
     const auto j = rowNumber(s);
@@ -272,9 +289,13 @@ void readTableRows(TextInput& in, const std::string& section, ReadRow readRow) {
       continue;  // header, units and rule lines
     }
     started = true;
+    last = *j;
     readRow(*j, s);
   }
   if (!started) in.Fail("the file ends inside " + section + ", before its first row");
+  if (last < n3 - 1)
+    in.FailOnLastLine("the file ends inside " + section + ", after row " + std::to_string(last) +
+                      " of the rows up to " + std::to_string(n3 - 1));
 }
 
 void readIr(TextInput& in, Analysis& an) {
@@ -295,7 +316,7 @@ void readIr(TextInput& in, Analysis& an) {
   const bool intColumn = std::find(h.begin(), h.end(), "Int") != h.end();
   const int numbers = intColumn ? 7 : 5;      // freq [eps Int] T**2 TX TY TZ
   const int intensityAt = intColumn ? 2 : 1;  // 0-based among the numbers
-  readTableRows(in, section, [&](int j, std::string s) {
+  readTableRows(in, section, n3, [&](int j, std::string s) {
     std::replace(s.begin(), s.end(), '(', ' ');
     std::replace(s.begin(), s.end(), ')', ' ');
     Record row(in, s);
@@ -327,7 +348,7 @@ void readRaman(TextInput& in, Analysis& an) {
   const std::string section =
       "the \"RAMAN SPECTRUM\" table of line " + std::to_string(in.LastLine());
   an.raman.assign(static_cast<std::size_t>(n3), RamanRow{});
-  readTableRows(in, section, [&](int j, const std::string& s) {
+  readTableRows(in, section, n3, [&](int j, const std::string& s) {
     Record row(in, s);
     if (j < 0 || j >= n3)
       row.Fail("row " + std::to_string(j) + " of " + section +
@@ -401,8 +422,16 @@ void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
   if (count < 1)
     throw LoadError(where + "all " + std::to_string(n3) +
                     " rows are translations and rotations; there are no vibrations");
+  bool vibrates = false;
+  for (int j = rigid; j < n3; ++j)
+    vibrates = vibrates || !(std::fabs(an.freq[static_cast<std::size_t>(j)]) < 0.005);
+  if (!vibrates)
+    throw LoadError(where + "all " + std::to_string(n3) +
+                    " frequencies are zero (translations and rotations); there are no vibrations "
+                    "to show");
 
-  AllocateModel(m, n, n3, CountedBudget(in));
+  // Sized for the vibrations, not for all 3N columns of the table.
+  AllocateModel(m, n, count, CountedBudget(in));
   m.AtomCount = n;
   orca_molden::StoreAtoms(m, an.geo.atoms);
   ShowAtomCount(ctx.form, n);
@@ -422,10 +451,16 @@ void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
       m.DepolRatio[k] = an.raman[j].depol;
     }
   }
-  for (int r = 1; r <= n3; ++r) {
-    const float* row = an.modes.data() + static_cast<std::size_t>(r - 1) * n3 + rigid;
-    float* to = m.CartDisp[r];
-    for (int k = 1; k <= count; ++k) to[k] = row[k - 1];
+  // The table holds the modes one after the other and CartDisp side by side: a few modes at a
+  // time keep both sides of the copy within the cache.
+  constexpr int kTile = 16;
+  for (int k0 = 1; k0 <= count; k0 += kTile) {
+    const int k1 = std::min(count, k0 + kTile - 1);
+    for (int r = 1; r <= n3; ++r) {
+      float* to = m.CartDisp[r];
+      for (int k = k0; k <= k1; ++k)
+        to[k] = an.modes[static_cast<std::size_t>(k - 1 + rigid) * n3 + (r - 1)];
+    }
   }
   m.StrengthsFromFile = !an.ir.empty();
   SetModeRange(ctx, count, m.FirstMode, m.LastMode);
@@ -482,9 +517,11 @@ void ReadOrca(TextInput& in, LoadContext& ctx) {
       carried = readFrequencies(in, an);
     } else if (an.line != 0 && an.modesLine == 0 && t == "NORMAL MODES") {
       readNormalModes(in, an);
-    } else if (an.line != 0 && an.ir.empty() && t == "IR SPECTRUM") {
+    } else if (an.line != 0 && an.geo.atoms.size() > 1 && an.ir.empty() && t == "IR SPECTRUM") {
+      // (a single atom's tables have no rows: the load refuses it for having no vibrations)
       readIr(in, an);
-    } else if (an.line != 0 && an.raman.empty() && t == "RAMAN SPECTRUM") {
+    } else if (an.line != 0 && an.geo.atoms.size() > 1 && an.raman.empty() &&
+               t == "RAMAN SPECTRUM") {
       readRaman(in, an);
     }
   }

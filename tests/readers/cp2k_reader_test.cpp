@@ -170,7 +170,7 @@ TEST(Cp2kReader, AnOutputWithFewerModesStopsAtTheFirstBlockWithoutFrequencies) {
     EXPECT_EQ(l.model.LastMode, c.modes);
     EXPECT_EQ(l.form.Edit3, std::to_string(c.modes));
     EXPECT_EQ(l.form.SpinEdit1Max, c.modes);
-    EXPECT_EQ(l.model.ModeCapacity(), 9);
+    EXPECT_EQ(l.model.ModeCapacity(), c.modes) << "sized for the modes the file holds";
     EXPECT_TRUE(l.exists("filef.inp")) << c.file;
     EXPECT_FALSE(l.exists("FILE.FC")) << c.file << " has no Hessian";
   }
@@ -225,6 +225,8 @@ TEST(Cp2kReader, BrokenFixturesEndTheLoadNamingWhatAndWhere) {
       {"single_atom.out",
        ":16: ", "no normal mode could be read after this heading (a single atom"},
       {"too_many_frequencies.out", ":19: ", "holds 4 frequencies"},
+      {"single_atom_with_mode.out",
+       ":16: ", "the normal modes belong to a single atom, which has no vibrations"},
   };
   for (const Case& c : cases) {
     Loader l;
@@ -269,7 +271,15 @@ TEST(Cp2kReader, FilesCutShortAnywhereEndTheLoadNamingTheSection) {
       const LoadOutcome o = l.loadText(JoinLines(ls, kept));
       EXPECT_TRUE(phrase.empty()) << "cut after " << kept << " lines loaded";
       EXPECT_TRUE(o.loaded);
-      EXPECT_EQ(l.model.ModeCount, kept < 63 ? 3 : kept < 74 ? 6 : 9) << kept;
+      const int modes = kept < 63 ? 3 : kept < 74 ? 6 : 9;
+      EXPECT_EQ(l.model.ModeCount, modes) << kept;
+      // The file does not say how many modes it has: a cut one loads with a warning.
+      const std::string warning =
+          std::to_string(modes) + " of 9 modes: the file ends after line " + std::to_string(kept);
+      const bool warned =
+          o.warnings.size() == 1 && o.warnings[0].find(warning) != std::string::npos;
+      EXPECT_EQ(warned, modes < 9)
+          << "cut after " << kept << ": " << (o.warnings.empty() ? "no warning" : o.warnings[0]);
     } catch (const LoadError& e) {
       EXPECT_FALSE(phrase.empty()) << "cut after " << kept << ": " << e.what();
       EXPECT_NE(std::string(e.what()).find(phrase), std::string::npos)
@@ -334,6 +344,25 @@ TEST(Cp2kReader, EmptyAndForeignFilesAreRefused) {
           << e.what();
     }
   }
+}
+
+TEST(Cp2kReader, TheRealOutputCutAfterFiveModeBlocksLoadsThemWithAWarning) {
+  const std::string dir = test::CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
+  const std::vector<std::string> ls = SplitLines(test::ReadFile(dir + "/cp2k23_vib_18atoms.out"));
+  std::size_t blocks = 0, kept = 0;
+  for (std::size_t i = 0; i < ls.size() && blocks < 6; ++i)
+    if (StartsWith(ls[i], " VIB|Frequency") && ++blocks == 6) kept = i - 2;  // up to block 6
+  ASSERT_EQ(blocks, 6u);
+  Loader l;
+  const LoadOutcome o = l.loadText(JoinLines(ls, kept));
+  ASSERT_TRUE(o.loaded);
+  EXPECT_EQ(l.model.ModeCount, 15);
+  ASSERT_EQ(o.warnings.size(), 1u);
+  EXPECT_NE(
+      o.warnings[0].find(": 15 of 48 modes: the file ends after line " + std::to_string(kept)),
+      std::string::npos)
+      << o.warnings[0];
 }
 
 TEST(Cp2kReader, AHugeAtomCountOnATinyFileIsRefusedBeforeSizing) {

@@ -1,6 +1,7 @@
 // MOPAC 2007-2016 FORCE output: the real corpus file, several jobs, a stopped job.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,48 @@ TEST(Mopac2016Reader, AStoppedForceJobIsRefusedWithMopacsReason) {
                      "MATRIX TO BE CALCULATED, (LIMIT=10)\""),
             std::string::npos)
       << msg;
+}
+
+TEST(Mopac2016Reader, CutAnalysesAndAnalysesWithoutVibrationsAreRefused) {
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"cut_after_first_roots.out",
+       "cut_after_first_roots.out:48: the normal-coordinate analysis holds 2 of the 3 roots of its "
+       "3 "
+       "atoms: the file ends after line 65"},
+      {"single_atom.out",
+       "single_atom.out:8: the orientation block holds a single atom, which "
+       "has no vibrations"},
+      {"zero_frequencies.out",
+       "zero_frequencies.out:48: all 3 frequencies of the normal-coordinate analysis are zero"},
+  };
+  for (const Case& c : cases) {
+    const std::string msg =
+        test::Refusal(DataFile(std::string("mopac2016/bad/") + c.file), kFormat);
+    EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+  }
+}
+
+TEST(Mopac2016Reader, ACompleteJobBeforeACutOneLoadsWithAWarning) {
+  const std::string good = ReadFile(DataFile("mopac2016/water_three_jobs.out"));
+  const std::string cut = ReadFile(DataFile("mopac2016/bad/cut_after_first_roots.out"));
+  const std::string first = good.substr(0, good.find(" **", good.find("JOB ENDED NORMALLY")));
+  const std::size_t lines = static_cast<std::size_t>(std::count(first.begin(), first.end(), '\n'));
+  Loaded l;
+  test::LoadText(l, first + cut, kFormat);
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.model.ModeCount, 3);
+  ASSERT_EQ(l.outcome.warnings.size(), 1u);
+  EXPECT_NE(l.outcome.warnings[0].find(":" + std::to_string(lines + 48) +
+                                       ": the normal-coordinate analysis holds 2 of the 3 roots "
+                                       "of its 3 atoms: the file ends after line " +
+                                       std::to_string(lines + 65) +
+                                       "; the complete analysis of line 48 is loaded"),
+            std::string::npos)
+      << l.outcome.warnings[0];
 }
 
 TEST(Mopac2016Reader, OtherFilesAreRefused) {

@@ -112,6 +112,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "before any"},
         MalformedRow{kOrca, "GaussianOutput", "gaussian03/bad/empty.log", nullptr,
                      "computed no frequencies"},
+        // A cut table: the file says how many rows there should be.
+        MalformedRow{kOrca, "CutInsideTheIrTable", "orca/bad/cut_in_ir_table.out", nullptr,
+                     "cut_in_ir_table.out:70:"},
+        MalformedRow{kOrca, "CutInsideTheIrTableSaysSo", "orca/bad/cut_in_ir_table.out", nullptr,
+                     "the file ends inside the \"IR SPECTRUM\" table of line 63, after row 7 of "
+                     "the rows up to 8"},
+        MalformedRow{kOrca, "CutInsideTheRamanTable", "orca/bad/cut_in_raman_table.out", nullptr,
+                     "the file ends inside the \"RAMAN SPECTRUM\" table of line 77, after row 6"},
+        MalformedRow{kOrca, "ZeroFrequencies", "orca/bad/zero_frequencies.out", nullptr,
+                     "zero_frequencies.out:16: all 9 frequencies are zero"},
+        MalformedRow{kOrca, "SingleAtomWithAnIrTable", "orca/bad/single_atom_ir_table.out", nullptr,
+                     "single_atom_ir_table.out:14: the vibrational analysis belongs to a "
+                     "single atom (the geometry of line 9), which has no vibrations"},
         // Molden
         MalformedRow{kMolden, "NoModes", "molden/bad/no_fr_norm_coord.molden", nullptr,
                      "no [FR-NORM-COORD] section"},
@@ -155,6 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                            "3912.780000", "0.0");
                      },
                      "all 3 frequencies of [FREQ] are zero"},
+        MalformedRow{kMolden, "SingleAtom", "molden/bad/single_atom.molden", nullptr,
+                     "single_atom.molden:4: [FR-COORD] lists a single atom, which has no "
+                     "vibrations"},
         MalformedRow{kMolden, "Empty", nullptr, [](const std::string&) { return std::string(); },
                      "no [FR-NORM-COORD] section"}),
     test::FormatRowName());
