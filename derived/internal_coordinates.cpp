@@ -201,7 +201,7 @@ std::vector<InternalCoordinate> MakeInternalCoordinates(const MoleculeModel& mod
   for (auto [a, b] : bonds) {
     InternalCoordinate c;
     c.kind = InternalKind::Stretch;
-    c.atoms = {a, b};
+    c.atoms = std::vector<int>{a, b};
     c.value = bondLength(a, b);
     c.rows.push_back(numericRow(
         p, c.atoms, [a, b](const Positions& q) { return (q[a] - q[b]).norm(); }, 1.0));
@@ -214,7 +214,7 @@ std::vector<InternalCoordinate> MakeInternalCoordinates(const MoleculeModel& mod
       for (std::size_t y = x + 1; y < nb.size(); ++y) {
         const int a = nb[x], b = nb[y];
         InternalCoordinate c;
-        c.atoms = {a, centre, b};
+        c.atoms = std::vector<int>{a, centre, b};
         c.value = angleAt(p, a, centre, b);
         c.length = (bondLength(a, centre) + bondLength(b, centre)) / 2;
         if (c.value < kLinear) {
@@ -237,7 +237,7 @@ std::vector<InternalCoordinate> MakeInternalCoordinates(const MoleculeModel& mod
   for (auto [j, k] : bonds) {
     InternalCoordinate c;
     c.kind = InternalKind::Torsion;
-    c.atoms = {j, k};
+    c.atoms = std::vector<int>{j, k};
     BRow sum;
     int count = 0;
     double valueSum = 0;
@@ -276,7 +276,7 @@ std::vector<InternalCoordinate> MakeInternalCoordinates(const MoleculeModel& mod
     const int a = nb[0], b = nb[1], cc = nb[2];
     InternalCoordinate c;
     c.kind = InternalKind::Wag;
-    c.atoms = {centre, a, b, cc};
+    c.atoms = std::vector<int>{centre, a, b, cc};
     c.length = (bondLength(centre, a) + bondLength(centre, b) + bondLength(centre, cc)) / 3;
     // The three cyclic choices share the sign of the triple product, so their mean is one
     // coordinate that treats the three bonds alike.

@@ -6,8 +6,11 @@
 #include <QColor>
 #include <QFont>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace nmv {
@@ -83,6 +86,13 @@ void ModeTableWindow::Show(ModeTable table, int currentMode) {
   else
     widget_->sortItems(0, Qt::AscendingOrder);
   widget_->resizeColumnsToContents();
+  // Wide enough to show every column (the band character is the widest) within the screen.
+  const QMargins margins = layout()->contentsMargins();
+  int width = margins.left() + margins.right() + 2 * widget_->frameWidth() +
+              widget_->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < widget_->columnCount(); ++c) width += widget_->columnWidth(c);
+  if (const QScreen* s = screen()) width = std::min(width, s->availableGeometry().width() * 9 / 10);
+  if (width > this->width()) resize(width, height());
   currentMode_ = 0;
   SetCurrentMode(currentMode);
 }
