@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/batch_load.h"
+#include "derived/band_character.h"
 #include "load/settings_files.h"
 #include "model/file_extension.h"
 #include "model/number_text.h"
@@ -107,6 +108,7 @@ int run(const ReportOptions& o, const ReportSpectrum& spectrum, const std::strin
     f.program = source.program;
     f.method = source.method;
     f.model = &m;
+    f.bandCharacter = BandCharacterTexts(m);
     f.view = ReportViewOf(m, ViewTransform{}, form, settings, flags);
     f.view.selectedMode = 1;
     if (!o.mode.empty()) {

@@ -329,6 +329,7 @@ void Viewer::SaveWebReportTo(const std::string& path) {
   f.program = source.program;
   f.method = source.method;
   f.model = &state_.model;
+  f.bandCharacter = BandCharacterTexts(state_.model);
   f.view = ReportViewOf(state_.model, state_.vt, state_.form, state_.settings, state_.flags);
   f.chooser = state_.spectra;
   WriteWebReport(outputPath(path), {f}, ReportSpectrum{}, f.name + ": normal modes");

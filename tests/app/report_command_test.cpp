@@ -46,6 +46,9 @@ TEST(ReportCommand, WritesOnePageWithEveryModeOfEveryFile) {
   EXPECT_NE(page.find("<h2>chfclbrf.inp</h2>"), std::string::npos);
   EXPECT_NE(page.find("ORCA 5.0.4"), std::string::npos);
   EXPECT_NE(page.find("\"mode\":2"), std::string::npos);
+  // The band character of every mode, as nmv info gives it.
+  EXPECT_NE(page.find("<th class=\"band-character\">Band character</th>"), std::string::npos);
+  EXPECT_NE(page.find(" stretch "), std::string::npos);
   // Nothing is fetched: no src or href attributes, no http(s) URL but the SVG namespace.
   EXPECT_FALSE(std::regex_search(page, std::regex(R"((src|href)\s*=)", std::regex::icase)));
   EXPECT_FALSE(std::regex_search(
