@@ -73,7 +73,7 @@ Toform::Toform(PlotSettings& settings, Tcform& picker, std::string configDir, QW
       picker_(picker),
       configDir_(std::move(configDir)) {
   setObjectName("Toform");
-  setWindowTitle("oform");
+  setWindowTitle("Plot Options");  // the menu entry that opens it
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(128, 128, 0));  // olive
   setPalette(pal);

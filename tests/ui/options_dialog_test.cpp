@@ -61,7 +61,7 @@ TEST_F(OptionsDialog, CloseStoresTheOptionsAndTheNextStartReadsThem) {
     Tcform picker(s);
     Toform form(s, picker, DefaultConfigDir());
     form.show();
-    EXPECT_EQ(form.windowTitle(), "oform");
+    EXPECT_EQ(form.windowTitle(), "Plot Options");
     EXPECT_EQ(child<QLineEdit>(form, "Edit10")->text(), "9999");
     EXPECT_TRUE(child<QCheckBox>(form, "CheckBox9")->isChecked());
     for (int i = 1; i <= 4; ++i)
