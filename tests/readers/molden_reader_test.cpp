@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <sstream>
@@ -173,6 +174,7 @@ TEST(MoldenReader, LoadsTheCp2kFileOfTheCorpusWithAllItsNumbers) {
 // ---- Downstream: the batch commands on a Molden file ------------------------------------------
 
 TEST(MoldenReader, BatchCommandsRecogniseAndUseAMoldenFile) {
+  if (!std::filesystem::exists(NMV_BINARY)) GTEST_SKIP() << "the nmv program is not built";
   const std::string dir = test::CorpusDir();
   const std::string path =
       dir.empty() ? DataFile("molden/water.molden") : dir + "/molden_cp2k_c6h6_vibrations.mol";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -257,6 +258,7 @@ TEST(OrcaReader, LoadsOrca6SymmetryOutputOfTheCorpusWithAllItsNumbers) {
 // ---- Downstream: the batch commands on an ORCA file -------------------------------------------
 
 TEST(OrcaReader, BatchCommandsRecogniseAndUseAnOrcaFile) {
+  if (!std::filesystem::exists(NMV_BINARY)) GTEST_SKIP() << "the nmv program is not built";
   const std::string dir = test::CorpusDir();
   const std::string path =
       dir.empty() ? DataFile("orca/water_orca60_symmetry.out") : dir + "/orca60_dvb_ir.out";

@@ -1,6 +1,8 @@
 // The band spectrum window in the viewer: opened by name, following loads, picking modes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "appcore/band_spectrum_job.h"
 #include "tests/ui/viewer_fixture.h"
 #include "ui/band_spectrum_panel.h"
@@ -58,6 +60,7 @@ TEST_F(BandSpectrumWindow, WritesTheSameFilesAsTheSpectrumCommand) {
   band->Export(dir.file("window.csv"));
   band->Export(dir.file("window.svg"));
 
+  if (!std::filesystem::exists(NMV_BINARY)) GTEST_SKIP() << "the nmv program is not built";
   for (const char* ext : {".csv", ".svg"}) {
     std::string out;
     ASSERT_EQ(test::RunCommand(

@@ -17,6 +17,6 @@ target_link_libraries(nmv_ui_viewer_tests PRIVATE nmv_test_support nmv_ui Qt6::T
 target_compile_definitions(nmv_ui_viewer_tests PRIVATE NMV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 gtest_discover_tests(nmv_ui_viewer_tests DISCOVERY_TIMEOUT 60
   PROPERTIES TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
-# The band spectrum window's files are compared with those of `nmv spectrum`.
+# The band spectrum window's files are compared with those of `nmv spectrum` (when the program
+# is built: the ThreadSanitizer build makes this program alone).
 target_compile_definitions(nmv_ui_viewer_tests PRIVATE NMV_BINARY="$<TARGET_FILE:nmv>")
-add_dependencies(nmv_ui_viewer_tests nmv)
