@@ -46,7 +46,9 @@ void FindBonds(MoleculeModel& model, RadiusTable radii) {
   using Cell = std::array<int64_t, 3>;
   struct CellHash {
     std::size_t operator()(const Cell& c) const {
-      return std::hash<int64_t>()(c[0] * 73856093 ^ c[1] * 19349663 ^ c[2] * 83492791);
+      // Unsigned, so that the far cells of clamped coordinates wrap instead of overflowing.
+      const auto u = [](int64_t v) { return static_cast<uint64_t>(v); };
+      return std::hash<uint64_t>()(u(c[0]) * 73856093u ^ u(c[1]) * 19349663u ^ u(c[2]) * 83492791u);
     }
   };
   // A coordinate far out is clamped to the last cell: cells merge there, which only adds pairs
