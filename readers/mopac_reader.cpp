@@ -3,14 +3,16 @@
 // Line-printer output whose column 1 holds the carriage control; a "1" there starts a page, and
 // such a line is passed over wherever a data line may begin (the column is consumed in any case;
 // an empty line counts as that one character, whether it ends in LF or CR LF). Sections are
-// recognised on the first 35 columns (1-based):
-// - "         ORIENTATION OF MOLECULE IN" (nine blanks): one line on (the column heading), atom
-//   lines "serial Z x y z" (Angstrom) up to the first line that does not start with an integer.
-// - "MASS-WEIGHTED" in columns 12-24: three lines on, blocks of up to six modes: the block's
-//   frequencies (cm-1), the rest of that line and one more, then 3N lines "row v1 .. v6". The
-//   blocks stand three lines apart.
-// - "FREQUENCIES, " in columns 12-24: the vibrational dipoles, six modes a block, in lines
-//   " DIPX(I) x1 .. x6" (the first 10 columns are labels) followed by the DIPY and DIPZ lines.
+// recognised by the text that starts the line after its blanks, whatever their number: MOPAC 6
+// indents its headings by nine and ten blanks, MOPAC 4.00 by one blank less.
+// - "ORIENTATION OF MOLECULE IN": one line on (the column heading), atom lines "serial Z x y z"
+//   (Angstrom) up to the first line that does not start with an integer.
+// - "MASS-WEIGHTED": three lines on, blocks of up to six modes: the block's frequencies (cm-1),
+//   the rest of that line and one more, then 3N lines "row v1 .. v6". The blocks stand three
+//   lines apart.
+// - "FREQUENCIES, ": the vibrational dipoles, six modes a block, in lines " DIPX(I) x1 .. x6"
+//   (the first 10 columns are labels) followed by the DIPY and DIPZ lines. MOPAC 4.00 prints no
+//   such table: its modes load with zero dipoles.
 // Atomic numbers 1, 6, 7, 8 and 9 give H, C, N, O and F; any other atom is "X " (code 0).
 // Reading stops after the normal coordinates once the orientation and the dipoles are in.
 #include <algorithm>
@@ -32,8 +34,9 @@ using lineprinter::FailAtLine;
 using lineprinter::IntIn;
 using lineprinter::RealIn;
 
-constexpr std::string_view kOrientation = "         ORIENTATION OF MOLECULE IN";
-constexpr std::string_view kOrientationText = "ORIENTATION OF MOLECULE IN";
+constexpr std::string_view kOrientation = "ORIENTATION OF MOLECULE IN";
+constexpr std::string_view kMassWeighted = "MASS-WEIGHTED";
+constexpr std::string_view kFrequencies = "FREQUENCIES, ";
 constexpr int kModesPerBlock = 6;
 
 struct MopacState {
@@ -43,8 +46,6 @@ struct MopacState {
   bool geometryFound = false;
   bool dipolesRead = false;
   bool modesRead = false;
-  int orientationElsewhere = 0;  // a line with the orientation heading at another indentation
-  std::size_t orientationIndent = 0;
   int sectionBeforeGeometry = 0;  // a mode section met before any orientation block
   std::string sectionName;
 };
@@ -210,14 +211,15 @@ void mapAtoms(MoleculeModel& m, const MopacState& st) {
   }
 }
 
+// True when the field's text, after its leading blanks, starts with `heading`.
+bool headedBy(std::string_view field, std::string_view heading) {
+  const std::size_t at = field.find_first_not_of(' ');
+  return at != std::string_view::npos && field.substr(at).starts_with(heading);
+}
+
 [[noreturn]] void failNoGeometry(const TextInput& in, const MopacState& st) {
-  std::string msg =
-      in.Path() + ": no orientation block found: expected a line starting with nine blanks and \"" +
-      std::string(kOrientationText) + "\"";
-  if (st.orientationElsewhere > 0)
-    msg += "; line " + std::to_string(st.orientationElsewhere) + " has \"" +
-           std::string(kOrientationText) + "\" after " + std::to_string(st.orientationIndent) +
-           " blanks instead";
+  std::string msg = in.Path() + ": no orientation block found: expected a line starting with \"" +
+                    std::string(kOrientation) + "\"";
   if (st.sectionBeforeGeometry > 0)
     msg += "; the " + st.sectionName + " of line " + std::to_string(st.sectionBeforeGeometry) +
            " have no geometry to belong to";
@@ -237,11 +239,11 @@ void ReadMopac(TextInput& in, LoadContext& ctx) {
   MoleculeModel& m = ctx.model;
   MopacState st;
   while (!in.AtEnd()) {
-    const std::string s = lineprinter::NextField(in, 35);
+    const std::string s = in.ReadLine();
     const int line = in.LastLine();
-    if (s == kOrientation) {
+    if (headedBy(s, kOrientation)) {
       readGeometry(in, ctx, st, line);
-    } else if (Copy(s, 12, 13) == "MASS-WEIGHTED") {
+    } else if (headedBy(s, kMassWeighted)) {
       // Without a geometry there is nothing to hold the modes.
       if (!st.geometryFound) {
         notePassedOver(st, line, "mass-weighted normal coordinates");
@@ -249,25 +251,20 @@ void ReadMopac(TextInput& in, LoadContext& ctx) {
       }
       readNormalCoordinates(in, m, st);
       if (st.dipolesRead) break;
-    } else if (Copy(s, 12, 13) == "FREQUENCIES, ") {
+    } else if (headedBy(s, kFrequencies)) {
       if (!st.geometryFound) {
         notePassedOver(st, line, "vibrational dipoles");
         continue;
       }
       readDipoles(in, m, st);
-    } else if (st.orientationElsewhere == 0) {
-      const std::size_t at = s.find(kOrientationText.substr(0, 23));
-      if (at != std::string::npos && s.find_first_not_of(' ') == at) {
-        st.orientationElsewhere = line;
-        st.orientationIndent = at;
-      }
     }
   }
   if (!st.geometryFound) failNoGeometry(in, st);
   if (!st.modesRead)
-    throw LoadError(in.Path() +
-                    ": no mass-weighted normal coordinates (\"MASS-WEIGHTED\" in columns 12-24) "
-                    "after the orientation block");
+    throw LoadError(
+        in.Path() +
+        ": no mass-weighted normal coordinates (a line starting with \"MASS-WEIGHTED\") "
+        "after the orientation block");
   m.ModeCount = st.last - st.first + 1;
   SetIrIntensityUnknown(m);
   mapAtoms(m, st);

@@ -214,36 +214,130 @@ TEST(MopacReader, WithoutADipoleTableTheModesLoadWithZeroDipoles) {
   EXPECT_EQ(l.model.ElDipole[2][1], 0.0f);
 }
 
-// MOPAC 4.00 and MOPAC2016 indent the orientation heading by 8 and 10 blanks; their files end
-// with a message that says so.
-TEST(MopacReader, RealFilesOfOtherMopacVersionsSayWhatWasNotFound) {
+// The corpus's MOPAC 4.00 file (1987) indents its headings one blank less than MOPAC 6: the
+// orientation by eight blanks, MASS-WEIGHTED from column 11. It holds four FORCE jobs; without a
+// dipole table the reader reads to the end, and the last job, the seven atoms of C2H5 (a saddle
+// point: root 1 is imaginary), is what loads, with every one of its 21 roots.
+struct Mopac4Job {
+  std::vector<std::vector<double>> atoms;  // Z x y z
+  std::vector<double> freqs;
+  std::vector<std::vector<double>> rows;  // 3N rows of all roots
+};
+
+// The last orientation block and the last MASS-WEIGHTED section of the file, read line by line.
+Mopac4Job lastMopac4Job(const std::vector<std::string>& lines) {
+  Mopac4Job job;
+  std::size_t orientation = 0, massWeighted = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find("ORIENTATION OF MOLECULE IN") != std::string::npos) orientation = i;
+    if (lines[i].find("MASS-WEIGHTED") != std::string::npos) massWeighted = i;
+  }
+  for (std::size_t i = orientation + 4; i < lines.size(); ++i) {
+    const std::vector<double> v = test::NumbersAfter(lines[i], 0);
+    if (v.size() != 5) break;
+    job.atoms.push_back({v[1], v[2], v[3], v[4]});
+  }
+  job.rows.resize(3 * job.atoms.size());
+  for (std::size_t i = massWeighted; i < lines.size(); ++i) {
+    if (lines[i].find("DESCRIPTION OF VIBRATIONS") != std::string::npos) break;
+    if (lines[i].find("ROOT NO.") == std::string::npos) continue;
+    const std::vector<double> f = test::NumbersAfter(lines[i + 2], 0);
+    job.freqs.insert(job.freqs.end(), f.begin(), f.end());
+    for (std::size_t r = 0; r < job.rows.size(); ++r) {
+      const std::vector<double> v = test::NumbersAfter(lines[i + 4 + r], 0);
+      EXPECT_EQ(v.size(), f.size() + 1) << lines[i + 4 + r];
+      job.rows[r].insert(job.rows[r].end(), v.begin() + 1, v.end());
+    }
+  }
+  return job;
+}
+
+TEST(MopacReader, TheMopac4FileLoadsWithAllItsNumbers) {
   const std::string corpus = test::CorpusDir();
   if (corpus.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
-  struct Case {
-    const char* file;
-    const char* phrase;
-  } cases[] = {
-      {"mopac4_testdata.out", "line 107 has \"ORIENTATION OF MOLECULE IN\" after 8 blanks instead"},
-      {"mopac2016_h2o_force.out",
-       "line 104 has \"ORIENTATION OF MOLECULE IN\" after 10 blanks instead"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    Loader l;
-    try {
-      l.load(corpus + "/" + c.file);
-      ADD_FAILURE() << "no error";
-    } catch (const LoadError& e) {
-      const std::string msg = e.what();
-      EXPECT_NE(
-          msg.find(": no orientation block found: expected a line starting with nine blanks and "
-                   "\"ORIENTATION OF MOLECULE IN\""),
-          std::string::npos)
-          << msg;
-      EXPECT_NE(msg.find(c.phrase), std::string::npos) << msg;
-    }
-    EXPECT_EQ(l.model.AtomCount, 0);
+  const std::string path = corpus + "/mopac4_testdata.out";
+  Loader l;
+  ASSERT_TRUE(l.load(path).loaded);
+  const MoleculeModel& m = l.model;
+  // As read by eye from the file (lines 5041-5047 and 5230-5441).
+  ASSERT_EQ(m.AtomCount, 7);
+  ASSERT_EQ(m.ModeCount, 21);
+  EXPECT_EQ(m.AtomSymbol[1], "C ");
+  EXPECT_EQ(m.AtomSymbol[2], "C ");
+  EXPECT_EQ(m.AtomSymbol[7], "H ");
+  EXPECT_FLOAT_EQ(test::ReadCoord(m, 1, 1), -0.73f);
+  EXPECT_FLOAT_EQ(test::ReadCoord(m, 5, 3), -1.1052f);
+  EXPECT_FLOAT_EQ(test::ReadCoord(m, 7, 2), -0.8611f);
+  EXPECT_FLOAT_EQ(m.Freq[1], -3310.18589f);
+  EXPECT_FLOAT_EQ(m.Freq[12], 3392.8099f);
+  EXPECT_FLOAT_EQ(m.Freq[16], 0.06186f);
+  EXPECT_FLOAT_EQ(m.Freq[21], -11.60484f);
+  EXPECT_FLOAT_EQ(m.CartDisp[13][1], 0.92418f);
+  EXPECT_FLOAT_EQ(m.CartDisp[15][11], 0.94662f);
+  EXPECT_FLOAT_EQ(m.CartDisp[3][18], -0.64288f);
+  EXPECT_FLOAT_EQ(m.CartDisp[21][21], -0.05313f);
+  EXPECT_EQ(m.ElDipole[11][1], 0.0f) << "MOPAC 4.00 prints no vibrational dipoles";
+
+  // Every number of the last job, against the file read line by line.
+  const Mopac4Job job = lastMopac4Job(SplitLines(test::ReadFile(path)));
+  ASSERT_EQ(job.atoms.size(), 7u);
+  ASSERT_EQ(job.freqs.size(), 21u);
+  const int codes[] = {0, 4, 0, 0, 0, 0, 1};  // by atomic number: H 4, C 1
+  for (int i = 1; i <= 7; ++i) {
+    EXPECT_EQ(m.AtomType[i], codes[static_cast<int>(job.atoms[i - 1][0])]) << i;
+    for (int a = 1; a <= 3; ++a)
+      EXPECT_FLOAT_EQ(test::ReadCoord(m, i, a), static_cast<float>(job.atoms[i - 1][a]));
   }
+  for (int k = 1; k <= 21; ++k) {
+    EXPECT_EQ(m.Freq[k], static_cast<float>(job.freqs[k - 1])) << k;
+    for (int r = 1; r <= 21; ++r)
+      EXPECT_EQ(m.CartDisp[r][k], static_cast<float>(job.rows[r - 1][k - 1])) << r << " " << k;
+  }
+}
+
+// Headings are found by their text: the layout with every heading one blank less or one more
+// indented loads the same.
+TEST(MopacReader, HeadingsAreFoundByTheirTextAtAnyIndentation) {
+  const std::string base = mopacText(hydrogenSulphide());
+  Direct reference;
+  reference.readText(base);
+  for (const char* shift : {"", " "}) {
+    SCOPED_TRACE(std::string("one blank ") + (*shift ? "more" : "less"));
+    std::string text = base;
+    for (const char* heading :
+         {"         ORIENTATION", "           FREQUENCIES, ", "           MASS-WEIGHTED"}) {
+      const std::string h = heading;
+      text = test::Replaced(text, h, (*shift ? " " + h : h.substr(1)));
+    }
+    Direct d;
+    d.readText(text);
+    ASSERT_EQ(d.model.AtomCount, 3);
+    EXPECT_EQ(d.model.ModeCount, 9);
+    EXPECT_EQ(d.model.Coords[2][2], reference.model.Coords[2][2]);
+    for (int k = 1; k <= 9; ++k) {
+      EXPECT_EQ(d.model.Freq[k], reference.model.Freq[k]);
+      EXPECT_EQ(d.model.ElDipole[k][1], reference.model.ElDipole[k][1]);
+      for (int r = 1; r <= 9; ++r)
+        EXPECT_EQ(d.model.CartDisp[r][k], reference.model.CartDisp[r][k]);
+    }
+  }
+}
+
+// MOPAC2016 gives its atoms by symbol, which this format does not read: the load stops at the
+// first atom line, named.
+TEST(MopacReader, AMopac2016FileIsRefusedAtItsFirstAtomLine) {
+  const std::string corpus = test::CorpusDir();
+  if (corpus.empty()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
+  Loader l;
+  try {
+    l.load(corpus + "/mopac2016_h2o_force.out");
+    ADD_FAILURE() << "no error";
+  } catch (const LoadError& e) {
+    const std::string msg = e.what();
+    EXPECT_NE(msg.find("mopac2016_h2o_force.out:108:"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("expected an integer, found \"O\""), std::string::npos) << msg;
+  }
+  EXPECT_EQ(l.model.AtomCount, 0);
 }
 
 // Cut after any line: an error until the last row of the normal coordinates is in.
@@ -288,7 +382,7 @@ TEST(MopacReader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
       {"Cadpac 5 output", test::SourceDir() + "/tests/data/cadpac5/h2o2_vcd.out", "",
        "no orientation block found"},
       {"geometry without modes", data("bad/geometry_only.out"), "",
-       "no mass-weighted normal coordinates (\"MASS-WEIGHTED\" in columns 12-24) after the "
+       "no mass-weighted normal coordinates (a line starting with \"MASS-WEIGHTED\") after the "
        "orientation block"},
       {"modes before the orientation", data("bad/modes_before_orientation.out"), "",
        "the mass-weighted normal coordinates of line 4 have no geometry to belong to"},
