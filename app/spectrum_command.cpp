@@ -17,6 +17,7 @@
 #include "spectra/band_spectrum.h"
 #include "spectra/conformers.h"
 #include "spectra/experiment_file.h"
+#include "spectra/raman_intensity.h"
 
 namespace nmv {
 
@@ -29,6 +30,7 @@ struct SpectrumOptions {
   std::string kind, shape = "lorentzian", fwhm = "10", scale, fitScale, range, step = "1";
   bool fit = false;
   std::string experiment, boltzmann, temperature = "298.15", weights, size = "1000x600";
+  std::string laser;
   bool imaginary = false, reversed = false;
   std::string dpi = "300";
   std::string out;
@@ -42,6 +44,7 @@ struct SpectrumRequest {
   std::string experiment;
   std::optional<EnergyKind> energy;
   double temperature = 298.15;
+  std::optional<double> laserNm;  // Raman intensities for this exciting line; none: activities
   std::vector<double> weights;
   bool imaginary = false, reversed = false;
   int width = 1000, height = 600;
@@ -114,6 +117,17 @@ std::string check(const SpectrumOptions& o, SpectrumRequest& r) {
   const auto t = ParseRealTrimmed(o.temperature);
   if (!t || !(*t > 0)) return "--temperature needs kelvin above 0, not \"" + o.temperature + "\"";
   r.temperature = *t;
+  if (!o.laser.empty()) {
+    if (r.job.settings.kind != SpectrumKind::Raman) return "--laser needs --kind raman";
+    const auto nm = ParseRealTrimmed(o.laser);
+    if (!nm || !(*nm >= kShortestLaserNm && *nm <= kLongestLaserNm))
+      return "--laser needs the exciting line's wavelength in nm (100..2000), not \"" + o.laser +
+             "\"";
+    r.laserNm = *nm;
+    if (!(*t >= kLowestTemperature && *t <= kHighestTemperature))
+      return "--temperature needs kelvin from 1 to 5000 for Raman intensities, not \"" +
+             o.temperature + "\"";
+  }
   if (!o.weights.empty()) {
     if (r.energy) return "--weights and --boltzmann exclude each other";
     std::size_t start = 0;
@@ -172,7 +186,19 @@ int run(SpectrumRequest& r) {
       std::cerr << "nmv: " << file << ": " << e.what() << "\n";
       return 1;
     }
-    for (const std::string& w : strengths.back().warnings)
+    ModeStrengths& got = strengths.back();
+    // Which printed row the values are, when they are not the model's own field.
+    if (!got.row.empty())
+      std::cout << file << ": values of the row \"" << got.row << "\""
+                << (got.kind == SpectrumKind::Raman ? " (the file gives no Raman activities)" : "")
+                << "\n";
+    if (r.laserNm) {
+      const int left = ToRamanIntensities(got.sticks, *r.laserNm, r.temperature);
+      if (left > 0)
+        got.warnings.push_back(std::to_string(left) +
+                               " mode(s) at or above the laser's wavenumber left out");
+    }
+    for (const std::string& w : got.warnings)
       std::cerr << "nmv: warning: " << file << ": " << w << "\n";
     // A curve without any strength would be a line of zeros that looks like a result.
     const ModeStrengths& taken = strengths.back();
@@ -215,6 +241,9 @@ int run(SpectrumRequest& r) {
       const auto w = NormalisedWeights(r.weights);
       for (std::size_t i = 0; i < conformers.size(); ++i) conformers[i].weight = w[i];
     }
+    if (r.laserNm)
+      std::cout << "Raman intensities: laser " << GeneralText(*r.laserNm, 6) << " nm, "
+                << GeneralText(r.temperature, 6) << " K\n";
     if (conformers.size() > 1 || r.energy || !r.weights.empty()) {
       if (r.energy) std::cout << "temperature: " << GeneralText(r.temperature, 6) << " K\n";
       std::fputs(ConformerTable(conformers).c_str(), stdout);
@@ -235,6 +264,12 @@ int run(SpectrumRequest& r) {
     }
     res = RunBandSpectrumJob(r.job, std::move(sticks), std::move(stickConformer),
                              exp ? &*exp : nullptr);
+    if (r.laserNm) {
+      const std::string conditions =
+          "(laser " + GeneralText(*r.laserNm, 6) + " nm; " + GeneralText(r.temperature, 6) + " K)";
+      res.curveLabel = "Raman intensity per cm^-1 " + conditions;
+      res.stickLabel = "Raman intensity " + conditions;
+    }
     const std::string source = r.files.size() == 1
                                    ? std::filesystem::path(r.files[0]).filename().string()
                                    : std::to_string(r.files.size()) + " conformers";
@@ -288,8 +323,13 @@ BatchCommand AddSpectrumCommand(CLI::App& nmv) {
                   "conformer populations from the free energies (free, the default for several "
                   "files) or the SCF energies (scf)")
       ->type_name("E");
-  cmd->add_option("--temperature", o->temperature, "for the populations, in K (default 298.15)")
+  cmd->add_option("--temperature", o->temperature,
+                  "for the populations and the Raman intensities, in K (default 298.15)")
       ->type_name("T");
+  cmd->add_option("--laser", o->laser,
+                  "raman: intensities for this exciting line in nm (100..2000) at --temperature "
+                  "(1..5000 K); without it the curve broadens the activities")
+      ->type_name("NM");
   cmd->add_option("--weights", o->weights, "conformer populations given, one per file")
       ->type_name("w1,w2,...");
   cmd->add_flag("--imaginary", o->imaginary, "keep modes with imaginary (negative) frequencies");
@@ -306,7 +346,9 @@ BatchCommand AddSpectrumCommand(CLI::App& nmv) {
       "\nThe curve: ir is the molar absorptivity epsilon = nu / 9.184e-39 * sum D_i f_i and vcd\n"
       "delta epsilon = nu / 2.296e-39 * sum R_i f_i (L mol^-1 cm^-1; D, R in esu^2 cm^2, f the\n"
       "line shape of area 1 in cm); raman, roa, dipole and rotatory broaden the values\n"
-      "themselves. The CSV holds frequency, curve and the experiment (as the file gives it,\n"
+      "themselves; raman with --laser broadens the intensities S (nu0 - nu)^4 / nu /\n"
+      "(1 - exp(-hc nu / kT)) (nu0 = 1e7 / NM, hc/k = 1.438777 cm K; in cm^-3 times S).\n"
+      "The CSV holds frequency, curve and the experiment (as the file gives it,\n"
       "resampled onto the grid), then the sticks. Standard output ends with \"scale factor: S\"\n"
       "and, with an experiment, \"overlap: O\". Exit status 1 for an error, 2 for bad usage.\n");
   return {cmd, [o, cmd]() -> int {

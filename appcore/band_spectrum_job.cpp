@@ -76,7 +76,7 @@ SpectrumFigure BandSpectrumFigure(const BandSpectrumResult& r, const std::string
   const SpectrumKindInfo& info = InfoOf(r.settings.kind);
   SpectrumFigure f;
   f.title = std::string(info.name) + " spectrum" + (source.empty() ? "" : " of " + source);
-  f.yLabel = info.curveLabel;
+  f.yLabel = r.curveLabel.empty() ? std::string(info.curveLabel) : r.curveLabel;
   f.reversed = reversed;
   if (r.grid.empty()) return f;
   f.xFrom = r.grid.front();
@@ -115,7 +115,8 @@ SpectrumFigure BandSpectrumFigure(const BandSpectrumResult& r, const std::string
 
 std::string BandSpectrumCsv(const BandSpectrumResult& r) {
   return SpectrumCsvText({r.settings.kind, r.grid, r.curve, r.experimentAsGiven, r.experimentUnits,
-                          r.sticks, r.stickConformer, r.settings.scale});
+                          r.sticks, r.stickConformer, r.settings.scale, r.curveLabel,
+                          r.stickLabel});
 }
 
 bool IsBandSpectrumFileName(const std::string& path) {

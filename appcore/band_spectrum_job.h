@@ -33,6 +33,7 @@ struct BandSpectrumResult {
   std::vector<double> experimentCompared;  // the same in the curve's sense (absorbance-like)
   std::string experimentUnits;
   std::optional<double> overlap;  // with a measurement, when both curves are non-zero somewhere
+  std::string curveLabel, stickLabel;  // set by the caller when not the kind's; "" otherwise
 };
 
 // The range of the grid: the given one; else the measurement's, rounded inward to whole steps;

@@ -132,10 +132,21 @@ ModeStrengths StrengthsOf(const MoleculeModel& m, const TspectraformState& choos
       }
       break;
     }
-    case SpectrumKind::Raman:
+    case SpectrumKind::Raman: {
       field = &m.RamanActivity;
       source = "Raman activity";
+      // Gaussian's ROA jobs print no plain Raman activity row, only the Raman intensities of
+      // each scattering form ("Raman1 Fr= 1--" ...): a model without activities takes the first
+      // chosen Raman row, as roa takes the first chosen ROA row.
+      const int c = chosenColumn(chooser, "Raman");
+      if (isGaussianColumns(m) && c > 0 && !anyNonZero(*field, modes) && columnNonZero(m, c)) {
+        field = nullptr;
+        column = c;
+        source = "Raman (" + std::string(TrimBlanks(chooser.Edit[c])) + ")";
+        out.row = std::string(TrimBlanks(chooser.Edit[c]));
+      }
       break;
+    }
     case SpectrumKind::Roa:
       column = isGaussianColumns(m) ? chosenColumn(chooser, "ROA") : 0;
       if (column == 0)
@@ -143,6 +154,7 @@ ModeStrengths StrengthsOf(const MoleculeModel& m, const TspectraformState& choos
             "an ROA spectrum needs Gaussian 03 or 09 output with an ROA row among the chosen "
             "spectra (a selection string starting with \"ROA\")");
       source = "ROA (" + std::string(TrimBlanks(chooser.Edit[column])) + ")";
+      out.row = std::string(TrimBlanks(chooser.Edit[column]));
       break;
   }
 

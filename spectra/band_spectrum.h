@@ -40,6 +40,7 @@ struct ModeStrengths {
   int unknownCount = 0;    // modes whose value the file did not give as a number
   int imaginaryCount = 0;  // modes with a negative frequency, left out
   std::string source;      // what the values are: "dipole strength", "Raman activity", ...
+  std::string row;         // the chosen Gaussian row the values come from, "" for a model field
   std::vector<std::string> warnings;
 };
 
@@ -47,7 +48,9 @@ struct ModeStrengths {
 //  ir, dipole:      DipStrength (D^2, 1 D^2 = 1e-36 esu^2 cm^2); for Gaussian 03/09 output whose
 //                   model holds none, the chosen "Dip. str." column (1e-40 esu^2 cm^2);
 //  vcd, rotatory:   RotStrength (D^2), or the chosen "Rot. str." column (1e-44 esu^2 cm^2);
-//  raman:           RamanActivity as the file gives it;
+//  raman:           RamanActivity as the file gives it; for Gaussian 03/09 output whose model
+//                   holds none (ROA jobs), the first of the chooser's columns whose selection
+//                   string starts "Raman" ("Raman1 Fr= 1--": Raman intensities);
 //  roa:             the first of the chooser's columns whose selection string starts "ROA".
 // Modes with |Freq| <= 0.05 (translations and rotations) are skipped; modes with a negative
 // frequency are left out and counted unless `includeImaginary`; modes whose value is unknown

@@ -9,7 +9,8 @@
 //   DIF   a difference to the previous ordinate: % 0, J-R +1..+9, j-r -1..-9;
 //   DUP   a repeat count of the previous token: S-Z 1..8, s 9 (more digits may follow).
 // A line that ends in DIF form repeats its last ordinate as the first of the next line (the Y
-// check), which is compared and dropped. The abscissae come from FIRSTX, LASTX and NPOINTS.
+// check), which is compared and dropped. The abscissae come from FIRSTX, LASTX and NPOINTS; a
+// line's own abscissa that does not match the count of the points before it is reported once.
 #include "spectra/experiment_file.h"
 
 #include <algorithm>
@@ -414,6 +415,7 @@ ExperimentalSpectrum parseJcamp(std::string_view text, const std::string& name) 
         std::vector<double> ys;
         std::vector<int> ysLine;    // the line of each ordinate, for the range check
         bool checkPending = false;  // the last line ended in DIF form
+        int disagreeing = 0;        // lines whose abscissa is not that of their first point
         for (++li; li < lines.size(); ++li) {
           const int dataLine = static_cast<int>(li) + 1;
           const std::string_view dl = withoutComment(lines[li]);
@@ -476,12 +478,20 @@ ExperimentalSpectrum parseJcamp(std::string_view text, const std::string& name) 
             values.erase(values.begin());
             index = ys.size() - 1;
           }
+          // The abscissa check. Some writers (NIST's gas-phase IR spectra among them) print
+          // line abscissae, rounded, that drift from FIRSTX + k DELTAX until they name a
+          // neighbour point. The points are counted and NPOINTS checks the count, so the header
+          // decides the abscissae; the first line that disagrees is named once.
           const double expectX = h.firstX + deltaX * static_cast<double>(index);
-          if (std::fabs(lineX * h.xFactor - expectX) > 0.5 * std::fabs(deltaX) + 1e-9)
-            fail(name, dataLine, tokens[0].column,
-                 "expected the abscissa of point " + std::to_string(index + 1) + " (" +
-                     num(expectX / h.xFactor) + ")",
-                 dl.substr(tokens[0].column, 12));
+          if (std::fabs(lineX * h.xFactor - expectX) > 0.5 * std::fabs(deltaX) + 1e-9) {
+            if (disagreeing++ == 0)
+              e.warnings.push_back(
+                  PositionPrefix(name, dataLine, static_cast<int>(tokens[0].column) + 1) +
+                  "the line's abscissa " + num(lineX) + " is not that of its first point, point " +
+                  std::to_string(index + 1) + " (" + num(expectX / h.xFactor) +
+                  "); the abscissae are taken from ##FIRSTX and " +
+                  "##DELTAX = (##LASTX - ##FIRSTX) / (##NPOINTS - 1) = " + num(deltaX / h.xFactor));
+          }
           ys.insert(ys.end(), values.begin(), values.end());
           ysLine.resize(ys.size(), dataLine);
           checkPending = lastWasDif;
@@ -490,6 +500,8 @@ ExperimentalSpectrum parseJcamp(std::string_view text, const std::string& name) 
                  "expected " + std::to_string(h.nPoints) + " points as ##NPOINTS says",
                  std::to_string(ys.size()) + " points");
         }
+        if (disagreeing > 1)
+          e.warnings.back() += " (" + std::to_string(disagreeing) + " lines disagree so)";
         if (static_cast<long>(ys.size()) != h.nPoints)
           FailAt(name, static_cast<int>(std::min(li + 1, lines.size())), 0,
                  "expected " + std::to_string(h.nPoints) + " points as ##NPOINTS says, found " +

@@ -18,7 +18,8 @@ std::string number(double v, int digits = 9) {
 
 std::string SpectrumCsvText(const SpectrumTableData& d) {
   const SpectrumKindInfo& info = InfoOf(d.kind);
-  std::string s = "frequency/cm-1," + std::string(info.curveLabel);
+  std::string s =
+      "frequency/cm-1," + (d.curveLabel.empty() ? std::string(info.curveLabel) : d.curveLabel);
   const bool exp = !d.experiment.empty();
   if (exp) {
     s += ",experiment";
@@ -36,7 +37,9 @@ std::string SpectrumCsvText(const SpectrumTableData& d) {
     }
     s += '\n';
   }
-  s += "\nconformer,mode,frequency/cm-1 (scaled)," + std::string(info.stickLabel) + ",weight\n";
+  s += "\nconformer,mode,frequency/cm-1 (scaled),";
+  s += d.stickLabel.empty() ? std::string(info.stickLabel) : d.stickLabel;
+  s += ",weight\n";
   for (std::size_t i = 0; i < d.sticks.size(); ++i) {
     const Stick& st = d.sticks[i];
     const int conformer = i < d.stickConformer.size() ? d.stickConformer[i] : 1;

@@ -16,6 +16,9 @@ struct SpectrumTableData {
   std::vector<Stick> sticks;
   std::vector<int> stickConformer;  // 1-based file of each stick (empty: all 1)
   double scale = 1;
+  // The curve's and the sticks' quantity when not the kind's (Raman intensities); "" for the
+  // kind's labels.
+  std::string curveLabel, stickLabel;
 };
 
 // One row per grid point ("frequency/cm-1,<curve label>[,experiment (<units>)]", blank where the

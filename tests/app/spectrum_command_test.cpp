@@ -2,6 +2,7 @@
 // conformers, figures and the errors.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -97,6 +98,86 @@ TEST(SpectrumCommand, FitsTheScaleFactorOfAMeasurementMadeAtAKnownScale) {
   EXPECT_EQ(test::ReadFile(dir.file("fit.svg")).substr(0, 5), "<?xml");
 }
 
+std::string roaFile() {
+  const std::string dir = test::CorpusDir();
+  return dir.empty() ? "" : dir + "/g09_formaldehyde_roa.out";
+}
+
+// The value column of the stick row of `mode` in a spectrum CSV, NaN when there is none.
+double stickValue(const std::string& csvText, int mode) {
+  const auto csv = lines(csvText);
+  std::size_t i = 0;
+  while (i < csv.size() && !csv[i].empty()) ++i;
+  for (++i; i < csv.size(); ++i)
+    if (csv[i].rfind("1," + std::to_string(mode) + ",", 0) == 0) {
+      const auto end = csv[i].rfind(',');
+      const auto start = csv[i].rfind(',', end - 1);
+      return std::stod(csv[i].substr(start + 1, end - start - 1));
+    }
+  return NAN;
+}
+
+// Gaussian's ROA jobs print Raman intensities per scattering form ("Raman1 Fr= 1--") and no
+// Raman activity row: the raman curve is that of the first chosen Raman row, named on the output,
+// and a measurement of it at a known scale fits that scale again.
+TEST(SpectrumCommand, RamanOfAnRoaJobIsItsFirstChosenRamanRow) {
+  if (roaFile().empty()) GTEST_SKIP() << "corpus absent";
+  test::TempDir dir;
+  std::string out;
+  const std::string calc = "'" + roaFile() + "' --kind raman --fwhm 20 --range 1000:3600 ";
+  ASSERT_EQ(run(dir, calc + "--scale 0.96 -o truth.csv", &out, false), 0) << out;
+  EXPECT_EQ(out, roaFile() +
+                     ": values of the row \"Raman1 Fr= 1--\" (the file gives no Raman "
+                     "activities)\nscale factor: 0.96000\n");
+  const std::string truth = test::ReadFile(dir.file("truth.csv"));
+  // Modes 3 and 5 as the file prints them (1548.4195 and 3288.8988 cm-1).
+  EXPECT_DOUBLE_EQ(stickValue(truth, 3), 101.257);
+  EXPECT_DOUBLE_EQ(stickValue(truth, 5), 479.88);
+  std::string measured;
+  for (const std::string& l : lines(truth)) {
+    if (l.empty()) break;
+    if (l[0] != 'f') measured += l + "\n";
+  }
+  test::WriteFile(dir.file("measured.csv"), measured);
+  ASSERT_EQ(
+      run(dir, calc + "--fit-scale 0.9:1.02 --experiment measured.csv -o fit.csv", &out, false), 0)
+      << out;
+  EXPECT_NE(out.find("scale factor: 0.96000\noverlap: 1.0000\n"), std::string::npos) << out;
+}
+
+// With a laser line the curve broadens intensities: each activity times
+// (nu0 - nu)^4 / nu / (1 - exp(-hc nu / kT)); the CSV's headers and the output say for which line
+// and temperature.
+TEST(SpectrumCommand, RamanIntensitiesForALaserLineAndTemperature) {
+  const std::string raman =
+      test::CorpusDir().empty() ? "" : test::CorpusDir() + "/g09_dvb_raman.out";
+  if (raman.empty()) GTEST_SKIP() << "corpus absent";
+  test::TempDir dir;
+  std::string out;
+  ASSERT_EQ(run(dir, "'" + raman + "' --kind raman -o act.csv", &out, false), 0) << out;
+  ASSERT_EQ(run(dir, "'" + raman + "' --kind raman --laser 500 --temperature 300 -o int.csv", &out,
+                false),
+            0)
+      << out;
+  EXPECT_EQ(out, "Raman intensities: laser 500 nm, 300 K\nscale factor: 1.00000\n");
+  const std::string act = test::ReadFile(dir.file("act.csv"));
+  const std::string in = test::ReadFile(dir.file("int.csv"));
+  const auto csv = lines(in);
+  EXPECT_EQ(csv[0], "frequency/cm-1,Raman intensity per cm^-1 (laser 500 nm; 300 K)");
+  EXPECT_NE(in.find("\nconformer,mode,frequency/cm-1 (scaled),Raman intensity (laser 500 nm; "
+                    "300 K),weight\n"),
+            std::string::npos);
+  // The sticks' frequencies, read back from the activity CSV: nu0 = 20000 cm-1.
+  for (int mode : {11, 30, 54}) {
+    SCOPED_TRACE(mode);
+    const auto at = act.find("\n1," + std::to_string(mode) + ",");
+    ASSERT_NE(at, std::string::npos);
+    const double nu = std::stod(act.substr(act.find(',', at + 3) + 1));
+    const double factor = std::pow(20000 - nu, 4) / nu / (1 - std::exp(-1.438777 * nu / 300));
+    EXPECT_NEAR(stickValue(in, mode) / (stickValue(act, mode) * factor), 1.0, 1e-5);
+  }
+}
+
 TEST(SpectrumCommand, ConformersAreWeightedAndTabulated) {
   if (vcdFile().empty()) GTEST_SKIP() << "corpus absent";
   const std::string roa = test::CorpusDir() + "/g09_formaldehyde_roa.out";
@@ -175,6 +256,15 @@ TEST(SpectrumCommand, ErrorsExitWithAMessageAndWriteNothing) {
       {orca + "--kind vcd -o keep.csv", 1,
        "water_orca50.out: the file gives no rotatory strength for any mode: no vcd spectrum"},
       {f + "--kind ir --experiment /dev/zero -o keep.csv", 1, "/dev/zero: not a regular file"},
+      // Raman intensities: a laser line and a temperature of this world, for Raman bands.
+      {f + "--kind ir --laser 532 -o keep.csv", 2, "--laser needs --kind raman"},
+      {f + "--kind raman --laser 50 -o keep.csv", 2,
+       "--laser needs the exciting line's wavelength in nm (100..2000), not \"50\""},
+      {f + "--kind raman --laser green -o keep.csv", 2, "in nm (100..2000), not \"green\""},
+      {f + "--kind raman --laser 532 --temperature 9000 -o keep.csv", 2,
+       "--temperature needs kelvin from 1 to 5000 for Raman intensities, not \"9000\""},
+      {f + "--kind raman --laser 532 --temperature 0.5 -o keep.csv", 2,
+       "--temperature needs kelvin from 1 to 5000"},
   };
   for (const Case& c : cases) {
     std::string out;

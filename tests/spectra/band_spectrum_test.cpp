@@ -214,5 +214,29 @@ TEST(BandSpectrumCorpus, FormaldehydeRoaTakesTheChosenRoaRow) {
   EXPECT_THROW(StrengthsOf(m, chooser, SpectrumKind::Roa), std::runtime_error);
 }
 
+// An ROA job prints no Raman activity row: raman takes the first chosen Raman row, and says so;
+// a job with activities keeps them.
+TEST(BandSpectrumCorpus, RamanOfAnRoaJobTakesTheFirstChosenRamanRow) {
+  MoleculeModel m;
+  TspectraformState chooser;
+  if (!loadCorpus("g09_formaldehyde_roa.out", m, chooser))
+    GTEST_SKIP() << "corpus file g09_formaldehyde_roa.out is absent";
+  // The file's "Raman1 Fr= 1--" row.
+  const double raman1[] = {0.272, 24.729, 101.257, 5.946, 479.880, 166.808};
+  const ModeStrengths raman = StrengthsOf(m, chooser, SpectrumKind::Raman);
+  ASSERT_EQ(raman.sticks.size(), 6u);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(raman.sticks[k].strength, raman1[k], 1e-4) << k;
+  EXPECT_EQ(raman.row, "Raman1 Fr= 1--");
+  EXPECT_EQ(raman.source, "Raman (Raman1 Fr= 1--)");
+  EXPECT_EQ(StrengthsOf(m, chooser, SpectrumKind::Roa).row, "ROA1   Fr= 1--");
+
+  MoleculeModel v;
+  TspectraformState vChooser;
+  ASSERT_TRUE(loadCorpus("g09_formaldehyde_vcd.out", v, vChooser));
+  const ModeStrengths activities = StrengthsOf(v, vChooser, SpectrumKind::Raman);
+  EXPECT_EQ(activities.row, "");
+  EXPECT_EQ(activities.source, "Raman activity");
+}
+
 }  // namespace
 }  // namespace nmv

@@ -193,8 +193,6 @@ TEST(ExperimentFile, MalformedFilesAreRefusedWithLineAndColumn) {
        "m:11:1:", "expected 5 points as ##NPOINTS says"},
       {kHead + "##XYDATA=(X++(Y..Y))\n100 1 2!3\n##END=\n",
        "m:11:8:", "expected a number or an ASDF character, found \"!\""},
-      {kHead + "##XYDATA=(X++(Y..Y))\n100 1 2\n103 3 4 5\n##END=\n",
-       "m:12:1:", "expected the abscissa of point 3"},
       {kHead + "##XYDATA=(X++(Y..Y))\n100 1 ? 3 4 5\n##END=\n", "m:11:7:", "missing values"},
       {kHead + "##XYDATA=(X++(Y..Y))\n100J1 2 3 4 5\n##END=\n",
        "m:11:4:", "expected an absolute value before a difference"},
@@ -218,6 +216,47 @@ TEST(ExperimentFile, MalformedFilesAreRefusedWithLineAndColumn) {
     }
   }
   EXPECT_THROW(ReadExperimentFile("/no/such/file.jdx"), LoadError);
+}
+
+// NIST's gas-phase IR spectra print line abscissae, rounded, that drift from FIRSTX + k DELTAX
+// until a line names the point before its first one. The points are counted, NPOINTS checks the
+// count, and the header gives the abscissae; the first line that disagrees is named once.
+TEST(ExperimentJcamp, LineAbscissaeThatDisagreeWithTheCountAreReportedOnceAndTheHeaderDecides) {
+  const std::string path = test::SourceDir() + "/tests/data/spectra/nist_style_ir.jdx";
+  const ExperimentalSpectrum e = ReadExperimentFile(path);
+  ASSERT_EQ(e.x.size(), 25u);
+  EXPECT_DOUBLE_EQ(e.x[0], 574.927859);
+  EXPECT_NEAR(e.x[6], 576.374359, 1e-5);  // the line says 576.13
+  EXPECT_DOUBLE_EQ(e.x[24], 580.713858);
+  EXPECT_NEAR(e.y[0], 812e-6, 1e-15);
+  EXPECT_NEAR(e.y[6], 1688e-6, 1e-15);
+  EXPECT_NEAR(e.y[24], 536e-6, 1e-15);
+  EXPECT_EQ(e.kind, OrdinateKind::Absorbance);
+  ASSERT_EQ(e.warnings.size(), 1u);
+  const std::string& w = e.warnings[0];
+  EXPECT_EQ(w.rfind(path + ":28:1: the line's abscissa 576.13 is not that of its first point, "
+                           "point 7 (576.37435",
+                    0),
+            0u)
+      << w;
+  EXPECT_NE(w.find("the abscissae are taken from ##FIRSTX and ##DELTAX"), std::string::npos) << w;
+  EXPECT_NE(w.find("(4 lines disagree so)"), std::string::npos) << w;
+
+  // A line a whole point off, plain or squeezed, loads the same way.
+  const std::string head =
+      "##TITLE=x\n##XUNITS=1/CM\n##FIRSTX=100\n##LASTX=104\n##NPOINTS=5\n##XYDATA=(X++(Y..Y))\n";
+  for (const char* data : {"100 1 2\n103 3 4 5\n", "100AB\n103CDE\n"}) {
+    SCOPED_TRACE(data);
+    const ExperimentalSpectrum m = ParseExperimentText(head + data + "##END=\n", "m");
+    EXPECT_EQ(m.x, (std::vector<double>{100, 101, 102, 103, 104}));
+    EXPECT_EQ(m.y, (std::vector<double>{1, 2, 3, 4, 5}));
+    ASSERT_EQ(m.warnings.size(), 1u);
+    EXPECT_EQ(m.warnings[0].rfind("m:8:1: the line's abscissa 103 is not that of its first point, "
+                                  "point 3 (102)",
+                                  0),
+              0u)
+        << m.warnings[0];
+  }
 }
 
 // Repeat counts are checked against the points ##NPOINTS leaves before anything is expanded: a
