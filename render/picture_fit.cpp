@@ -69,4 +69,41 @@ void FitToPicture(const MoleculeModel& model, ViewTransform& vt, const TForm2Sta
   }
 }
 
+void ShrinkFitAboutCentre(ViewTransform& vt, double factor) {
+  const double cx = vt.PictureWidth / 2.0, cy = vt.PictureHeight / 2.0;
+  vt.ScaleX = static_cast<float>(vt.ScaleX * factor);
+  vt.ScaleY = static_cast<float>(vt.ScaleY * factor);
+  vt.OffsetX = static_cast<float>(vt.OffsetX * factor + (1 - factor) * cx);
+  vt.OffsetY = static_cast<float>(vt.OffsetY * factor + (1 - factor) * cy);
+}
+
+Rect PictureRoom(const ViewTransform& vt, bool modeTexts) {
+  Rect room{0, 0, vt.PictureWidth, vt.PictureHeight};
+  // The texts start at the row the mode texts place their first line on.
+  if (modeTexts) room.bottom = RoundPixel(0.875 * vt.PictureHeight) - 1;
+  return room;
+}
+
+double ShrinkFactorToFit(const DrawnExtent& e, const Rect& room, double centreX, double centreY,
+                         int* overshoot) {
+  double k = 1;
+  int over = 0;
+  if (!e.any) {
+    if (overshoot) *overshoot = 0;
+    return k;
+  }
+  // Each side: the distance from the centre the room allows over the distance drawn.
+  auto hold = [&](bool atomsInside, double allowed, double drawn) {
+    if (!atomsInside || drawn <= allowed) return;
+    over += static_cast<int>(std::ceil(drawn - allowed));
+    if (allowed > 0 && drawn > 0) k = std::min(k, allowed / drawn);
+  };
+  hold(e.atoms.left >= room.left, centreX - room.left, centreX - e.drawn.left);
+  hold(e.atoms.right <= room.right, room.right - centreX, e.drawn.right - centreX);
+  hold(e.atoms.top >= room.top, centreY - room.top, centreY - e.drawn.top);
+  hold(e.atoms.bottom <= room.bottom, room.bottom - centreY, e.drawn.bottom - centreY);
+  if (overshoot) *overshoot = over;
+  return k;
+}
+
 }  // namespace nmv
