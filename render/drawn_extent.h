@@ -15,7 +15,7 @@ namespace nmv {
 // will be drawn on, with its font already chosen); the font setters here change nothing.
 class ExtentSurface : public DrawingSurface {
  public:
-  ExtentSurface(const DrawingSurface& metrics) : metrics_(metrics) {}
+  explicit ExtentSurface(const DrawingSurface& metrics) : metrics_(metrics) {}
 
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;

@@ -147,8 +147,8 @@ TableLayout layoutTable(int width, int height, int headingBottom, int textHeight
   t.rowHeight = height / 20;
   t.top = 2 * t.rowHeight;
   const int rows = (count + 7) / 8;
-  if (t.columnWidth >= w.whole() + w.gap && t.rowHeight >= textHeight &&
-      t.top >= headingBottom && t.top + (rows - 1) * t.rowHeight + textHeight <= height) {
+  if (t.columnWidth >= w.whole() + w.gap && t.rowHeight >= textHeight && t.top >= headingBottom &&
+      t.top + (rows - 1) * t.rowHeight + textHeight <= height) {
     t.shown = count;
     return t;
   }

@@ -69,12 +69,12 @@ void FitToPicture(const MoleculeModel& model, ViewTransform& vt, const TForm2Sta
   }
 }
 
-void ShrinkFitAboutCentre(ViewTransform& vt, double factor) {
+void MoveFit(ViewTransform& vt, double factor, double dx, double dy) {
   const double cx = vt.PictureWidth / 2.0, cy = vt.PictureHeight / 2.0;
   vt.ScaleX = static_cast<float>(vt.ScaleX * factor);
   vt.ScaleY = static_cast<float>(vt.ScaleY * factor);
-  vt.OffsetX = static_cast<float>(vt.OffsetX * factor + (1 - factor) * cx);
-  vt.OffsetY = static_cast<float>(vt.OffsetY * factor + (1 - factor) * cy);
+  vt.OffsetX = static_cast<float>((vt.OffsetX - cx) * factor + cx + dx);
+  vt.OffsetY = static_cast<float>((vt.OffsetY - cy) * factor + cy + dy);
 }
 
 Rect PictureRoom(const ViewTransform& vt, bool modeTexts) {
@@ -84,26 +84,62 @@ Rect PictureRoom(const ViewTransform& vt, bool modeTexts) {
   return room;
 }
 
-double ShrinkFactorToFit(const DrawnExtent& e, const Rect& room, double centreX, double centreY,
-                         int* overshoot) {
-  double k = 1;
-  int over = 0;
-  if (!e.any) {
-    if (overshoot) *overshoot = 0;
-    return k;
+namespace {
+
+// One axis of FitMoveInto: the drawing's and the atoms' low and high ends, the room's and the
+// target's.
+struct AxisSpan {
+  double drawnLow, drawnHigh, atomsLow, atomsHigh;
+  double roomLow, roomHigh, targetLow, targetHigh;
+  bool counts() const {
+    const bool atomsInside = atomsLow >= roomLow && atomsHigh <= roomHigh;
+    return atomsInside && (drawnLow < roomLow || drawnHigh > roomHigh);
   }
-  // Each side: the distance from the centre the room allows over the distance drawn.
-  auto hold = [&](bool atomsInside, double allowed, double drawn) {
-    if (!atomsInside || drawn <= allowed) return;
-    over += static_cast<int>(std::ceil(drawn - allowed));
-    if (allowed > 0 && drawn > 0) k = std::min(k, allowed / drawn);
-  };
-  hold(e.atoms.left >= room.left, centreX - room.left, centreX - e.drawn.left);
-  hold(e.atoms.right <= room.right, room.right - centreX, e.drawn.right - centreX);
-  hold(e.atoms.top >= room.top, centreY - room.top, centreY - e.drawn.top);
-  hold(e.atoms.bottom <= room.bottom, room.bottom - centreY, e.drawn.bottom - centreY);
-  if (overshoot) *overshoot = over;
-  return k;
+  int overshoot() const {
+    return static_cast<int>(
+        std::ceil(std::max(0.0, roomLow - drawnLow) + std::max(0.0, drawnHigh - roomHigh)));
+  }
+  double factor() const {
+    const double size = drawnHigh - drawnLow, room = targetHigh - targetLow;
+    return size > room && size > 0 ? room / size : 1.0;
+  }
+  // The least shift that brings the drawing, made smaller by `k` about `centre`, inside the
+  // target; centred when it is still larger.
+  double shift(double k, double centre) const {
+    const double low = k * (drawnLow - centre) + centre, high = k * (drawnHigh - centre) + centre;
+    if (high - low > targetHigh - targetLow) return (targetLow + targetHigh - low - high) / 2;
+    if (low < targetLow) return targetLow - low;
+    if (high > targetHigh) return targetHigh - high;
+    return 0;
+  }
+};
+
+}  // namespace
+
+FitMove FitMoveInto(const DrawnExtent& e, const Rect& room, const Rect& target, double centreX,
+                    double centreY) {
+  FitMove move;
+  if (!e.any) return move;
+  const AxisSpan x{double(e.drawn.left),  double(e.drawn.right), double(e.atoms.left),
+                   double(e.atoms.right), double(room.left),     double(room.right),
+                   double(target.left),   double(target.right)};
+  const AxisSpan y{double(e.drawn.top),    double(e.drawn.bottom), double(e.atoms.top),
+                   double(e.atoms.bottom), double(room.top),       double(room.bottom),
+                   double(target.top),     double(target.bottom)};
+  const bool moveX = x.counts(), moveY = y.counts();
+  if (!moveX && !moveY) return move;
+  move.needed = true;
+  if (moveX) {
+    move.factor = std::min(move.factor, x.factor());
+    move.overshoot += x.overshoot();
+  }
+  if (moveY) {
+    move.factor = std::min(move.factor, y.factor());
+    move.overshoot += y.overshoot();
+  }
+  if (moveX) move.dx = x.shift(move.factor, centreX);
+  if (moveY) move.dy = y.shift(move.factor, centreY);
+  return move;
 }
 
 }  // namespace nmv

@@ -670,20 +670,24 @@ TEST(PictureFit, ADrawingThatFitsKeepsTheAtomsWhereTheFitPutThem) {
   }
 }
 
-TEST(PictureFit, ABigDipoleShrinksThePictureAboutItsCentreAndKeepsTheAtomsBox) {
+TEST(PictureFit, ABigDipoleMakesThePictureSmallerAndKeepsTheAtomsBoxForThePlotFile) {
   Picture p;
   p.model = test::Triatomic();  // its dipoles run far beyond the window at the atoms' own fit
   p.Draw();
   EXPECT_LT(p.vt.ScaleX, 200);
+  EXPECT_GT(p.vt.ScaleX, 40);
   EXPECT_FLOAT_EQ(p.vt.ScaleY, -p.vt.ScaleX);
-  // The picture's centre shows the same model point as before: (0, 0.25) at (400, 300).
-  EXPECT_NEAR(0 * p.vt.ScaleX + p.vt.OffsetX, 400, 0.01);
-  EXPECT_NEAR(0.25 * p.vt.ScaleY + p.vt.OffsetY, 300, 0.01);
-  // The plot file keeps the box of the atoms.
   EXPECT_FLOAT_EQ(p.vt.BoxMinX, -1);
   EXPECT_FLOAT_EQ(p.vt.BoxMaxX, 1);
   EXPECT_FLOAT_EQ(p.vt.BoxMaxY, 0.5f);
   ExpectInsideAndAboveTheTexts(p.surface, "fixture");
+  // The electric dipole, the widest part, spans the picture less a margin of 12 pixels.
+  const Trace yellow = p.surface.Trace("line");
+  const auto dipole = std::find_if(yellow.begin(), yellow.end(), [](const std::string& t) {
+    return t.find("pen=00FFFF") != std::string::npos;
+  });
+  ASSERT_NE(dipole, yellow.end());
+  EXPECT_NE(dipole->find("-788,"), std::string::npos) << *dipole;
 }
 
 TEST(PictureFit, AZoomThatPutsAtomsBeyondTheEdgeIsKept) {

@@ -85,8 +85,7 @@ inline bool DrawnBox(const RecordedOp& op, Rect& r) {
       return true;
     case OpKind::Ellipse:
     case OpKind::Rectangle:
-      r = {std::min(a[0], a[2]), std::min(a[1], a[3]), std::max(a[0], a[2]),
-           std::max(a[1], a[3])};
+      r = {std::min(a[0], a[2]), std::min(a[1], a[3]), std::max(a[0], a[2]), std::max(a[1], a[3])};
       return true;
     case OpKind::Polygon:
       if (op.points.empty()) return false;
