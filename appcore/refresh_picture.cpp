@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/number_text.h"
+#include "render/dispersion.h"
 #include "render/field_parse.h"
 #include "render/model_turns.h"
 
@@ -66,6 +67,16 @@ void DrawCurrentMode(DrawingSurface& surface, PictureTarget target, ViewerState&
   if (!h.SpectrumDialog) h.SpectrumDialog = &state.specform;
   DrawModePicture(surface, target, state.model, state.vt, state.form, state.settings, state.flags,
                   h);
+}
+
+void DrawDispersionView(DrawingSurface& surface, ViewerState& state, bool modePictureShown,
+                        const PictureHooks& hooks) {
+  // The figures' own errors (temperature, a mode without frequency) come before any drawing.
+  const double kT =
+      StrictReal(state.settings.Temperature, "Temperature (K):") * BoltzmannWavenumber;
+  DispersionHalfAxes(state.model, state.DispersionKey, kT);
+  if (!modePictureShown) DrawCurrentMode(surface, PictureTarget::Window, state, hooks);
+  DrawDispersion(surface, state.model, state.vt, state.settings, state.DispersionKey);
 }
 
 bool RefreshPicture(DrawingSurface& surface, PictureTarget target, ViewerState& state,

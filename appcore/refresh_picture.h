@@ -41,6 +41,15 @@ void ApplyPendingTurns(ViewerState& state);
 void DrawCurrentMode(DrawingSurface& surface, PictureTarget target, ViewerState& state,
                      const PictureHooks& hooks);
 
+// Keys g, G and T: the dispersion figures of state.DispersionKey over the mode picture. With
+// `modePictureShown` false (the surface holds the kinetic-energy table, or nothing yet) the mode
+// picture is drawn first, so that the figures sit on the atoms they belong to and never over the
+// table; with it true they are added over what the surface holds (the mode picture, perhaps with
+// earlier figures). Throws what DrawDispersion throws before anything is drawn, and what
+// DrawCurrentMode throws.
+void DrawDispersionView(DrawingSurface& surface, ViewerState& state, bool modePictureShown,
+                        const PictureHooks& hooks);
+
 // RefreshPicture: reads "Displacement", chooses the mode, reads "Shift X"/"Shift Y" unless
 // "Mouse Control" is ticked, and draws the mode on `surface` (whose size becomes the picture
 // size). Returns false when the chosen mode is 0 (nothing is drawn). Throws

@@ -59,6 +59,10 @@ class DrawingSurface {
   virtual void SetFontSize(int points) = 0;
   // Height of the current font in pixels (absolute value).
   virtual int TextHeight() const = 0;
+  // Advance width of `text` in the current font, in pixels. Surfaces without real font metrics
+  // estimate it from TextHeight at three fifths of the height per character (rounded up), wide
+  // enough for the digits and capitals of labels in the usual sans-serif faces.
+  virtual int TextWidth(const std::string& text) const;
 
   virtual int Width() const = 0;
   virtual int Height() const = 0;

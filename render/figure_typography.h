@@ -49,6 +49,9 @@ class FigureTextSurface : public DrawingSurface {
   void SetFontColour(int32_t colour) override { t_.SetFontColour(colour); }
   void SetFontSize(int points) override { t_.SetFontSize(points); }
   int TextHeight() const override { return t_.TextHeight(); }
+  int TextWidth(const std::string& text) const override {
+    return t_.TextWidth(FigureMinusSigns(text));
+  }
   int Width() const override { return t_.Width(); }
   int Height() const override { return t_.Height(); }
   void CopyRect(const Rect& dest, const DrawingSurface& source, const Rect& sourceRect) override {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "render/arrow_primitives.h"
+#include "render/atom_labels.h"
 #include "render/colours.h"
+#include "render/drawn_extent.h"
 #include "render/field_parse.h"
 #include "render/mode_texts.h"
 #include "render/picture_fit.h"
@@ -113,30 +115,36 @@ float computeAtomScores(MoleculeModel& model, int m, bool normalize) {
   return maxScore;
 }
 
+// What a measuring pass drew, with the atoms' own screen points over every pass (the pass
+// state is left at the last pass, as the drawing leaves it).
+DrawnExtent extentOf(const ExtentSurface& drawn, const MoleculeModel& model, ViewTransform& vt) {
+  DrawnExtent e;
+  e.any = drawn.Any();
+  e.drawn = drawn.Box();
+  bool first = true;
+  for (int pass = 1; pass <= vt.PassCount; ++pass) {
+    BeginPass(vt, pass);
+    for (int i = 1; i <= model.AtomCount; ++i) {
+      const Pixel p = atomPixel(model, vt, i);
+      if (first) {
+        e.atoms = {p.x, p.y, p.x, p.y};
+        first = false;
+      }
+      e.atoms.left = std::min(e.atoms.left, p.x);
+      e.atoms.right = std::max(e.atoms.right, p.x);
+      e.atoms.top = std::min(e.atoms.top, p.y);
+      e.atoms.bottom = std::max(e.atoms.bottom, p.y);
+    }
+  }
+  return e;
+}
+
 // ---- The standard picture ----
 
-void drawStandard(DrawingSurface& s, PictureTarget target, MoleculeModel& model, ViewTransform& vt,
-                  const TForm2State& form, const PictureFlags& flags, const PictureHooks& hooks,
-                  bool bandCharacter) {
-  const bool printer = target == PictureTarget::Printer;
+// The molecule part of the standard picture, every pass, and the dipoles of the last pass.
+void standardBody(DrawingSurface& s, bool printer, const MoleculeModel& model, ViewTransform& vt,
+                  const TForm2State& form, const PictureFlags& flags) {
   const int m = model.SelectedMode;
-  if (printer) {
-    s.SetPenColour(kBlack);
-    s.SetBrushColour(kBlack);
-    s.SetBrushStyle(BrushStyle::Clear);
-    s.SetFontColour(kBlack);
-  } else {
-    if (hooks.SetCaption) hooks.SetCaption(ModePictureCaption(model, m));
-    s.SetPenColour(kBlack);
-    s.SetBrushColour(kBlack);
-    s.SetBrushStyle(BrushStyle::Solid);
-    s.Rectangle(0, 0, vt.PictureWidth, vt.PictureHeight);
-    s.SetBrushStyle(BrushStyle::Clear);
-    s.SetPenColour(kWhite);
-    s.SetFontColour(kWhite);
-  }
-
-  FitToPicture(model, vt, form);
   SetupPasses(vt);
   const double scale = flags.DisplacementScale;
   for (int pass = 1; pass <= vt.PassCount; ++pass) {
@@ -149,8 +157,14 @@ void drawStandard(DrawingSurface& s, PictureTarget target, MoleculeModel& model,
         const int j = model.Neighbours[i][slot];
         if (j > i) line(s, p, atomPixel(model, vt, j));
       }
-      if (flags.ShowAtomSymbols == 'y') s.TextOut(p.x, p.y, model.AtomSymbol[i]);
-      if (flags.ShowAtomNumbers == 'y') s.TextOut(p.x, p.y, "  " + FormatRight(i, 2));
+      const std::string symbol = ShownSymbol(model.AtomSymbol[i]);
+      if (flags.ShowAtomSymbols == 'y') s.TextOut(p.x, p.y, symbol);
+      if (flags.ShowAtomNumbers == 'y') {
+        if (flags.ShowAtomSymbols == 'y')
+          s.TextOut(NumberAfterSymbolX(s, p.x, symbol), p.y, std::to_string(i));
+        else
+          s.TextOut(p.x, p.y, "  " + FormatRight(i, 2));
+      }
 
       const double dx = model.CartDisp[3 * i - 2][m] * scale;
       const double dy = model.CartDisp[3 * i - 1][m] * scale;
@@ -184,6 +198,37 @@ void drawStandard(DrawingSurface& s, PictureTarget target, MoleculeModel& model,
     s.SetPenColour(kPurple);
     line(s, o, dipoleTip(vt, o, scale, kMagneticFactor, mm[1], mm[2], mm[3]).p);
   }
+}
+
+void drawStandard(DrawingSurface& s, PictureTarget target, MoleculeModel& model, ViewTransform& vt,
+                  const TForm2State& form, const PictureFlags& flags, const PictureHooks& hooks,
+                  bool bandCharacter) {
+  const bool printer = target == PictureTarget::Printer;
+  const int m = model.SelectedMode;
+  if (printer) {
+    s.SetPenColour(kBlack);
+    s.SetBrushColour(kBlack);
+    s.SetBrushStyle(BrushStyle::Clear);
+    s.SetFontColour(kBlack);
+  } else {
+    if (hooks.SetCaption) hooks.SetCaption(ModePictureCaption(model, m));
+    s.SetPenColour(kBlack);
+    s.SetBrushColour(kBlack);
+    s.SetBrushStyle(BrushStyle::Solid);
+    s.Rectangle(0, 0, vt.PictureWidth, vt.PictureHeight);
+    s.SetBrushStyle(BrushStyle::Clear);
+    s.SetPenColour(kWhite);
+    s.SetFontColour(kWhite);
+  }
+
+  FitToPicture(model, vt, form);
+  const bool texts = flags.ShowAtomNumbers == 'y' || bandCharacter;
+  KeepDrawingInside(vt, PictureRoom(vt, texts), [&] {
+    ExtentSurface extent(s);
+    standardBody(extent, printer, model, vt, form, flags);
+    return extentOf(extent, model, vt);
+  });
+  standardBody(s, printer, model, vt, form, flags);
   if (flags.ShowAtomNumbers == 'y') drawModeTexts(s, model, vt, form, "");
   if (bandCharacter) drawBandCharacter(s, model, vt, "");
   spectrumStep(s, model, vt, form, hooks);
@@ -217,13 +262,16 @@ struct UserPicture {
   void labels(int i, Pixel p) {
     const int h = s.TextHeight();
     textBrush();
-    int c = 0;
-    if (flags.ShowAtomSymbols == 'y') {
-      s.TextOut(p.x - h / 2, p.y - h / 2, model.AtomSymbol[i]);
-      c = h;
+    const std::string symbol = ShownSymbol(model.AtomSymbol[i]);
+    if (flags.ShowAtomSymbols == 'y') s.TextOut(p.x - h / 2, p.y - h / 2, symbol);
+    if (flags.ShowAtomNumbers == 'y') {
+      // After the symbol the number sits half a line lower, as an index.
+      if (flags.ShowAtomSymbols == 'y')
+        s.TextOut(NumberAfterSymbolX(s, p.x - h / 2, symbol), p.y - h / 2 + h / 2,
+                  std::to_string(i));
+      else
+        s.TextOut(p.x - h / 2, p.y - h / 2, FormatRight(i, 2));
     }
-    if (flags.ShowAtomNumbers == 'y')
-      s.TextOut(p.x - h / 2 + c, p.y - h / 2 + c / 2, FormatRight(i, 2));
   }
 
   void displacement(int i, Pixel p) {
@@ -316,17 +364,9 @@ struct UserPicture {
              ResolveColour(opt.ElectricLineColour), opt.ElectricLineWidth);
   }
 
-  void draw(PictureTarget target, float maxScore, const PictureHooks& hooks) {
+  // Every pass of atoms, bonds, labels and arrows, then the dipoles of the last pass.
+  void body(float maxScore) {
     const int n = model.AtomCount;
-    if (hooks.SetCaption) hooks.SetCaption(ModePictureCaption(model, model.SelectedMode));
-    s.SetPenColour(background);
-    s.SetBrushColour(background);
-    s.SetBrushStyle(BrushStyle::Solid);
-    s.Rectangle(0, 0, vt.PictureWidth, vt.PictureHeight);
-    if (target != PictureTarget::Printer) s.SetFont(LabelFont(opt));
-    FitToPicture(model, vt, form);
-    SetupPasses(vt);
-
     std::vector<int> order(static_cast<std::size_t>(n) + 1);
     for (int pass = 1; pass <= vt.PassCount; ++pass) {
       BeginPass(vt, pass);
@@ -369,6 +409,25 @@ struct UserPicture {
       if (opt.MagneticDipoleOn) magneticDipole();
       if (opt.ElectricDipoleOn) electricDipole();
     }
+  }
+
+  void draw(PictureTarget target, float maxScore, const PictureHooks& hooks) {
+    if (hooks.SetCaption) hooks.SetCaption(ModePictureCaption(model, model.SelectedMode));
+    s.SetPenColour(background);
+    s.SetBrushColour(background);
+    s.SetBrushStyle(BrushStyle::Solid);
+    s.Rectangle(0, 0, vt.PictureWidth, vt.PictureHeight);
+    if (target != PictureTarget::Printer) s.SetFont(LabelFont(opt));
+    FitToPicture(model, vt, form);
+    SetupPasses(vt);
+
+    const bool texts = flags.ShowAtomNumbers == 'y' || opt.BandCharacter;
+    KeepDrawingInside(vt, PictureRoom(vt, texts), [&] {
+      ExtentSurface extent(s);
+      UserPicture{extent, model, vt, form, opt, flags, background}.body(maxScore);
+      return extentOf(extent, model, vt);
+    });
+    body(maxScore);
     textBrush();
     if (flags.ShowAtomNumbers == 'y') drawModeTexts(s, model, vt, form, "  ");
     if (opt.BandCharacter) drawBandCharacter(s, model, vt, "  ");

@@ -45,14 +45,17 @@ struct ModePictureResult {
 
 // Draws mode model.SelectedMode on `surface`: sets PictureWidth/Height to the surface's size,
 // fills AtomScore (squared displacement per atom, normalised when the options say so), fits
-// the molecule (FitToPicture reads "Geometry"), then draws the standard picture, or the
-// user-defined one when settings.UserDefinedPlotting. Reads form.CheckBox1 ("Draw Dipoles"),
-// form.CheckBox2 ("Draw Spectrum"), form.CheckedFormat (Gaussian 98 texts), vt.StereoOn and
-// vt.MouseShift. With settings.BandCharacter the mode's band character (ModeBandCharacterText)
-// is written one line below the mode number. Leaves AtomScore and the fit in `vt` for frames,
-// energies and the plot file. Throws RenderError for no molecule, no mode, or an option or field
-// text that is not a number (what was drawn stays), std::range_error for a pixel coordinate beyond
-// int32.
+// the molecule (FitToPicture reads "Geometry") and, when its arrows, dipoles or labels as drawn
+// would reach beyond the picture or into the mode texts, makes the picture smaller and moves it
+// until they fit (KeepDrawingInside; the atoms' box in `vt` stays that of the atoms), then draws
+// the standard picture, or the user-defined one when settings.UserDefinedPlotting. Reads
+// form.CheckBox1 ("Draw Dipoles"), form.CheckBox2 ("Draw Spectrum"), form.CheckedFormat (Gaussian
+// 98 texts), vt.StereoOn and vt.MouseShift. Atom symbols are drawn without their padding blanks and
+// the atom number after the symbol's measured width (ShownSymbol, NumberAfterSymbolX). With
+// settings.BandCharacter the mode's band character (ModeBandCharacterText) is written one line
+// below the mode number. Leaves AtomScore and the fit in `vt` for frames, energies and the plot
+// file. Throws RenderError for no molecule, no mode, or an option or field text that is not a
+// number (what was drawn stays), std::range_error for a pixel coordinate beyond int32.
 ModePictureResult DrawModePicture(DrawingSurface& surface, PictureTarget target,
                                   MoleculeModel& model, ViewTransform& vt, const TForm2State& form,
                                   const PlotSettings& settings, const PictureFlags& flags,

@@ -282,6 +282,12 @@ int QPainterSurface::TextHeight() const {
   return s_->fontPixels;
 }
 
+int QPainterSurface::TextWidth(const std::string& text) const {
+  // A closed painter has no font to measure with: the estimate serves.
+  if (!s_->active()) return DrawingSurface::TextWidth(text);
+  return s_->painter.fontMetrics().horizontalAdvance(textOf(text));
+}
+
 int QPainterSurface::Width() const {
   return s_->width;
 }

@@ -46,6 +46,7 @@ class QPainterSurface : public DrawingSurface {
   void SetFontColour(int32_t colour) override;
   void SetFontSize(int points) override;
   int TextHeight() const override;
+  int TextWidth(const std::string& text) const override;
 
   int Width() const override;
   int Height() const override;

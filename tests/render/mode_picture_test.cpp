@@ -7,10 +7,13 @@
 #include <algorithm>
 
 #include "render/mode_texts.h"
+#include "render/model_turns.h"
+#include "render/picture_fit.h"
 #include "render/qpainter_surface.h"
 #include "render/recording_surface.h"
 #include "render/render_error.h"
 #include "tests/render/test_molecules.h"
+#include "tests/render/test_surface.h"
 
 namespace nmv {
 namespace {
@@ -30,6 +33,12 @@ struct Picture {
   RecordingSurface surface{800, 600};
 
   Picture() {
+    // Dipoles a tenth of the fixture's, so that they stay inside the window and the picture
+    // keeps the atoms' own fit: electric tip at (500, 300), magnetic tip at (420, 390).
+    for (int a = 1; a <= 3; ++a) {
+      model.ElDipole[1][a] /= 10;
+      model.MagDipole[1][a] /= 10;
+    }
     hooks.SetCaption = [this](const std::string& c) { caption = c; };
     hooks.DrawSpectrum = [this] { ++spectrumCalls; };
     hooks.SpectrumDialog = &spectrum;
@@ -52,20 +61,20 @@ const Trace kStandardWindow = {
     "rect 0,0-800,600 pen=000000/1 brush=000000",
     "line 400,350-600,250 pen=FFFFFF/1",
     "line 400,350-200,250 pen=FFFFFF/1",
-    "text 400,350 ' O' font=FFFFFF/8 brush=clear",
-    "text 400,350 '   1' font=FFFFFF/8 brush=clear",
+    "text 400,350 'O' font=FFFFFF/8 brush=clear",
+    "text 409,350 '1' font=FFFFFF/8 brush=clear",  // after the symbol's width 7 and a gap of 2
     "line 400,350-400,330 pen=008000/2",
     "line 400,350-400,370 pen=0000FF/2",
-    "text 600,250 ' H' font=FFFFFF/8 brush=clear",
-    "text 600,250 '   2' font=FFFFFF/8 brush=clear",
+    "text 600,250 'H' font=FFFFFF/8 brush=clear",
+    "text 609,250 '2' font=FFFFFF/8 brush=clear",
     "line 600,250-700,300 pen=008000/2",
     "line 600,250-500,200 pen=0000FF/2",
-    "text 200,250 ' H' font=FFFFFF/8 brush=clear",
-    "text 200,250 '   3' font=FFFFFF/8 brush=clear",
+    "text 200,250 'H' font=FFFFFF/8 brush=clear",
+    "text 209,250 '3' font=FFFFFF/8 brush=clear",
     "line 200,250-100,300 pen=008000/2",
     "line 200,250-300,200 pen=0000FF/2",
-    "line 400,350-1400,-150 pen=00FFFF/1",
-    "line 400,350-600,750 pen=800080/1",
+    "line 400,350-500,300 pen=00FFFF/1",
+    "line 400,350-420,390 pen=800080/1",
     "text 100,525 '   1' font=FFFFFF/8 brush=clear",
     "text 200,525 '   1595.25' font=FFFFFF/8 brush=clear",
     "text 600,525 'D =    0.31250 D^2' font=FFFFFF/8 brush=clear",
@@ -98,7 +107,7 @@ TEST(StandardPicture, PrinterDrawsBlackWithWidePensAndNoBackground) {
   EXPECT_EQ(p.Count("rect"), 0);
   EXPECT_EQ(p.caption, "");
   EXPECT_EQ(t[0], "line 400,350-600,250 pen=000000/1");
-  EXPECT_EQ(t[2], "text 400,350 ' O' font=000000/8 brush=clear");
+  EXPECT_EQ(t[2], "text 400,350 'O' font=000000/8 brush=clear");
   EXPECT_EQ(t[4], "line 400,350-400,330 pen=000000/4");
   EXPECT_EQ(t[5], "line 400,350-400,370 pen=000000/8");
   EXPECT_EQ(p.Count("pen=00FFFF/1"), 1);  // the dipoles keep their colours
@@ -122,21 +131,21 @@ TEST(StandardPicture, DisplacementScaleStretchesArrowsAndDipoles) {
   p.flags.DisplacementScale = 2;
   p.Draw();
   EXPECT_EQ(p.Count("line 600,250-800,350 pen=008000/2"), 1);
-  EXPECT_EQ(p.Count("line 400,350-2400,-650 pen=00FFFF/1"), 1);
+  EXPECT_EQ(p.Count("line 400,350-600,250 pen=00FFFF/1"), 1);
 }
 
 TEST(StandardPicture, StereoDrawsAtomsTwiceAndDipolesAndTextsOnce) {
   Picture p;
   p.vt.StereoOn = true;
   p.Draw();
-  EXPECT_EQ(p.Count("' O'"), 2);
+  EXPECT_EQ(p.Count("'O'"), 2);
   EXPECT_EQ(p.Count("pen=00FFFF/1"), 1);
   EXPECT_EQ(p.Count("1595.25"), 1);
   const Trace t = p.surface.Trace("text");
-  EXPECT_EQ(t[0], "text 250,350 ' O' font=FFFFFF/8 brush=clear");  // half size, 150 left
-  EXPECT_EQ(t[6], "text 550,350 ' O' font=FFFFFF/8 brush=clear");  // 150 right
+  EXPECT_EQ(t[0], "text 250,350 'O' font=FFFFFF/8 brush=clear");  // half size, 150 left
+  EXPECT_EQ(t[6], "text 550,350 'O' font=FFFFFF/8 brush=clear");  // 150 right
   // The dipoles start from the origin of the second image.
-  EXPECT_EQ(p.Count("line 550,350-1048,100 pen=00FFFF/1"), 1);
+  EXPECT_EQ(p.Count("line 550,350-600,325 pen=00FFFF/1"), 1);
 }
 
 TEST(StandardPicture, GaussianNinetyEightShowsTheRowsAsRead) {
@@ -157,7 +166,7 @@ TEST(StandardPicture, OneAtomIsDrawnInTheCentre) {
   p.Draw();
   EXPECT_EQ(p.surface.Trace(),
             (Trace{"rect 0,0-800,600 pen=000000/1 brush=000000",
-                   "text 400,300 ' C' font=FFFFFF/8 brush=clear",
+                   "text 400,300 'C' font=FFFFFF/8 brush=clear",
                    "line 400,300-415,300 pen=008000/2", "line 400,300-385,300 pen=0000FF/2"}));
 }
 
@@ -222,19 +231,19 @@ TEST(UserDefinedPicture, OptionsColoursLabelsArrowsDipolesAndTexts) {
       "rect 0,0-800,600 pen=FFFFFF/1 brush=FFFFFF",
       "line 400,350-600,250 pen=000000/1",
       "line 400,350-200,250 pen=000000/1",
-      "text 395,345 ' O' font=000000/8 brush=FFFFFF",
-      "text 406,350 ' 1' font=000000/8 brush=FFFFFF",
+      "text 395,345 'O' font=000000/8 brush=FFFFFF",
+      "text 404,350 '1' font=000000/8 brush=FFFFFF",  // after the symbol's width and a gap
       // atom 1 moves less than 10 % of the most: no arrow
-      "text 595,245 ' H' font=000000/8 brush=FFFFFF",
-      "text 606,250 ' 2' font=000000/8 brush=FFFFFF",
+      "text 595,245 'H' font=000000/8 brush=FFFFFF",
+      "text 604,250 '2' font=000000/8 brush=FFFFFF",
       "line 600,250-700,300 pen=008000/2",
       "line 600,250-500,200 pen=0000FF/4",
-      "text 195,245 ' H' font=000000/8 brush=FFFFFF",
-      "text 206,250 ' 3' font=000000/8 brush=FFFFFF",
+      "text 195,245 'H' font=000000/8 brush=FFFFFF",
+      "text 204,250 '3' font=000000/8 brush=FFFFFF",
       "line 200,250-100,300 pen=008000/2",
       "line 200,250-300,200 pen=0000FF/4",
-      "line 400,350-600,750 pen=FF00FF/2",    // magnetic first
-      "line 400,350-1400,-150 pen=00FFFF/2",  // then electric
+      "line 400,350-420,390 pen=FF00FF/2",  // magnetic first
+      "line 400,350-500,300 pen=00FFFF/2",  // then electric
       "text 100,525 '     1' font=000000/8 brush=FFFFFF",
       "text 200,525 '     1595.25' font=000000/8 brush=FFFFFF",
       "text 600,525 '  D =    0.31250 D^2' font=000000/8 brush=FFFFFF",
@@ -254,7 +263,7 @@ TEST(UserDefinedPicture, PrinterKeepsItsOwnFontAndStillSetsTheCaption) {
   w.settings = UserSettings();
   w.settings.LabelFontSize = 12;
   w.Draw();
-  EXPECT_EQ(w.Count("text 392,342 ' O' font=000000/12"), 1);  // h = 16
+  EXPECT_EQ(w.Count("text 392,342 'O' font=000000/12"), 1);  // h = 16
 }
 
 TEST(UserDefinedPicture, LabelPlacesFollowTheFlags) {
@@ -262,9 +271,9 @@ TEST(UserDefinedPicture, LabelPlacesFollowTheFlags) {
     char symbols, numbers;
     Trace texts;  // of atom 1
   } cases[] = {
-      {'y', 'y', {"text 395,345 ' O'", "text 406,350 ' 1'"}},
+      {'y', 'y', {"text 395,345 'O'", "text 404,350 '1'"}},
       {'n', 'y', {"text 395,345 ' 1'"}},
-      {'y', 'n', {"text 395,345 ' O'"}},
+      {'y', 'n', {"text 395,345 'O'"}},
       {'n', 'n', {}},
   };
   for (const auto& c : cases) {
@@ -275,7 +284,7 @@ TEST(UserDefinedPicture, LabelPlacesFollowTheFlags) {
     p.Draw();
     Trace got;
     for (const std::string& t : p.Texts())
-      if (t.rfind("text 395,", 0) == 0 || t.rfind("text 406,", 0) == 0)
+      if (t.rfind("text 395,", 0) == 0 || t.rfind("text 404,", 0) == 0)
         got.push_back(t.substr(0, t.find(" font")));
     EXPECT_EQ(got, c.texts) << c.symbols << c.numbers;
   }
@@ -302,15 +311,16 @@ TEST(UserDefinedPicture, AtomOnAClipLimitIsLeftOutButItsBondFromALowerAtomStays)
   p.settings = UserSettings();
   p.settings.ZClipLow = "-0.5";
   p.Draw();
-  EXPECT_EQ(p.Count("' 3'"), 0);
+  EXPECT_EQ(p.Count("'3'"), 0);
+  EXPECT_EQ(p.Count("'2'"), 1);
   EXPECT_EQ(p.Count("line 200,250-"), 0);  // no arrow of atom 3
   EXPECT_EQ(p.Count("line 400,350-200,250 pen=000000/1"), 1);
   p.surface.Clear();
   p.settings.ZClipHigh = "0";
   p.Draw();
-  EXPECT_EQ(p.Count("' 1'"), 0);  // z = 0 is on the upper limit now
+  EXPECT_EQ(p.Count("'1'"), 0);  // z = 0 is on the upper limit now
   EXPECT_EQ(p.Count("pen=000000/1"), 0);
-  EXPECT_EQ(p.Count("' O'"), 0);
+  EXPECT_EQ(p.Count("'O'"), 0);
 }
 
 std::vector<int> NumberOrder(const Picture& p) {
@@ -319,8 +329,8 @@ std::vector<int> NumberOrder(const Picture& p) {
     if (t.size() > 4 && t.find("font") != std::string::npos) {
       const auto open = t.find('\'');
       const std::string s = t.substr(open + 1, t.find('\'', open + 1) - open - 1);
-      if (s.size() == 2 && s[0] == ' ' && std::isdigit(static_cast<unsigned char>(s[1])))
-        order.push_back(s[1] - '0');
+      if (s.size() == 1 && std::isdigit(static_cast<unsigned char>(s[0])))
+        order.push_back(s[0] - '0');
     }
   }
   return order;
@@ -355,11 +365,11 @@ TEST(UserDefinedPicture, BondsAboveDrawsBondsAfterTheArrowsAndAgainAtTheEnd) {
   p.Draw();
   const Trace t = p.surface.Trace();
   // Atom 1: labels, its arrow, then its bonds; after all atoms the bonds once more.
-  EXPECT_EQ(t[1], "text 395,345 ' O' font=000000/8 brush=FFFFFF");
+  EXPECT_EQ(t[1], "text 395,345 'O' font=000000/8 brush=FFFFFF");
   EXPECT_EQ(t[3], "line 400,350-400,330 pen=008000/2");
   EXPECT_EQ(t[5], "line 400,350-600,250 pen=000000/1");
   EXPECT_EQ(p.Count("line 400,350-600,250 pen=000000/1"), 2);
-  const auto last = std::find(t.begin(), t.end(), "line 400,350-600,750 pen=FF00FF/2");
+  const auto last = std::find(t.begin(), t.end(), "line 400,350-420,390 pen=FF00FF/2");
   ASSERT_NE(last, t.end());
   EXPECT_EQ(*(last - 1), "line 400,350-200,250 pen=000000/1");
   EXPECT_EQ(*(last - 2), "line 400,350-600,250 pen=000000/1");
@@ -371,10 +381,10 @@ TEST(UserDefinedPicture, TextAboveDrawsLabelsAfterTheArrowsAndAgainAtTheEnd) {
   p.settings.TextAbove = true;
   p.settings.TransparentText = true;
   p.Draw();
-  EXPECT_EQ(p.Count("' H' font=000000/8 brush=clear"), 4);
+  EXPECT_EQ(p.Count("'H' font=000000/8 brush=clear"), 4);
   const Trace t = p.surface.Trace();
   EXPECT_EQ(t[5], "line 600,250-700,300 pen=008000/2");
-  EXPECT_EQ(t[7], "text 595,245 ' H' font=000000/8 brush=clear");
+  EXPECT_EQ(t[7], "text 595,245 'H' font=000000/8 brush=clear");
   EXPECT_EQ(p.Count("'     1' font=000000/8 brush=clear"), 1);  // mode texts follow too
 }
 
@@ -424,7 +434,7 @@ TEST(UserDefinedPicture, DipoleStylesAndTheMagneticOriginCorrection) {
   q.form.CheckBox1 = true;
   q.Draw();
   // m' = m + f (R x mu) with f = -3.3248e-8 * 1595.25 / 2 / 0.529177.
-  EXPECT_EQ(q.Count("line 400,350-851,1251 pen=FF00FF/2"), 1);
+  EXPECT_EQ(q.Count("line 400,350-445,440 pen=FF00FF/2"), 1);
 
   Picture disk;
   disk.settings = UserSettings(0);
@@ -453,7 +463,7 @@ TEST(UserDefinedPicture, StereoDrawsAtomsTwiceAndDipolesOnce) {
   p.settings = UserSettings();
   p.vt.StereoOn = true;
   p.Draw();
-  EXPECT_EQ(p.Count("' O'"), 2);
+  EXPECT_EQ(p.Count("'O'"), 2);
   EXPECT_EQ(p.Count("pen=00FFFF/2"), 1);
   EXPECT_EQ(p.Count("'     1'"), 1);
 }
@@ -569,6 +579,162 @@ TEST(IntensityCircles, BadWindowTextStops) {
   p.spectrum.Edit6 = "low";
   EXPECT_THROW(p.Draw(), RenderError);
   EXPECT_EQ(p.spectrumCalls, 1);
+}
+
+// ---- The fit keeps what is drawn inside the window ----
+
+// Every call of the picture but the background and the mode texts lies inside the picture and
+// above the row the mode texts start on.
+void ExpectInsideAndAboveTheTexts(const RecordingSurface& s, const std::string& name) {
+  std::vector<const RecordedOp*> texts;
+  for (const RecordedOp& op : s.ops())
+    if (op.kind == OpKind::TextOut) texts.push_back(&op);
+  ASSERT_GE(texts.size(), 4u) << name;
+  const std::vector<const RecordedOp*> modeTexts(texts.end() - 4, texts.end());
+  const int textRow = 525;  // 0.875 * 600
+  int checked = 0;
+  bool background = true;
+  for (const RecordedOp& op : s.ops()) {
+    Rect r;
+    if (!test::DrawnBox(op, r)) continue;
+    if (background) {  // the first call paints the whole picture
+      background = false;
+      continue;
+    }
+    if (std::find(modeTexts.begin(), modeTexts.end(), &op) != modeTexts.end()) continue;
+    ++checked;
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 800 && r.bottom <= 600)
+        << name << ": " << Describe(op) << " reaches " << test::BoxText(r);
+    EXPECT_LT(r.bottom, textRow) << name << ": " << Describe(op) << " runs into the mode texts";
+  }
+  EXPECT_GT(checked, 10) << name;
+}
+
+TEST(PictureFit, ArrowsAndDipolesAsDrawnStayInTheWindowAndOffTheModeTexts) {
+  struct Case {
+    const char* name;
+    int arrowStyle;  // 0: the standard picture
+    double displacement;
+    const char* rotX;
+    bool stereo = false;
+    float dipoleFactor = 1;  // times the fixture's dipoles
+    int magneticStyle = 0;
+  };
+  const Case cases[] = {
+      {"standard, Displacement 3, Rot X 90", 0, 3, "90"},
+      {"standard stereo, Displacement 3, Rot X 90", 0, 3, "90", true},
+      {"no arrows, Displacement 3, Rot X 90", 1, 3, "90"},
+      {"simple, Displacement 3, Rot X 90", 2, 3, "90"},
+      {"filled, Displacement 3, Rot X 90", 3, 3, "90"},
+      {"plastic, Displacement 3, Rot X 90", 4, 3, "90"},
+      {"plastic stereo, Displacement 3, Rot X 90", 4, 3, "90", true},
+      {"standard, dipoles 200 times", 0, 1, "0", false, 200},
+      {"simple, dipoles 200 times, magnetic disk", 2, 1, "0", false, 200, 4},
+      {"standard, Displacement 12", 0, 12, "0"},
+  };
+  for (const Case& c : cases) {
+    Picture p;
+    if (c.arrowStyle > 0) {
+      p.settings = UserSettings(c.arrowStyle);
+      p.settings.ArrowWidth = "6";
+      p.settings.MagneticArrowStyle = c.magneticStyle;
+    }
+    p.form.Edit8 = c.rotX;
+    ApplyAxisRotations(p.model, p.form);
+    p.flags.DisplacementScale = c.displacement;
+    p.vt.StereoOn = c.stereo;
+    for (int a = 1; a <= 3; ++a) {
+      p.model.ElDipole[1][a] *= c.dipoleFactor;
+      p.model.MagDipole[1][a] *= c.dipoleFactor;
+    }
+    p.model.MagDipole[1][3] = p.model.MagDipole[1][1];  // the disk needs depth
+    p.Draw();
+    ExpectInsideAndAboveTheTexts(p.surface, c.name);
+  }
+}
+
+TEST(PictureFit, ADrawingThatFitsKeepsTheAtomsWhereTheFitPutThem) {
+  // Mode 2 moves the hydrogens a little and has no dipoles: the atoms' own fit stands.
+  for (const int style : {0, 2, 4}) {
+    Picture p;
+    if (style > 0) p.settings = UserSettings(style);
+    p.model.SelectedMode = 2;
+    p.Draw();
+    ViewTransform plain;
+    SetPictureSize(plain, 800, 600);
+    FitToPicture(p.model, plain, p.form);
+    EXPECT_EQ(p.vt.ScaleX, plain.ScaleX) << style;
+    EXPECT_EQ(p.vt.OffsetX, plain.OffsetX) << style;
+    EXPECT_EQ(p.vt.OffsetY, plain.OffsetY) << style;
+    EXPECT_EQ(p.Count("line 400,350-600,250"), 1) << style;  // the bond O-H2 where it was
+  }
+}
+
+TEST(PictureFit, ABigDipoleMakesThePictureSmallerAndKeepsTheAtomsBoxForThePlotFile) {
+  Picture p;
+  p.model = test::Triatomic();  // its dipoles run far beyond the window at the atoms' own fit
+  p.Draw();
+  EXPECT_LT(p.vt.ScaleX, 200);
+  EXPECT_GT(p.vt.ScaleX, 40);
+  EXPECT_FLOAT_EQ(p.vt.ScaleY, -p.vt.ScaleX);
+  EXPECT_FLOAT_EQ(p.vt.BoxMinX, -1);
+  EXPECT_FLOAT_EQ(p.vt.BoxMaxX, 1);
+  EXPECT_FLOAT_EQ(p.vt.BoxMaxY, 0.5f);
+  ExpectInsideAndAboveTheTexts(p.surface, "fixture");
+  // The electric dipole, the widest part, spans the picture less a margin of 12 pixels.
+  const Trace yellow = p.surface.Trace("line");
+  const auto dipole = std::find_if(yellow.begin(), yellow.end(), [](const std::string& t) {
+    return t.find("pen=00FFFF") != std::string::npos;
+  });
+  ASSERT_NE(dipole, yellow.end());
+  EXPECT_NE(dipole->find("-788,"), std::string::npos) << *dipole;
+}
+
+TEST(PictureFit, AZoomThatPutsAtomsBeyondTheEdgeIsKept) {
+  Picture p;
+  p.form.CheckBox1 = false;
+  p.form.Edit6 = "2.5";
+  p.Draw();
+  ViewTransform plain;
+  SetPictureSize(plain, 800, 600);
+  FitToPicture(p.model, plain, p.form);
+  EXPECT_EQ(p.vt.ScaleX, plain.ScaleX);
+}
+
+// ---- Atom labels ----
+
+TEST(AtomLabels, TheNumberFollowsTheSymbolsMeasuredWidthWhateverItsPadding) {
+  // At 8 points the recording surface measures 7 pixels a character; the gap is 11 / 5 = 2.
+  const struct {
+    const char* symbol;
+    int numberDx;  // from the symbol's x
+  } cases[] = {{"H ", 9}, {" H", 9}, {"Cl", 16}, {"Mg", 16}, {" O", 9}};
+  for (const auto& c : cases) {
+    for (const bool user : {false, true}) {
+      Picture p;
+      if (user) p.settings = UserSettings();
+      p.form.CheckBox1 = false;  // no dipoles: the atoms' own fit
+      p.model.AtomSymbol[2] = c.symbol;
+      p.Draw();
+      const std::string shown = std::string(TrimBlanks(c.symbol));
+      const int x = user ? 595 : 600, y = user ? 245 : 250;
+      const std::string at = "text " + std::to_string(x) + "," + std::to_string(y) + " '" + shown;
+      EXPECT_EQ(p.Count(at + "'"), 1) << c.symbol << (user ? " user" : " standard");
+      const std::string number = "text " + std::to_string(x + c.numberDx) + ",250 '2'";
+      EXPECT_EQ(p.Count(number), 1) << c.symbol << (user ? " user" : " standard");
+    }
+  }
+}
+
+TEST(AtomLabels, WithoutSymbolsTheNumberKeepsItsPlace) {
+  for (const bool user : {false, true}) {
+    Picture p;
+    if (user) p.settings = UserSettings();
+    p.flags.ShowAtomSymbols = 'n';
+    p.form.CheckBox1 = false;
+    p.Draw();
+    EXPECT_EQ(p.Count(user ? "text 595,245 ' 2'" : "text 600,250 '   2'"), 1) << user;
+  }
 }
 
 }  // namespace

@@ -119,5 +119,64 @@ TEST(SetPictureSize, TakesTheTargetsSize) {
   EXPECT_THROW(page.CopyRect({}, page, {}), std::logic_error);
 }
 
+TEST(MoveFit, ScalesAboutThePictureCentreThenShifts) {
+  ViewTransform vt = Fit(test::Triatomic(), 800, 600);
+  const int x = ScreenX(vt, 1, 0), y = ScreenY(vt, 0.5f);  // H2 at (600, 250)
+  MoveFit(vt, 0.5, 10, -20);
+  EXPECT_EQ(ScreenX(vt, 1, 0), (x - 400) / 2 + 400 + 10);
+  EXPECT_EQ(ScreenY(vt, 0.5f), (y - 300) / 2 + 300 - 20);
+  EXPECT_FLOAT_EQ(vt.ScaleX, 100);
+  EXPECT_FLOAT_EQ(vt.BoxMaxX, 1) << "the atoms' box stays for the plot file";
+}
+
+TEST(PictureRoom, LeavesOutTheModeTextsWhenTheyAreShown) {
+  ViewTransform vt;
+  SetPictureSize(vt, 800, 600);
+  const Rect all = PictureRoom(vt, false), above = PictureRoom(vt, true);
+  EXPECT_EQ(all.bottom, 600);
+  EXPECT_EQ(above.bottom, 524);
+  EXPECT_EQ(above.right, 800);
+}
+
+TEST(FitMoveInto, ShiftsWhatFitsShrinksWhatDoesNotAndLeavesZoomedAxesAlone) {
+  const Rect room{0, 0, 800, 524};
+  const Rect target{12, 12, 788, 512};
+  const struct {
+    const char* name;
+    Rect drawn, atoms;
+    bool needed;
+    double factor, dx, dy;
+  } cases[] = {
+      {"inside", {100, 100, 700, 500}, {200, 200, 600, 400}, false, 1, 0, 0},
+      {"on the edge", {0, 0, 800, 524}, {200, 200, 600, 400}, false, 1, 0, 0},
+      {"right by 50: shifted left", {300, 200, 850, 300}, {300, 200, 500, 300}, true, 1, -62, 0},
+      {"up and down: half as high, then down to the target",
+       {350, -200, 450, 800},
+       {350, 250, 450, 350},
+       true,
+       0.5,
+       0,
+       -38},
+      {"atoms beyond both sides: zoom kept",
+       {-100, 200, 900, 300},
+       {-50, 200, 850, 300},
+       false,
+       1,
+       0,
+       0},
+  };
+  for (const auto& c : cases) {
+    DrawnExtent e;
+    e.any = true;
+    e.drawn = c.drawn;
+    e.atoms = c.atoms;
+    const FitMove m = FitMoveInto(e, room, target, 400, 300);
+    EXPECT_EQ(m.needed, c.needed) << c.name;
+    EXPECT_DOUBLE_EQ(m.factor, c.factor) << c.name;
+    EXPECT_DOUBLE_EQ(m.dx, c.dx) << c.name;
+    EXPECT_DOUBLE_EQ(m.dy, c.dy) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace nmv

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -83,6 +84,24 @@ TEST_F(QPainterSurfaceTest, TextBackgroundFollowsTheBrushStyle) {
   };
   EXPECT_GT(inked(0), 0);
   EXPECT_GT(inked(60), 0);
+}
+
+TEST_F(QPainterSurfaceTest, TextWidthIsWhereTheInkOfTheTextEnds) {
+  ImageSurface s(200, 40);
+  s.SetFontColour(0x000000);
+  s.SetBrushStyle(BrushStyle::Clear);
+  EXPECT_EQ(s.TextWidth(""), 0);
+  EXPECT_GT(s.TextWidth("Cl"), s.TextWidth("l"));
+  EXPECT_GT(s.TextWidth("Mg"), s.TextWidth("H"));
+  s.TextOut(10, 5, "Mg");
+  const Image img = s.ToImage();
+  int right = -1;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (img.at(x, y) == 0) right = std::max(right, x);
+  // The last inked column lies within the measured advance, and near its end.
+  EXPECT_LT(right, 10 + s.TextWidth("Mg"));
+  EXPECT_GE(right, 10 + s.TextWidth("Mg") - 4);
 }
 
 TEST_F(QPainterSurfaceTest, ColoursKeepTheirBytesThroughQImage) {

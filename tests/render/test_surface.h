@@ -1,6 +1,7 @@
 // The calls a RecordingSurface received as plain text, setters included, for exact-order tests.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,51 @@ inline std::vector<std::string> OpLog(const RecordingSurface& surface) {
   std::vector<std::string> out;
   for (const RecordedOp& op : surface.ops()) out.push_back(OpText(op));
   return out;
+}
+
+// The pixel box a drawing call covered, as RecordingSurface measures text (its TextWidth
+// estimate in the font size of the call); false for the state setters and MoveTo. Lines count
+// by their two ends, polygons by their corners: what matters to the tests is where a picture
+// reaches, not the pen's last pixel.
+inline bool DrawnBox(const RecordedOp& op, Rect& r) {
+  const auto& a = op.args;
+  switch (op.kind) {
+    case OpKind::LineTo:
+      r = {std::min(op.from.x, a[0]), std::min(op.from.y, a[1]), std::max(op.from.x, a[0]),
+           std::max(op.from.y, a[1])};
+      return true;
+    case OpKind::SetPixel:
+      r = {a[0], a[1], a[0], a[1]};
+      return true;
+    case OpKind::Ellipse:
+    case OpKind::Rectangle:
+      r = {std::min(a[0], a[2]), std::min(a[1], a[3]), std::max(a[0], a[2]), std::max(a[1], a[3])};
+      return true;
+    case OpKind::Polygon:
+      if (op.points.empty()) return false;
+      r = {op.points[0].x, op.points[0].y, op.points[0].x, op.points[0].y};
+      for (const Point& p : op.points) {
+        r.left = std::min(r.left, p.x);
+        r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x);
+        r.bottom = std::max(r.bottom, p.y);
+      }
+      return true;
+    case OpKind::TextOut: {
+      RecordingSurface probe;
+      probe.SetFontSize(op.fontSize);
+      r = {a[0], a[1], a[0] + probe.TextWidth(op.text), a[1] + probe.TextHeight()};
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// "x1,y1-x2,y2" of a box, for messages.
+inline std::string BoxText(const Rect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
 }
 
 }  // namespace nmv::test
