@@ -36,6 +36,8 @@ std::unique_ptr<QDialog> MakeMessageBox(QWidget* parent, MessageKind kind, const
   box->setObjectName(QStringLiteral("MessageBox"));
   box->setWindowTitle(QStringLiteral("nmv"));
   box->setModal(true);
+  // A box of fixed size: a title and a close button, nothing to minimise or maximise.
+  box->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
   auto* icon = new QLabel(box.get());
   icon->setObjectName(QStringLiteral("Icon"));
