@@ -208,8 +208,8 @@ void Tanimationform::save() {
   std::tie(request.width, request.height) = plot_.PlotPictureSize();
   request.displacementScale = flags_.DisplacementScale;
   request.delay = ParseGifDelay(state_.Edit2);
-  // A window larger than a GIF frame may be: the same picture drawn again at the largest size
-  // the encoder takes, rather than a refusal that leaves the user to shrink the window.
+  // A window larger than the largest GIF frame is not refused (the user would have to shrink
+  // it): the same picture is drawn again at the largest size the encoder takes.
   const GifPictureSize fitted = FitGifPicture(request.width, request.height);
   request.width = fitted.width;
   request.height = fitted.height;

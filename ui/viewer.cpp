@@ -465,8 +465,8 @@ void Viewer::LoadFromCommandLine(const std::string& path, std::optional<InputFor
 void Viewer::SavePictureTo(PictureFile kind, const std::string& path) {
   if (!plotWindow_->Refresh()) throw std::runtime_error("No mode is chosen: nothing to save.");
   const QSize size = plotWindow_->PictureSize();
-  // A window larger than a GIF frame may be: the same picture drawn again at the largest size
-  // the encoder takes, rather than a refusal that leaves the user to shrink the window.
+  // A window larger than the largest GIF frame is not refused (the user would have to shrink
+  // it): the same picture is drawn again at the largest size the encoder takes.
   GifPictureSize fitted{size.width(), size.height(), false};
   if (kind == PictureFile::Gif) fitted = FitGifPicture(size.width(), size.height());
   Image picture;
