@@ -107,6 +107,8 @@ Viewer::Viewer(ViewerOptions options) : options_(std::move(options)) {
   band->setObjectName("TBandSpectrum");
   band->setWindowTitle("band spectrum");
   band->resize(900, 500);
+  band->ExportFolder = [this] { return SaveDialogFolder(state_); };
+  band->Exported = [this](const std::string& path) { RememberSaveFolder(state_, path); };
   bandSpectrum_ = band;
   // The plot window opens maximised and comes forward when clicked or typed in, but the main
   // form's menus and the spectrum window must stay within reach above it. The spectrum window is

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QUrl>
@@ -172,6 +173,21 @@ TEST_F(ViewerTest, SaveDialogsStartInTheLastFolderSavedTo) {
   form().findChild<QAction*>("SaveGIF1")->trigger();
   ASSERT_EQ(saveDirs.size(), 5u);
   EXPECT_EQ(saveDirs[4], out.path());
+
+  // The band spectrum's export shares the one folder.
+  const std::string spectra = out.path() + "/spectra";
+  std::filesystem::create_directories(spectra);
+  nextSave = spectra + "/band.csv";
+  viewer->ShowWindow(ViewerWindow::BandSpectrum);
+  viewer->window(ViewerWindow::BandSpectrum)->findChild<QPushButton*>("export")->click();
+  ASSERT_EQ(errors.size(), 1u) << errors.back();
+  ASSERT_EQ(saveDirs.size(), 6u);
+  EXPECT_EQ(saveDirs[5], out.path());
+  EXPECT_TRUE(std::filesystem::exists(spectra + "/band.csv"));
+  nextSave.clear();
+  form().findChild<QAction*>("SaveBMP1")->trigger();
+  ASSERT_EQ(saveDirs.size(), 7u);
+  EXPECT_EQ(saveDirs[6], spectra);
 }
 
 TEST_F(ViewerTest, MainFormAndSpectrumWindowStayAboveThePlotWindow) {
