@@ -45,6 +45,9 @@ class ViewerRequests {
   // (waits for the worker, then redraws the still picture).
   virtual void StartVibration() = 0;
   virtual void StopVibration() = 0;
+  // The plot window changed size: a running vibration goes on at the new size (its frames are
+  // drawn for the window as it is now, with the picture fitted to it). Nothing when none runs.
+  virtual void PlotWindowResized() = 0;
   // RefreshPicture onto the plot window (or the printer page while DrawToPrinter is set).
   virtual void RefreshPicture() = 0;
   // PrintPicture: the print dialog, then the picture on the page.

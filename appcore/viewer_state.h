@@ -42,6 +42,9 @@ struct ViewerState {
   bool VibrationRunning = false;
   // The masses applied to the loaded file as an --isotope list; "": the file's own.
   std::string MassChanges;
+  // The folder a file was last saved to from the viewer's save dialogs, for the next one; ""
+  // until the first save of the session.
+  std::string LastSaveDir;
 };
 
 }  // namespace nmv

@@ -15,12 +15,14 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "appcore/gif_picture_size.h"
 #include "appcore/vibration_video.h"
 #include "model/number_text.h"
 #include "model/replacing_file.h"
 #include "output/animated_gif.h"
 #include "output/gif_encoder.h"
 #include "output/video_writer.h"
+#include "render/mode_texts.h"
 #include "render/qpainter_surface.h"
 #include "render/vibration_frames.h"
 #include "ui/error_box.h"
@@ -206,8 +208,28 @@ void Tanimationform::save() {
   std::tie(request.width, request.height) = plot_.PlotPictureSize();
   request.displacementScale = flags_.DisplacementScale;
   request.delay = ParseGifDelay(state_.Edit2);
-  // Refused before anything is drawn or shown, so a too large window gives one message.
+  // A window larger than the largest GIF frame is not refused (the user would have to shrink
+  // it): the same picture is drawn again at the largest size the encoder takes.
+  const GifPictureSize fitted = FitGifPicture(request.width, request.height);
+  request.width = fitted.width;
+  request.height = fitted.height;
+  // Refused before anything is drawn or shown, so a bad size gives one message.
   CheckGifFrameSize(request.width, request.height);
+  if (fitted.reduced) plot_.DrawPictureAt(request.width, request.height);
+  // The window's own fit comes back whatever happens to the file.
+  struct WindowFit {
+    ViewerRequests& services;
+    bool reduced;
+    ~WindowFit() {
+      if (!reduced) return;
+      // The failure that brought us here is the one to report; a picture that cannot be
+      // drawn again keeps the window's last one.
+      try {
+        services.RefreshPicture();
+      } catch (const std::exception&) {
+      }
+    }
+  } windowFit{services_, fitted.reduced};
 
   plot_.SetPlotCaption(AnimationCaption(model_, model_.SelectedMode));
   ViewTransform vt = vt_;  // the frames set the size and the stereo passes on their own copy
@@ -228,6 +250,12 @@ void Tanimationform::save() {
         if (FrameWritten) FrameWritten(written);
       },
       [&](const std::string& text) { services_.SetMainCaption(text); });
+  windowFit.reduced = false;
+  // The picture, its caption and its menu hint come back in place of the frames.
+  services_.RefreshPicture();
+  if (fitted.reduced)
+    plot_.SetPlotCaption(GifLimitCaption(ModePictureCaption(model_, model_.SelectedMode),
+                                         request.width, request.height));
 }
 
 bool Tanimationform::saveMovie() {
@@ -260,13 +288,17 @@ bool Tanimationform::saveMovie() {
   progress.setAutoClose(false);
   progress.setAutoReset(false);
   progress.setValue(0);
-  return WriteVibrationVideo(request, model_, vt_, options, Progress{[&](int done, int) {
-                               progress.setValue(done);
-                               QCoreApplication::processEvents();
-                               if (FrameWritten) FrameWritten(done);
-                               return !progress.wasCanceled();
-                             }},
-                             [&](const Image& frame) { plot_.ShowPlotFrame(ToQImage(frame)); });
+  const bool written =
+      WriteVibrationVideo(request, model_, vt_, options, Progress{[&](int done, int) {
+                            progress.setValue(done);
+                            QCoreApplication::processEvents();
+                            if (FrameWritten) FrameWritten(done);
+                            return !progress.wasCanceled();
+                          }},
+                          [&](const Image& frame) { plot_.ShowPlotFrame(ToQImage(frame)); });
+  // The picture, its caption and its menu hint come back in place of the frames.
+  services_.RefreshPicture();
+  return written;
 }
 
 }  // namespace nmv

@@ -53,6 +53,10 @@ class AnimationView {
   virtual std::pair<int, int> PlotPictureSize() = 0;
   virtual void SetPlotCaption(const std::string& caption) = 0;
   virtual void ShowPlotFrame(const QImage& frame) = 0;
+  // Draws the picture as RefreshPicture does, off-screen at width x height pixels, so that the
+  // view transform holds the fit at that size (frames smaller than the window). The next
+  // RefreshPicture on the window puts the window's fit back. Throws what RefreshPicture throws.
+  virtual void DrawPictureAt(int width, int height) = 0;
 };
 
 // "Options": not modal, lives as long as the program and keeps its texts between uses.
@@ -71,10 +75,13 @@ class Tanimationform : public QWidget {
   void Button1Click();
   // "Save": stops a running vibration, draws the current picture again, then writes the
   // animation at the plot window's size and closes. A GIF: 16 frames, the progress bar counting
-  // them. A movie: the even size within the plot window (an odd last column or row is left
-  // out), a modal progress dialog counting the frames whose Cancel stops the export; a cancelled
-  // export writes nothing and leaves the dialog open. On a failure the message is shown, the
-  // file is left as it was and the dialog stays open, usable.
+  // them. A window larger than a GIF frame (1024 x 768) gives frames of the largest size with
+  // the window's shape that fits, the same picture fitted to it, and the plot window's caption
+  // says so. Afterwards the plot window shows the picture again, its caption with the menu hint. A
+  // movie: the even size within the plot window (an odd last column or row is left out), a modal
+  // progress dialog counting the frames whose Cancel stops the export; a cancelled export writes
+  // nothing and leaves the dialog open. On a failure the message is shown, the file is left as it
+  // was and the dialog stays open, usable.
   void Button2Click();
   // "Cancel".
   void Button3Click();

@@ -18,6 +18,7 @@
 #include "render/mode_texts.h"
 #include "render/qpainter_surface.h"
 #include "ui/error_box.h"
+#include "ui/platform_dialogs.h"
 
 namespace nmv {
 
@@ -123,9 +124,14 @@ BandSpectrumPanel::BandSpectrumPanel(const MoleculeModel& model, const Tspectraf
   });
   connect(fitButton_, &QPushButton::clicked, this, [this] { Guarded(this, [&] { FitScale(); }); });
   connect(save, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getSaveFileName(
-        this, "Export spectrum", QString(), "CSV (*.csv);;SVG (*.svg);;PDF (*.pdf);;PNG (*.png)");
-    if (!path.isEmpty()) Guarded(this, [&] { Export(path.toStdString()); });
+    const auto path = RunSaveDialog(
+        this, "CSV (*.csv)|*.csv|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf|PNG (*.png)|*.png",
+        ExportFolder ? ExportFolder() : std::string());
+    if (!path) return;
+    Guarded(this, [&] {
+      Export(path->toStdString());
+      if (Exported) Exported(path->toStdString());
+    });
   });
 }
 

@@ -49,6 +49,12 @@ class BandSpectrumPanel : public QWidget {
   const QImage& Picture() const { return picture_; }
   QWidget* PlotArea() const { return plot_; }
 
+  // The "Export..." save dialog starts in the folder this names ("" or unset: the current
+  // folder) and tells `Exported` each file written, so the owner can keep one folder for all
+  // its save dialogs.
+  std::function<std::string()> ExportFolder;
+  std::function<void(const std::string&)> Exported;
+
  protected:
   // Shown again: the model may have changed while the panel was hidden.
   void showEvent(QShowEvent* event) override;

@@ -2,12 +2,13 @@
 // message box and the operation stops; the program carries on.
 #pragma once
 
-#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "ui/message_box.h"
 
 namespace nmv {
 
@@ -22,7 +23,7 @@ inline void ShowErrorBox(QWidget* parent, const QString& message) {
     ErrorBoxSink()(message);
     return;
   }
-  QMessageBox::critical(parent, QStringLiteral("nmv"), message);
+  MakeMessageBox(parent, MessageKind::Error, message)->exec();
 }
 
 // Runs `f`; any exception is shown in a message box. Returns false when `f` threw.

@@ -19,7 +19,7 @@ struct HelpRow {
   const char* text;
 };
 
-constexpr std::array<HelpRow, 21> kRows = {{
+constexpr std::array<HelpRow, 22> kRows = {{
     {"m          ", " menu"},
     {"<Backspace>", " leave plot"},
     {"g          ", " geometry dispersion for one mode"},
@@ -41,6 +41,7 @@ constexpr std::array<HelpRow, 21> kRows = {{
     {"left drag  ", " turn (Mouse Control on)"},
     {"right drag ", " shift (Mouse Control on)"},
     {"middle drag", " zoom (Mouse Control on)"},
+    {"drop file  ", " load it"},
 }};
 
 // Rows are spaced so that the title, every row and a margin fill the height.

@@ -238,6 +238,10 @@ void TForm2::buildFields() {
   buttons->addStretch();
   buttons->addWidget(Button1);
   grid->addLayout(buttons, 8, 0, 1, 6);
+  // An enlarged form keeps its fields together at the top left: the extra room goes to an empty
+  // last row and column instead of spreading the fields apart.
+  grid->setRowStretch(9, 1);
+  grid->setColumnStretch(6, 1);
 
   // Text fields: the state holds the text as typed.
   auto text = [this](QLineEdit* e, std::string TForm2State::*member) {

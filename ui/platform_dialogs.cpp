@@ -3,10 +3,11 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
+
+#include "ui/message_box.h"
 
 namespace nmv {
 
@@ -65,7 +66,7 @@ void ShowMessage(QWidget* parent, const QString& text) {
     TestDialogHooks().Message(text);
     return;
   }
-  QMessageBox::information(parent, QStringLiteral("nmv"), text);
+  MakeMessageBox(parent, MessageKind::Information, text)->exec();
 }
 
 void WindowUserDialog::Message(const std::string& text) {

@@ -170,6 +170,11 @@ void TForm4::redrawAfterResize() {
 }
 
 void TForm4::resizeEvent(QResizeEvent*) {
+  // The frames follow the window: the viewer hands the new size to the vibration.
+  if (state_.VibrationRunning) {
+    Guarded(this, [this] { services_.PlotWindowResized(); });
+    return;
+  }
   redrawAfterResize();
 }
 

@@ -15,7 +15,7 @@ namespace nmv {
 // Keeps the last picture in an image and paints it whenever the platform asks, so covering,
 // uncovering or resizing never leaves the window blank; a resize draws the picture again at
 // the new size. While the vibration runs it paints the last whole frame the worker handed
-// over instead.
+// over instead, and a resize asks the viewer for frames of the new size.
 class TForm4 : public QWidget {
   Q_OBJECT
 

@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/window_placement.h"
 
 namespace nmv {
 
@@ -72,6 +76,13 @@ Tspectraform::Tspectraform(TspectraformState& state, QWidget* parent)
   row->addWidget(close);
   top->addLayout(row);
   SyncFromState();
+  // The caption is wider than the fields: a window sized to them would cut it short.
+  resize(std::max(sizeHint().width(), TitleWidth(*this)), sizeHint().height());
+}
+
+void Tspectraform::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) CentreOnParent(*this);
+  QWidget::showEvent(event);
 }
 
 void Tspectraform::SyncFromState() {

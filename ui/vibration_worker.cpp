@@ -11,7 +11,10 @@
 namespace nmv {
 
 VibrationWorker::VibrationWorker(VibrationSnapshot snapshot, quint64 generation, QObject* parent)
-    : QObject(parent), s_(std::move(snapshot)), generation_(generation) {
+    : QObject(parent),
+      s_(std::move(snapshot)),
+      generation_(generation),
+      frameSize_(s_.width, s_.height) {
   mode_.store(s_.model.SelectedMode);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -58,6 +59,9 @@ class VibrationWorker : public QObject {
   QString FailureMessage();
 
   quint64 generation() const { return generation_; }
+  // The size of every frame this worker draws, fixed when it was made: a window of another size
+  // needs another worker.
+  QSize frameSize() const { return frameSize_; }
   // Frames drawn so far (frames dropped because the window was busy included).
   int framesDrawn() const { return framesDrawn_.load(); }
 
@@ -73,6 +77,7 @@ class VibrationWorker : public QObject {
 
   VibrationSnapshot s_;
   const quint64 generation_;
+  const QSize frameSize_;  // a copy of the snapshot's, for the user-interface thread
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<int> mode_{0};

@@ -2,15 +2,18 @@
 #include "ui/viewer.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
+#include "appcore/gif_picture_size.h"
 #include "appcore/mode_comparison_job.h"
 #include "appcore/mode_table.h"
 #include "appcore/refresh_picture.h"
+#include "appcore/save_folder.h"
 #include "derived/band_character.h"
 #include "derived/displaced_geometry.h"
 #include "load/load_pipeline.h"
@@ -76,7 +79,8 @@ Viewer::Viewer(ViewerOptions options) : options_(std::move(options)) {
   optionsDialog_ = std::make_unique<Toform>(state_.settings, *colourPicker_, options_.configDir);
   animationDialog_ = std::make_unique<Tanimationform>(state_.model, state_.vt, state_.settings,
                                                       state_.flags, *this, *this);
-  spectraChooser_ = std::make_unique<Tspectraform>(state_.spectra);
+  // A window of the main form's: it opens centred on it and stays above it.
+  spectraChooser_ = std::make_unique<Tspectraform>(state_.spectra, mainForm_.get());
   isotopeDialog_ = std::make_unique<IsotopeDialog>(state_, *this);
   // A double-click on a pair shows its mode of the loaded file, as the spinner would.
   compareWindow_ =
@@ -103,7 +107,15 @@ Viewer::Viewer(ViewerOptions options) : options_(std::move(options)) {
   band->setObjectName("TBandSpectrum");
   band->setWindowTitle("band spectrum");
   band->resize(900, 500);
+  band->ExportFolder = [this] { return SaveDialogFolder(state_); };
+  band->Exported = [this](const std::string& path) { RememberSaveFolder(state_, path); };
   bandSpectrum_ = band;
+  // The plot window opens maximised and comes forward when clicked or typed in, but the main
+  // form's menus and the spectrum window must stay within reach above it. The spectrum window is
+  // a tool window of the main form, which the window manager keeps above the form and raises
+  // with it; the main form is raised over the plot window whenever that comes forward.
+  spectrumWindow_->setParent(mainForm_.get(), Qt::Tool);
+  plotWindow_->installEventFilter(this);
   listen();
   connect(mainForm_.get(), &TForm2::closed, this, &Viewer::Shutdown);
 }
@@ -186,7 +198,10 @@ void Viewer::ShowWindow(ViewerWindow which) {
   switch (which) {
     case ViewerWindow::PlotWindow:
       if (plotWindow_->isHidden()) plotWindow_->showMaximized();
-      break;
+      plotWindow_->raise();
+      plotWindow_->activateWindow();
+      keepFormsAbovePlot();
+      return;
     case ViewerWindow::HelpWindow:
       plotWindow_->hide();
       helpWindow_->show();
@@ -208,6 +223,29 @@ void Viewer::ShowWindow(ViewerWindow which) {
   w->activateWindow();
 }
 
+bool Viewer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == plotWindow_.get()) {
+    const QEvent::Type t = event->type();
+    // What brings the plot window forward: the window manager raises it as it takes the focus,
+    // on a click, and when it is moved, resized, maximised or restored.
+    if (t == QEvent::WindowActivate || t == QEvent::MouseButtonPress || t == QEvent::KeyPress ||
+        t == QEvent::Move || t == QEvent::Resize || t == QEvent::WindowStateChange)
+      keepFormsAbovePlot();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void Viewer::keepFormsAbovePlot() {
+  // Raised without the focus, which stays with the plot window and its keys: the main form
+  // first, then the windows opened from it (the spectrum window, the dialogs) over it.
+  if (!plotWindow_->isVisible()) return;
+  for (int w = static_cast<int>(ViewerWindow::MainForm);
+       w <= static_cast<int>(ViewerWindow::ModeTable); ++w) {
+    QWidget* window = this->window(static_cast<ViewerWindow>(w));
+    if (window && window != plotWindow_.get() && window->isVisible()) window->raise();
+  }
+}
+
 void Viewer::RefreshPicture() {
   plotWindow_->Refresh();
 }
@@ -216,8 +254,14 @@ void Viewer::SavePicture(PictureFile kind) {
   const char* filter = kind == PictureFile::Bmp   ? "Bitmap file (*.bmp)|*.bmp"
                        : kind == PictureFile::Jpg ? "JPEG file (*.jpg)|*.jpg"
                                                   : "GIF file (*.gif)|*.gif";
-  const auto path = RunSaveDialog(mainForm_.get(), filter, state_.form.InitialDir);
-  if (path) SavePictureTo(kind, path->toStdString());
+  const auto path = runSaveDialog(filter);
+  if (!path) return;
+  SavePictureTo(kind, path->toStdString());
+  RememberSaveFolder(state_, path->toStdString());
+}
+
+std::optional<QString> Viewer::runSaveDialog(const char* filter) {
+  return RunSaveDialog(mainForm_.get(), filter, SaveDialogFolder(state_));
 }
 
 void Viewer::ForwardKeyToPlotWindow(int key, const std::string& text) {
@@ -231,6 +275,12 @@ std::pair<int, int> Viewer::PlotPictureSize() {
 
 void Viewer::SetPlotCaption(const std::string& caption) {
   plotWindow_->setWindowTitle(QString::fromStdString(caption));
+}
+
+void Viewer::DrawPictureAt(int width, int height) {
+  ImageSurface bitmap(width, height);
+  BitmapFlag flag(state_.vt);
+  nmv::RefreshPicture(bitmap, PictureTarget::Bitmap, state_, plotWindow_->Hooks());
 }
 
 void Viewer::ShowPlotFrame(const QImage& frame) {
@@ -259,12 +309,12 @@ std::string Viewer::outputPath(const std::string& name) const {
 void Viewer::SaveDisplacedGeometry() {
   if (state_.model.AtomCount < 1 || state_.model.ModeCount < 1)
     throw std::runtime_error("Load a file first: there is no mode to move along.");
-  const auto path = RunSaveDialog(
-      mainForm_.get(), "Geometry (*.xyz *.gjf *.com *.inp coord)|*.xyz;*.gjf;*.com;*.inp;coord",
-      state_.form.InitialDir);
+  const auto path =
+      runSaveDialog("Geometry (*.xyz *.gjf *.com *.inp coord)|*.xyz;*.gjf;*.com;*.inp;coord");
   if (!path) return;
   std::string text = "Written:";
   for (const std::string& f : SaveDisplacedGeometryTo(path->toStdString())) text += "\n" + f;
+  RememberSaveFolder(state_, path->toStdString());
   ShowMessage(mainForm_.get(), QString::fromStdString(text));
 }
 
@@ -314,10 +364,10 @@ void Viewer::CompareWith(const std::string& path) {
 void Viewer::SaveWebReport() {
   if (state_.model.AtomCount < 1 || state_.model.ModeCount < 1)
     throw std::runtime_error("Load a file first: there is no mode to report.");
-  const auto path =
-      RunSaveDialog(mainForm_.get(), "Web page (*.html)|*.html", state_.form.InitialDir);
+  const auto path = runSaveDialog("Web page (*.html)|*.html");
   if (!path) return;
   SaveWebReportTo(path->toStdString());
+  RememberSaveFolder(state_, path->toStdString());
   ShowMessage(mainForm_.get(), QStringLiteral("Written:\n") + *path);
 }
 
@@ -417,13 +467,20 @@ void Viewer::LoadFromCommandLine(const std::string& path, std::optional<InputFor
 void Viewer::SavePictureTo(PictureFile kind, const std::string& path) {
   if (!plotWindow_->Refresh()) throw std::runtime_error("No mode is chosen: nothing to save.");
   const QSize size = plotWindow_->PictureSize();
+  // A window larger than the largest GIF frame is not refused (the user would have to shrink
+  // it): the same picture is drawn again at the largest size the encoder takes.
+  GifPictureSize fitted{size.width(), size.height(), false};
+  if (kind == PictureFile::Gif) fitted = FitGifPicture(size.width(), size.height());
   Image picture;
   {
-    ImageSurface bitmap(size.width(), size.height());
+    ImageSurface bitmap(fitted.width, fitted.height);
     BitmapFlag flag(state_.vt);
     nmv::RefreshPicture(bitmap, PictureTarget::Bitmap, state_, plotWindow_->Hooks());
     picture = bitmap.ToImage();
   }
+  // The view keeps the fit of the last drawing: the window's own comes back for the keys, the
+  // drags and the vibration.
+  if (fitted.reduced) plotWindow_->Refresh();
   switch (kind) {
     case PictureFile::Bmp:
       SaveBmp(path, picture);
@@ -436,6 +493,9 @@ void Viewer::SavePictureTo(PictureFile kind, const std::string& path) {
               [this](const std::string& text) { SetMainCaption(text); });
       break;
   }
+  if (fitted.reduced)
+    plotWindow_->setWindowTitle(QString::fromStdString(
+        GifLimitCaption(plotWindow_->windowTitle().toStdString(), fitted.width, fitted.height)));
 }
 
 void Viewer::SetMainCaption(const std::string& caption) {
@@ -482,13 +542,28 @@ void Viewer::StartVibration() {
   worker_->Start();
 }
 
-void Viewer::haltWorker() {
+void Viewer::haltWorker(bool endFrames) {
   state_.VibrationRunning = false;
   if (!worker_) return;
   worker_->RequestStop();
   worker_->Wait();
   worker_.reset();
-  if (plotWindow_) plotWindow_->EndFrames();
+  if (plotWindow_ && endFrames) plotWindow_->EndFrames();
+}
+
+void Viewer::PlotWindowResized() {
+  if (!worker_ || !plotWindow_->isVisible()) return;
+  if (worker_->frameSize() == plotWindow_->PictureSize()) return;
+  // The worker draws from its own copy of the size and the fit; a new worker starts from a new
+  // snapshot of both, so nothing is shared across the threads. The last frame stays on show
+  // until the new worker's first.
+  haltWorker(false);
+  try {
+    StartVibration();
+  } catch (...) {
+    plotWindow_->EndFrames();
+    throw;
+  }
 }
 
 void Viewer::StopVibration() {

@@ -86,6 +86,7 @@ class Viewer : public QObject, public ViewerRequests, public AnimationView {
   void ShowWindow(ViewerWindow which) override;
   void StartVibration() override;
   void StopVibration() override;
+  void PlotWindowResized() override;
   void RefreshPicture() override;
   void PrintPicture() override { PrintOnPrinter(); }
   void SavePicture(PictureFile kind) override;
@@ -108,6 +109,7 @@ class Viewer : public QObject, public ViewerRequests, public AnimationView {
   std::pair<int, int> PlotPictureSize() override;
   void SetPlotCaption(const std::string& caption) override;
   void ShowPlotFrame(const QImage& frame) override;
+  void DrawPictureAt(int width, int height) override;
 
   // The main form has closed: stop everything and end the event loop.
   void Shutdown();
@@ -116,9 +118,20 @@ class Viewer : public QObject, public ViewerRequests, public AnimationView {
   // The state changed behind the windows' backs: every window shows its values again.
   void stateChanged();
 
+ protected:
+  // Watches the plot window: whenever it comes forward, the main form goes over it again.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // Raises the main form, the spectrum window and the open dialogs over the plot window (the
+  // focus unchanged).
+  void keepFormsAbovePlot();
   void listen();
-  void haltWorker();
+  // Stops and waits for the worker. `endFrames`: the plot window shows its picture again
+  // (otherwise the last frame stays until the next worker's first).
+  void haltWorker(bool endFrames = true);
+  // The viewer's save dialog over the main form, starting in SaveDialogFolder.
+  std::optional<QString> runSaveDialog(const char* filter);
   void onFrame(quint64 generation);
   void onWorkerFailed(quint64 generation);
   std::string outputPath(const std::string& name) const;

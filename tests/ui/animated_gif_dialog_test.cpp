@@ -183,17 +183,10 @@ TEST_F(AnimatedGifDialog, AFailedSaveIsReportedAndLeavesTheDialogUsable) {
   }
   EXPECT_EQ(test::ReadFile(tmp.file("afile")), "x");
 
-  // A plot window too large for a GIF: one message, not one per frame.
-  messages.clear();
-  services.plotPictureSize = [] { return std::pair{1280, 600}; };
-  dialog.Edit2->setText("20");
-  dialog.Button2Click();
-  EXPECT_EQ(messages.size(), 1u);
-  EXPECT_FALSE(std::filesystem::exists(tmp.file("vib.gif")));
-
   // Corrected, the same dialog writes the file.
   messages.clear();
   services.plotPictureSize = [] { return std::pair{64, 48}; };
+  dialog.Edit2->setText("20");
   dialog.Button2Click();
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(readGif(tmp.file("vib.gif")).frameSizes.size(), 16u);
@@ -208,6 +201,59 @@ TEST_F(AnimatedGifDialog, AFailedSaveIsReportedAndLeavesTheDialogUsable) {
   none.Button2Click();
   EXPECT_EQ(messages.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(tmp.file("none.gif")));
+}
+
+TEST_F(AnimatedGifDialog, AWindowLargerThanAGifFrameGivesTheSamePictureFittedToTheLimit) {
+  // A 1280 x 600 plot window: the frames are 1024 x 480, drawn with the picture fitted to that
+  // size (not cropped), and the window's own fit comes back afterwards.
+  services.plotPictureSize = [] { return std::pair{1280, 600}; };
+  std::vector<std::pair<int, int>> drawnAt;
+  services.drawPictureAt = [this, &drawnAt](int w, int h) {
+    drawnAt.emplace_back(w, h);
+    ImageSurface bitmap(w, h);
+    DrawModePicture(bitmap, PictureTarget::Bitmap, model, vt, form, settings, flags);
+  };
+  QImage lastFrame;
+  services.showPlotFrame = [&](const QImage& f) {
+    if (!f.isNull()) lastFrame = f;
+  };
+  Tanimationform dialog(model, vt, settings, flags, services, services);
+  const std::string path = tmp.file("big.gif");
+  dialog.Edit1->setText(QString::fromStdString(path));
+  dialog.Button2Click();
+  ASSERT_TRUE(messages.empty()) << messages.front().toStdString();
+
+  const GifFacts gif = readGif(path);
+  ASSERT_TRUE(gif.valid);
+  EXPECT_EQ(gif.width, 1024);
+  EXPECT_EQ(gif.height, 480);
+  EXPECT_EQ(gif.frameSizes, (std::vector<std::pair<int, int>>(16, {1024, 480})));
+  EXPECT_EQ(drawnAt, (std::vector<std::pair<int, int>>{{1024, 480}}));
+  EXPECT_EQ(vt.PictureWidth, 320);  // RefreshPicture on the window ran last
+
+  // The whole molecule is inside the frame, with a margin: fitted, not cut.
+  ASSERT_EQ(lastFrame.size(), QSize(1024, 480));
+  int left = lastFrame.width(), right = -1, top = lastFrame.height(), bottom = -1;
+  for (int y = 0; y < lastFrame.height(); ++y)
+    for (int x = 0; x < lastFrame.width(); ++x)
+      if ((lastFrame.pixel(x, y) & 0xFFFFFF) != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, 0);
+  EXPECT_GT(left, 0);
+  EXPECT_LT(right, 1023);
+  EXPECT_GT(top, 0);
+  EXPECT_LT(bottom, 479);
+
+  // The caption says the size and keeps the menu hint.
+  ASSERT_EQ(captions.size(), 2u);
+  EXPECT_EQ(captions[0].substr(0, 13), "Mode 1 (1595.");
+  EXPECT_EQ(captions[1].substr(0, 13), "Mode 1 (1595.");
+  const std::string tail = "; saved at 1024x480 (the GIF limit); press <m> to see menu.";
+  EXPECT_EQ(captions[1].substr(captions[1].size() - tail.size()), tail);
 }
 
 TEST_F(AnimatedGifDialog, BrowseReplacesTheOutputFileOnlyOnOk) {

@@ -10,6 +10,7 @@ if(TARGET nmv_ui)
     ui/animated_gif_dialog_test.cpp
     ui/band_spectrum_panel_test.cpp
     ui/isotope_dialog_test.cpp
+    ui/message_box_test.cpp
   )
   target_link_libraries(nmv_ui_dialog_tests PRIVATE nmv_test_support nmv_ui Qt6::Test GTest::gtest)
   gtest_discover_tests(nmv_ui_dialog_tests DISCOVERY_TIMEOUT 60

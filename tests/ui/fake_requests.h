@@ -16,6 +16,7 @@ struct FakeRequests : ViewerRequests, AnimationView {
   std::function<void(const std::string&)> applyMassChanges;
   std::function<void(ViewerWindow)> showWindow;
   std::function<void()> startVibration, stopVibration, refreshPicture, printPicture;
+  std::function<void()> plotWindowResized;
   std::function<void(PictureFile)> savePicture;
   std::function<void()> reloadSpectrumTable, saveDisplacedGeometry, compareWithFile, saveWebReport;
   std::function<void(int, const std::string&)> forwardKeyToPlotWindow;
@@ -24,6 +25,7 @@ struct FakeRequests : ViewerRequests, AnimationView {
   std::function<std::pair<int, int>()> plotPictureSize;
   std::function<void(const std::string&)> setPlotCaption;
   std::function<void(const QImage&)> showPlotFrame;
+  std::function<void(int, int)> drawPictureAt;
 
   void LoadFile(const std::string& path) override {
     if (loadFile) loadFile(path);
@@ -39,6 +41,9 @@ struct FakeRequests : ViewerRequests, AnimationView {
   }
   void StopVibration() override {
     if (stopVibration) stopVibration();
+  }
+  void PlotWindowResized() override {
+    if (plotWindowResized) plotWindowResized();
   }
   void RefreshPicture() override {
     if (refreshPicture) refreshPicture();
@@ -78,6 +83,9 @@ struct FakeRequests : ViewerRequests, AnimationView {
   }
   void ShowPlotFrame(const QImage& frame) override {
     if (showPlotFrame) showPlotFrame(frame);
+  }
+  void DrawPictureAt(int width, int height) override {
+    if (drawPictureAt) drawPictureAt(width, height);
   }
 };
 

@@ -19,6 +19,27 @@ namespace {
 
 using MainForm = ViewerFixture;
 
+TEST_F(MainForm, AnEnlargedFormKeepsItsFieldsTogetherAtTheTopLeft) {
+  form().show();
+  QApplication::processEvents();
+  const char* names[] = {"Edit2", "Edit3",  "SpinEdit1", "Edit1",   "Edit7",  "Edit6",
+                         "Edit8", "Edit11", "CheckBox3", "Button4", "Button1"};
+  auto places = [&] {
+    std::vector<QRect> r;
+    for (const char* n : names) r.push_back(child<QWidget>(n)->geometry());
+    return r;
+  };
+  const std::vector<QRect> before = places();
+  form().resize(form().width() * 2, form().height() * 2);
+  QApplication::processEvents();
+  const std::vector<QRect> after = places();
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(after[i].topLeft(), before[i].topLeft());
+    EXPECT_EQ(after[i].size(), before[i].size());
+  }
+}
+
 TEST_F(MainForm, LoadThroughTheMenuFillsTheFormAndWritesTheFiles) {
   EXPECT_FALSE(child<QPushButton>("Button4")->isVisibleTo(&form()));
   EXPECT_FALSE(child<QLabel>("Label2")->isVisibleTo(&form()));

@@ -23,6 +23,9 @@ class PlotWindow : public ViewerFixture {
     ViewerFixture::SetUp();
     LoadThroughMenu(ExampleFile());
     ClickPlot();
+    // The window takes its maximised size before a test starts (a vibration started earlier
+    // would start again at that size).
+    QApplication::processEvents();
     ASSERT_TRUE(errors.empty()) << errors.front();
     ASSERT_EQ(state().model.SelectedMode, 9);
   }

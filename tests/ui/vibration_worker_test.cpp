@@ -155,6 +155,44 @@ TEST_F(VibrationTest, ViewerRunsOneWorkerFollowsTheModeAndShowsTheStillPictureAf
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(VibrationTest, FramesFollowThePlotWindowWhenItIsResizedWhileVibrating) {
+  QApplication::processEvents();
+  plot().showNormal();
+  plot().resize(400, 300);
+  QApplication::processEvents();
+  Key('v');
+  ASSERT_TRUE(WaitFor([&] { return plot().ShowingFrames(); }));
+  EXPECT_EQ(plot().Frame().size(), plot().PictureSize());
+  const QSize before = plot().PictureSize();
+
+  // Enlarged, then made smaller: each time the next frames have the window's new size (no old
+  // rectangle with grey around it), drawn with the picture fitted to it, and it keeps vibrating
+  // the same mode.
+  for (const QSize size : {QSize(520, 390), QSize(300, 260)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    plot().resize(size);
+    QApplication::processEvents();
+    ASSERT_NE(plot().PictureSize(), before);
+    ASSERT_TRUE(state().VibrationRunning);
+    ASSERT_NE(viewer->worker(), nullptr);
+    EXPECT_EQ(viewer->worker()->frameSize(), plot().PictureSize());
+    EXPECT_EQ(state().vt.PictureWidth, plot().PictureSize().width());
+    ASSERT_TRUE(WaitFor([&] { return plot().Frame().size() == plot().PictureSize(); }, 30000));
+    EXPECT_TRUE(plot().windowTitle().startsWith("Mode 9 "));
+    EXPECT_TRUE(plot().windowTitle().endsWith(";  <esc> to quit "));
+  }
+  // A resize to the same size keeps the worker.
+  VibrationWorker* worker = viewer->worker();
+  plot().resize(300, 260);
+  QApplication::processEvents();
+  EXPECT_EQ(viewer->worker(), worker);
+
+  Key(27);
+  EXPECT_FALSE(state().VibrationRunning);
+  EXPECT_EQ(plot().Picture().size(), plot().PictureSize());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(VibrationTest, LoadingOrClosingWhileVibratingEndsTheWorkerFirst) {
   viewer->StartVibration();
   ASSERT_TRUE(WaitFor([&] { return plot().ShowingFrames(); }));

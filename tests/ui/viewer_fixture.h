@@ -50,8 +50,9 @@ class ViewerFixture : public ::testing::Test {
       return nextOpen.empty() ? std::optional<QString>()
                               : std::optional(QString::fromStdString(nextOpen));
     };
-    TestDialogHooks().SaveFile = [this](const QString& filter, const QString&) {
+    TestDialogHooks().SaveFile = [this](const QString& filter, const QString& dir) {
       filters.push_back(filter.toStdString());
+      saveDirs.push_back(dir.toStdString());
       return nextSave.empty() ? std::optional<QString>()
                               : std::optional(QString::fromStdString(nextSave));
     };
@@ -96,7 +97,7 @@ class ViewerFixture : public ::testing::Test {
 
   TempDir config, out;
   std::unique_ptr<Viewer> viewer;
-  std::vector<std::string> errors, messages, filters, dirs;
+  std::vector<std::string> errors, messages, filters, dirs, saveDirs;
   std::string nextOpen, nextSave;
 };
 

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QUrl>
 #include <filesystem>
@@ -100,6 +102,127 @@ TEST_F(ViewerTest, EveryExportOfTheFileMenu) {
   nextSave.clear();
   form().findChild<QAction*>("SaveGIF1")->trigger();
   EXPECT_EQ(errors.size(), 1u);
+}
+
+// The GIF's width and height from its logical screen descriptor.
+std::pair<int, int> gifSize(const std::string& bytes) {
+  auto u16 = [&](std::size_t at) {
+    return int(uint8_t(bytes[at])) | int(uint8_t(bytes[at + 1])) << 8;
+  };
+  return {u16(6), u16(8)};
+}
+
+TEST_F(ViewerTest, SaveGifFromAWindowLargerThanAGifFrameSavesThePictureFittedToTheLimit) {
+  LoadThroughMenu(ExampleFile());
+  ClickPlot();
+  QApplication::processEvents();
+  plot().showNormal();
+  plot().resize(1280, 800);
+  QApplication::processEvents();
+  ASSERT_EQ(plot().PictureSize(), QSize(1280, 800));
+  nextSave = out.file("big.gif");
+  form().findChild<QAction*>("SaveGIF1")->trigger();
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(gifSize(ReadFile(out.file("big.gif"))), (std::pair{1024, 640}));
+  // The caption says so and keeps its menu hint; the window keeps its own picture and fit.
+  EXPECT_TRUE(plot().windowTitle().startsWith("Mode 9 ")) << plot().windowTitle().toStdString();
+  EXPECT_TRUE(
+      plot().windowTitle().endsWith("; saved at 1024x640 (the GIF limit); press <m> to see menu."))
+      << plot().windowTitle().toStdString();
+  EXPECT_EQ(state().vt.PictureWidth, 1280);
+  EXPECT_EQ(state().vt.PictureHeight, 800);
+  EXPECT_EQ(plot().Picture().size(), QSize(1280, 800));
+
+  // A window within the limit saves at its own size, with the plain caption.
+  plot().resize(640, 480);
+  QApplication::processEvents();
+  nextSave = out.file("small.gif");
+  form().findChild<QAction*>("SaveGIF1")->trigger();
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(gifSize(ReadFile(out.file("small.gif"))), (std::pair{640, 480}));
+  EXPECT_TRUE(plot().windowTitle().endsWith("); press <m> to see menu."))
+      << plot().windowTitle().toStdString();
+}
+
+TEST_F(ViewerTest, SaveDialogsStartInTheLastFolderSavedTo) {
+  LoadThroughMenu(ExampleFile());
+  ClickPlot();
+  const std::string pictures = out.path() + "/pictures";
+  std::filesystem::create_directories(pictures);
+  // The first starts in the input file's folder.
+  nextSave = pictures + "/a.bmp";
+  form().findChild<QAction*>("SaveBMP1")->trigger();
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  ASSERT_EQ(saveDirs.size(), 1u);
+  EXPECT_EQ(saveDirs[0], SourceDir() + "/examples");
+  // Every later one, picture or not, in the folder of the last file written.
+  nextSave = out.file("geometry.xyz");
+  form().findChild<QAction*>("SaveDisplacedGeometry1")->trigger();
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  ASSERT_EQ(saveDirs.size(), 2u);
+  EXPECT_EQ(saveDirs[1], pictures);
+  nextSave.clear();  // Cancel remembers nothing
+  form().findChild<QAction*>("SaveJPG1")->trigger();
+  ASSERT_EQ(saveDirs.size(), 3u);
+  EXPECT_EQ(saveDirs[2], out.path());
+  // A save that fails does not move it.
+  nextSave = out.path() + "/missing/p.jpg";
+  form().findChild<QAction*>("SaveJPG1")->trigger();
+  ASSERT_EQ(errors.size(), 1u);
+  nextSave.clear();
+  form().findChild<QAction*>("SaveGIF1")->trigger();
+  ASSERT_EQ(saveDirs.size(), 5u);
+  EXPECT_EQ(saveDirs[4], out.path());
+
+  // The band spectrum's export shares the one folder.
+  const std::string spectra = out.path() + "/spectra";
+  std::filesystem::create_directories(spectra);
+  nextSave = spectra + "/band.csv";
+  viewer->ShowWindow(ViewerWindow::BandSpectrum);
+  viewer->window(ViewerWindow::BandSpectrum)->findChild<QPushButton*>("export")->click();
+  ASSERT_EQ(errors.size(), 1u) << errors.back();
+  ASSERT_EQ(saveDirs.size(), 6u);
+  EXPECT_EQ(saveDirs[5], out.path());
+  EXPECT_TRUE(std::filesystem::exists(spectra + "/band.csv"));
+  nextSave.clear();
+  form().findChild<QAction*>("SaveBMP1")->trigger();
+  ASSERT_EQ(saveDirs.size(), 7u);
+  EXPECT_EQ(saveDirs[6], spectra);
+}
+
+TEST_F(ViewerTest, MainFormAndSpectrumWindowStayAboveThePlotWindow) {
+  // The spectrum window is a tool window of the main form: the window manager keeps it above
+  // the form and raises it with it. The plot window belongs to neither, so it never holds them.
+  QWidget* spectrum = viewer->window(ViewerWindow::SpectrumWindow);
+  EXPECT_EQ(spectrum->parentWidget(), &form());
+  EXPECT_EQ(spectrum->windowType(), Qt::Tool);
+  EXPECT_EQ(form().parentWidget(), nullptr);
+  EXPECT_EQ(plot().parentWidget(), nullptr);
+  form().show();
+  LoadThroughMenu(ExampleFile());
+  state().form.CheckBox2 = true;  // "Draw Spectrum"
+  ClickPlot();
+  Key('+');
+  EXPECT_TRUE(plot().isVisible());
+  EXPECT_TRUE(spectrum->isVisible());
+  EXPECT_TRUE(form().isVisible());
+  // Still at the top left of the screen, half its width and a quarter of its height.
+  const QRect area = spectrum->screen()->availableGeometry();
+  EXPECT_EQ(spectrum->pos(), area.topLeft());
+  EXPECT_EQ(spectrum->width(), area.width() / 2);
+
+  // The Gaussian spectra chooser is the main form's own window, opened centred on it and wide
+  // enough for its caption.
+  QWidget* chooser = viewer->window(ViewerWindow::SpectraChooser);
+  EXPECT_EQ(chooser->parentWidget(), &form());
+  EXPECT_TRUE(chooser->isWindow());
+  EXPECT_GE(chooser->width(),
+            QFontMetrics(chooser->font()).horizontalAdvance(chooser->windowTitle()));
+  form().move(100, 120);
+  viewer->ShowWindow(ViewerWindow::SpectraChooser);
+  QApplication::processEvents();
+  const QPoint offset = chooser->frameGeometry().center() - form().frameGeometry().center();
+  EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
 }
 
 TEST_F(ViewerTest, CommandLineLoadRecognisesTheFormatAndAnswersTheWaveVector) {
