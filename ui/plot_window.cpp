@@ -120,12 +120,15 @@ void TForm4::DrawKinetic() {
 }
 
 void TForm4::DrawDispersionPicture() {
+  // Over the kinetic-energy table (or nothing) the ellipses start from a blank picture with the
+  // mode drawn first, so they sit on their atoms rather than on the table.
+  const bool modeShown = shown_ == Shown::Mode || shown_ == Shown::Dispersion;
   drawPicture(
-      [this](DrawingSurface& s) {
-        DrawDispersion(s, state_.model, state_.vt, state_.settings, state_.DispersionKey);
+      [this, modeShown](DrawingSurface& s) {
+        DrawDispersionView(s, state_, modeShown, Hooks());
         return true;
       },
-      true);
+      modeShown);
   shown_ = Shown::Dispersion;
 }
 

@@ -69,10 +69,15 @@ TEST_F(PlotWindow, KeysWithTheVibrationOff) {
   EXPECT_EQ(state().flags.ShowAtomSymbols, 'y');
   EXPECT_FALSE(state().vt.StereoOn);
 
+  Key('g');
+  const QImage ellipsesOverMode = plot().Picture();
   Key('e');
   EXPECT_EQ(plot().windowTitle(), "<backspace> to quit");
   Key('g');
   EXPECT_EQ(state().DispersionKey, 'g');
+  // Over the kinetic-energy table, g clears it: the same picture as g over the mode.
+  EXPECT_EQ(plot().Picture(), ellipsesOverMode);
+  EXPECT_NE(plot().windowTitle(), "<backspace> to quit");
   Key('T');
   EXPECT_EQ(state().DispersionKey, 'T');
   EXPECT_TRUE(errors.empty()) << errors.front();
