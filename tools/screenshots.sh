@@ -51,7 +51,7 @@ start() {
   eval "$(xdotool getwindowgeometry --shell "$main")"
   xdotool windowmove "$main" $((1600 - WIDTH)) $((1000 - HEIGHT))
   sleep 0.5
-  xdotool mousemove --window "$main" 48 $((HEIGHT - 20)) click 1
+  xdotool mousemove --window "$main" 48 $((HEIGHT - 38)) click 1
   sleep 2
   # Xvfb has no window manager to maximise the plot window: size it to the screen by hand.
   plot=$(window "press <m>|Press <esc>")
@@ -94,12 +94,12 @@ rm -f "$XDG_CONFIG_HOME/nmv/vimo.scr"
 start
 xdotool windowraise "$main"
 sleep 0.5
-xdotool mousemove --window "$main" 238 $((HEIGHT - 81)) click 1
+xdotool mousemove --window "$main" 238 $((HEIGHT - 85)) click 1
 dialog=$(window "Spectrum Specification")
 xdotool windowfocus "$dialog"
 xdotool key Return
 sleep 1
-xdotool mousemove --window "$main" 48 $((HEIGHT - 20)) click 1
+xdotool mousemove --window "$main" 48 $((HEIGHT - 38)) click 1
 sleep 2
 import -window root "$root/docs/viewer-spectrum.png"
 stop
