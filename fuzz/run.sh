@@ -11,6 +11,9 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 seconds="${1:-8}"
 shift || true
+case "$seconds" in
+  '' | *[!0-9]*) echo "usage: bash fuzz/run.sh [SECONDS] [TARGET...]" >&2; exit 2 ;;
+esac
 build="${NMV_FUZZ_BUILD:-build-fuzz}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
@@ -46,7 +49,8 @@ seeds_of() {
 if [ "$#" -gt 0 ]; then
   targets=("$@")
 else
-  mapfile -t targets < <(find "$build/fuzz" -maxdepth 1 -type f -executable -name "nmv_fuzz_*" -printf "%f\n" | sort)
+  mapfile -t targets < <(find "$build/fuzz" -maxdepth 1 -type f -executable -name "nmv_fuzz_*" \
+    -printf "%f\n" | sort)
 fi
 
 work="$build/fuzz-run"
@@ -73,17 +77,17 @@ for t in "${targets[@]}"; do
   before="$(ls "$build/fuzz-findings/$t")"
   # The run's current folder and TMPDIR are the scratch folder: nothing lands in the sources.
   status=0
+  limits=(-rss_limit_mb="$rss_mb" -malloc_limit_mb="$load_mb" -timeout="$timeout_s")
   (cd "$work" && TMPDIR="$work/tmp" "$bin" -max_total_time="$seconds" -max_len="$max_len" \
-    -rss_limit_mb="$rss_mb" -malloc_limit_mb="$load_mb" -timeout="$timeout_s" \
-    -artifact_prefix="$build/fuzz-findings/$t/" -print_final_stats=1 "${extra[@]}" \
-    "$build/fuzz-corpus/$t" "$seeds") > "$log" 2>&1 || status=$?
+    "${limits[@]}" -artifact_prefix="$build/fuzz-findings/$t/" -print_final_stats=1 \
+    "${extra[@]}" "$build/fuzz-corpus/$t" "$seeds") > "$log" 2>&1 || status=$?
   summary="$(grep -E '^#[0-9]+.*(DONE|pulse|NEW|REDUCE|INITED)' "$log" | tail -1 || true)"
   echo "fuzz: $t: ${summary:-no status line} (exit $status)"
   if [ "$status" -ne 0 ]; then
     failed+=("$t")
     tail -n 60 "$log"
     for f in $(comm -13 <(echo "$before") <(ls "$build/fuzz-findings/$t")); do
-      echo "fuzz: $t: reproduce with: $bin $build/fuzz-findings/$t/$f"
+      echo "fuzz: $t: reproduce with: $bin ${limits[*]} $build/fuzz-findings/$t/$f"
     done
     echo "fuzz: $t: the whole log is $log"
   fi
