@@ -23,7 +23,7 @@ case "$build" in /*) ;; *) build="$root/$build" ;; esac
 # 64 kB input may take (20 x 64 kB + 50 MB, rounded up: 52 MB) fails at once, and the resident
 # size may exceed the target's own by no more than that. The target's own (libFuzzer, its corpus,
 # the sanitizers' shadow memory, allocator caches and a quarantine capped at 64 MB) was 110-130 MB
-# after 60 s on the fixtures; base_mb leaves room for the corpus of long runs.
+# after 60 s on the fixtures and 127 MB after 300 s (ORCA); base_mb leaves room for long runs.
 max_len=65536
 base_mb=200
 load_mb=$(((20 * max_len + 50 * 1048576 + 1048575) / 1048576))
