@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages nmv needs (as root), or prints the apt-get line and stops.
 set -euo pipefail
-PACKAGES="g++ cmake make pkg-config qt6-base-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libeigen3-dev libopenblas-dev liblapacke-dev qt6-svg-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev fonts-dejavu-core giflib-tools imagemagick xvfb chromium"
+PACKAGES="g++ cmake make pkg-config qt6-base-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libeigen3-dev libopenblas-dev liblapacke-dev qt6-svg-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev fonts-dejavu-core giflib-tools imagemagick xvfb chromium clang-14 libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

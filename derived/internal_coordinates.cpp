@@ -198,7 +198,10 @@ std::vector<InternalCoordinate> MakeInternalCoordinates(const MoleculeModel& mod
   auto bondLength = [&](int a, int b) { return (p[a] - p[b]).norm(); };
 
   std::vector<InternalCoordinate> out;
-  for (auto [a, b] : bonds) {
+  // Named copies, not structured bindings: lambdas below capture them, which clang before 16
+  // does not allow for bindings.
+  for (const auto& bond : bonds) {
+    const int a = bond.first, b = bond.second;
     InternalCoordinate c;
     c.kind = InternalKind::Stretch;
     c.atoms = std::vector<int>{a, b};
@@ -234,7 +237,8 @@ std::vector<InternalCoordinate> MakeInternalCoordinates(const MoleculeModel& mod
       }
   }
 
-  for (auto [j, k] : bonds) {
+  for (const auto& bond : bonds) {
+    const int j = bond.first, k = bond.second;
     InternalCoordinate c;
     c.kind = InternalKind::Torsion;
     c.atoms = std::vector<int>{j, k};

@@ -53,8 +53,10 @@ double PhysicalMemoryBytes() {
 
 namespace {
 
-// Blocks up to this size are allocated without asking whether the input can fill them.
-constexpr double kLargeBlockBytes = 64.0 * 1024 * 1024;
+// Blocks up to this size are allocated without asking whether the input can fill them. A load may
+// hold at most 20 times its file's size plus 50 MB: a few bytes of header may claim this much,
+// and what the load makes beside the block (the side files' text, a Hessian) must fit in the rest.
+constexpr double kLargeBlockBytes = 32.0 * 1024 * 1024;
 
 std::string cannotSize(const std::string& prefix, int64_t atoms, int64_t modes) {
   return prefix + "cannot size the model for " + std::to_string(atoms) + " atoms and " +

@@ -108,7 +108,7 @@ struct InputBudget {
 };
 
 // Throws LoadError "WHERE..." when a block of `memoryBytes` above the large-block limit
-// (64 MB) would be filled from input that needs at least `inputBytes` but has fewer left.
+// (32 MB) would be filled from input that needs at least `inputBytes` but has fewer left.
 // Blocks below the limit pass, so that short files still get their readers' own messages.
 void CheckInputHolds(const InputBudget& budget, double memoryBytes, double inputBytes,
                      const std::string& what);

@@ -136,6 +136,10 @@ int ReadCp2kHessian(TextInput& in, LoadContext& ctx, bool massesKnown) {
     if (r > full)
       in.FailOnLastLine(block + " has more than the " + std::to_string(full) +
                         " rows of 3 coordinates per atom");
+    if (e > full)
+      in.FailOnLastLine(block + " has " + std::to_string(e) + " values in row " +
+                        std::to_string(r) + ", more than the " + std::to_string(full) +
+                        " columns of 3 coordinates per atom");
     const Record line(in, text, 11);
     for (int c = b; c <= e; ++c) {
       const double v = line.Real(c - b, [&] {

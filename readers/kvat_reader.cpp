@@ -71,7 +71,13 @@ void readSMatrix(TextInput& in, LoadContext& ctx, bool old) {
     return;
   }
   // Every atom record "t x y z" and displacement record "i j dx dy dz" is still to come.
-  AllocateModel(m, atoms, modes, BudgetAt(in, headerLine, 7, 9));
+  const InputBudget budget = BudgetAt(in, headerLine, 7, 9);
+  // Without atoms no record is owed, yet the modes' own arrays are sized: a few bytes of header
+  // must not claim a large model that can never load.
+  if (atoms == 0)
+    CheckInputHolds(budget, ModelBytesFor(0, modes), modes,
+                    std::to_string(modes) + " modes without atoms");
+  AllocateModel(m, atoms, modes, budget);
   m.AtomCount = atoms;
   m.ModeCountAlt = modes2;
 

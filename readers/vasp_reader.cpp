@@ -179,10 +179,14 @@ bool sixPlainDecimals(std::string_view s, double v[6]) {
     int64_t mantissa = 0;
     int digits = 0;
     int fraction = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits) mantissa = mantissa * 10 + (*p - '0');
+    // Digits past the 15th are only counted (the general path then takes the line): more would
+    // overflow the integer.
+    auto add = [&](char d) {
+      if (digits < 15) mantissa = mantissa * 10 + (d - '0');
+    };
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits) add(*p);
     if (p < end && *p == '.')
-      for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++digits, ++fraction)
-        mantissa = mantissa * 10 + (*p - '0');
+      for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++digits, ++fraction) add(*p);
     if (digits == 0 || digits > 15 || (p < end && !IsBlank(*p))) return false;
     const double x = static_cast<double>(mantissa) / kPow10[fraction];
     v[c] = negative ? -x : x;

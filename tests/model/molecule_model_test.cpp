@@ -90,7 +90,7 @@ TEST(AllocateModel, ABudgetRefusesLargeModelsTheRestOfTheInputCannotHold) {
       {3000, 9000, "(they need at least 270024000)"},
       {-1, 3, "mol.inp:7: cannot size the model for -1 atoms and 3 modes: counts must not"},
       {int64_t{1} << 31, 3, "mol.inp:7: cannot size the model"},
-      // Below 64 MB the reader's own checks speak: a short file gets its own message.
+      // Below 32 MB the reader's own checks speak: a short file gets its own message.
       {500, 1500, nullptr},
   };
   for (const Case& c : cases) {
@@ -121,7 +121,7 @@ TEST(CheckInputHolds, NamesWhatCannotFitAndWhere) {
   InputBudget b;
   b.where = "run.out:12: ";
   b.bytesLeft = 40;
-  EXPECT_NO_THROW(CheckInputHolds(b, 64.0 * 1024 * 1024, 1e9, "a block"));
+  EXPECT_NO_THROW(CheckInputHolds(b, 32.0 * 1024 * 1024, 1e9, "a block"));
   EXPECT_NO_THROW(CheckInputHolds(b, 1e9, 40, "a block"));
   try {
     CheckInputHolds(b, 1e9, 41, "the 9 x 9 table");

@@ -227,6 +227,8 @@ TEST(Cp2kReader, BrokenFixturesEndTheLoadNamingWhatAndWhere) {
       {"too_many_frequencies.out", ":19: ", "holds 4 frequencies"},
       {"single_atom_with_mode.out",
        ":16: ", "the normal modes belong to a single atom, which has no vibrations"},
+      {"single_atom_five_hessian_columns.out",
+       ":17: ", "has 5 values in row 1, more than the 3 columns of 3 coordinates per atom"},
   };
   for (const Case& c : cases) {
     Loader l;

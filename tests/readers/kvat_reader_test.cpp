@@ -120,6 +120,11 @@ TEST(KvatReader, BadInputGivesAClearErrorAndKeepsThePreviousModel) {
       {"bad number", "", "1 1 1\n6 0 0 0\nh\n1 1 0 0 1,5\n1\n100\n", InputFormatId::Kvat,
        ":4:9: expected a number, found \"1,5\"", false},
       {"no modes", "", "0 0 1\n6 0 0 0\nh\n0\n", InputFormatId::Kvat, "mode count of 0", false},
+      // A few bytes of header may not claim a model of tens of MB the file cannot fill.
+      {"many modes of one atom", "", "500000 0 1\n", InputFormatId::Kvat,
+       ":1: 1 atoms and 500000 modes cannot fit in the 0 bytes left", false},
+      {"many modes without atoms", "", "900000 0 0\n", InputFormatId::Kvat,
+       ":1: 900000 modes without atoms cannot fit in the 0 bytes left", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -295,6 +295,20 @@ TEST(VaspReader, IonLinesWhoseNumbersRunTogetherAreReadByColumns) {
   EXPECT_EQ(l.model.CartDisp[6][1], -0.137822f);
 }
 
+// Twenty digits in a row are more than a 64-bit integer holds: the one-pass read leaves such a
+// line to the general path, which reads it.
+TEST(VaspReader, AnIonLineOfMoreDigitsThanAnIntegerHoldsIsRead) {
+  const std::string h2o = test::ReadFile(data("h2o_ibrion5_nwrite3.OUTCAR"));
+  test::Loaded l;
+  test::LoadText(l,
+                 test::Replaced(h2o, "5.000000  5.000000  5.119674    -0.198557",
+                                "5.000000  5.000000  5.119674 77777777777777777777"),
+                 kVasp);
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_FLOAT_EQ(l.model.CartDisp[1][1], 7.7777777777777777777e19f);
+  EXPECT_FLOAT_EQ(l.model.CartDisp[2][1], -0.393526f);
+}
+
 // Every cut of the fixture inside its dynamical-matrix block, at a line end or in the middle of a
 // line, is refused; the whole block loads.
 TEST(VaspReader, EveryCutInTheModesIsRefused) {
