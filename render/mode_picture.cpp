@@ -265,10 +265,9 @@ struct UserPicture {
     const std::string symbol = ShownSymbol(model.AtomSymbol[i]);
     if (flags.ShowAtomSymbols == 'y') s.TextOut(p.x - h / 2, p.y - h / 2, symbol);
     if (flags.ShowAtomNumbers == 'y') {
-      // After the symbol the number sits half a line lower, as an index.
+      // After the symbol the number sits half a line lower, as an index: its top at the atom.
       if (flags.ShowAtomSymbols == 'y')
-        s.TextOut(NumberAfterSymbolX(s, p.x - h / 2, symbol), p.y - h / 2 + h / 2,
-                  std::to_string(i));
+        s.TextOut(NumberAfterSymbolX(s, p.x - h / 2, symbol), p.y, std::to_string(i));
       else
         s.TextOut(p.x - h / 2, p.y - h / 2, FormatRight(i, 2));
     }
