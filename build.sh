@@ -5,5 +5,8 @@ cd "$(dirname "$0")"
 bash ./setup.sh
 dir="${1:-build}"
 shift || true
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > /dev/null
+launcher=()
+# ccache, where the machine has it, makes rebuilds of unchanged files instant.
+command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" > /dev/null
 cmake --build "$dir" -j"$(nproc)"

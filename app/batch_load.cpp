@@ -9,7 +9,7 @@
 
 #include "load/load_pipeline.h"
 #include "model/errors.h"
-#include "model/isotopes.h"
+#include "vibrations/isotopes.h"
 #include "readers/format_detection.h"
 #include "readers/format_table.h"
 

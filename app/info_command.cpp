@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/batch_load.h"
-#include "derived/band_character.h"
+#include "vibrations/band_character.h"
 #include "model/number_text.h"
 #include "readers/format_table.h"
 

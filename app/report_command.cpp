@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/batch_load.h"
-#include "derived/band_character.h"
+#include "vibrations/band_character.h"
 #include "load/settings_files.h"
 #include "model/file_extension.h"
 #include "model/number_text.h"

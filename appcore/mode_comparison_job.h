@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "derived/mode_overlap.h"
+#include "vibrations/mode_overlap.h"
 #include "model/molecule_model.h"
 #include "render/overlap_heat_map.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "derived/mode_overlap.h"
+#include "vibrations/mode_overlap.h"
 
 namespace {
 

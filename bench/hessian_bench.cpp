@@ -8,9 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "load/isotope_substitution.h"
-#include "model/isotopes.h"
-#include "readers/hessian_modes.h"
+#include "vibrations/isotope_substitution.h"
+#include "vibrations/isotopes.h"
+#include "vibrations/hessian_modes.h"
 #include "readers/model_helpers.h"
 
 namespace {
@@ -96,7 +96,7 @@ void BM_IsotopeRecomputation_100Atoms(benchmark::State& state) {
     nmv::CollectingDialog user;
     nmv::LoadContext ctx(model, form, spectra, user, "bench.out");
     state.ResumeTiming();
-    nmv::ApplyMassChanges(ctx, changes);
+    nmv::ApplyMassChanges(ctx.model, changes, ctx.path);
     benchmark::DoNotOptimize(model.Freq.data());
   }
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "derived/mode_overlap.h"
+#include "vibrations/mode_overlap.h"
 
 namespace nmv {
 

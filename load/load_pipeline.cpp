@@ -9,13 +9,14 @@
 #include "derived/side_file_io.h"
 #include "derived/side_files.h"
 #include "derived/smatrix_file.h"
-#include "load/isotope_substitution.h"
 #include "load/settings_files.h"
 #include "model/errors.h"
 #include "model/post_load.h"
 #include "readers/format_detection.h"
 #include "readers/format_table.h"
 #include "readers/model_helpers.h"
+#include "vibrations/atom_masses.h"
+#include "vibrations/isotope_substitution.h"
 
 namespace nmv {
 
@@ -163,6 +164,7 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
   const FormatInfo& row = FormatOf(format);
   fresh.InputFormat = static_cast<int>(format);
   fresh.AtomTypeIsAtomicNumber = row.atomicNumbers;
+  fresh.Masses = row.massConvention;  // a reader may know better (a Q-Chem checkpoint)
   fresh.LoadOk = true;
   try {
     TextInput in = folder ? TextInput::FromString("", path, ctx.pending)
@@ -185,8 +187,19 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
     if (const auto other = otherFormatOf(path, format))
       throw LoadError(path + ": " + wrongFormatText(*other));
   holding.Release();
-  if (!options.massChanges.empty() && fresh.AtomCount > 0)
-    ApplyMassChanges(ctx, options.massChanges);
+  // The facts every analysis of the model relies on: each atom's element and whether the cell
+  // is periodic.
+  if (row.periodic) {
+    fresh.Periodic = true;
+    if (fresh.PeriodicBasis.empty()) fresh.PeriodicBasis = "a periodic cell";
+  }
+  for (int a = 1; a <= fresh.AtomCount && a < static_cast<int>(fresh.AtomicNumber.size()); ++a)
+    if (fresh.AtomicNumber[a] <= 0) fresh.AtomicNumber[a] = AtomicNumberOf(fresh, a);
+  if (!options.massChanges.empty() && fresh.AtomCount > 0) {
+    for (std::string& w : ApplyMassChanges(fresh, options.massChanges, path))
+      ctx.warnings.push_back(std::move(w));
+    SetModeRange(ctx, fresh.ModeCount, fresh.FirstMode, fresh.LastMode);
+  }
 
   LoadOutcome outcome;
   if (fresh.AtomCount < 1 || !fresh.LoadOk) return outcome;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/form_state.h"
-#include "model/isotopes.h"
+#include "vibrations/isotopes.h"
 #include "model/molecule_model.h"
 #include "readers/load_context.h"
 

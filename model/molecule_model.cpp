@@ -23,7 +23,8 @@ void resize1(Array1<T>& a, int32_t n) {
 std::size_t MoleculeModel::Bytes() const {
   std::size_t b = Coords.bytes() + Neighbours.bytes() + SpectraCols.bytes() + CartDisp.bytes() +
                   ForceConst.bytes() + SpectrumTable.bytes();
-  b += AtomType.size() * sizeof(int32_t) + AtomSymbol.size() * sizeof(std::string) +
+  b += (AtomType.size() + AtomicNumber.size()) * sizeof(int32_t) +
+       AtomSymbol.size() * sizeof(std::string) +
        (AtomCharge.size() + AtomMass.size() + AtomScore.size()) * sizeof(float) +
        NeighbourCount.size() * sizeof(int32_t);
   b += (Freq.size() + DipStrength.size() + RotStrength.size() + IrIntensity.size() +
@@ -39,7 +40,7 @@ double ModelBytesFor(int64_t atoms, int64_t modes) {
   const double n1 = static_cast<double>(atoms) + 1;
   const double m1 = static_cast<double>(modes) + 1;
   const double c1 = 3.0 * static_cast<double>(atoms) + 1;
-  const double perAtom = 4 * 4 + 9 * 4 + 4 * 5 + sizeof(std::string);
+  const double perAtom = 5 * 4 + 9 * 4 + 4 * 5 + sizeof(std::string);
   const double perMode = 7 * 4 + 2 * sizeof(vector) + 10 * 4;
   return n1 * perAtom + m1 * perMode + 2 * c1 * m1 * 4 + c1 * 3 * 4;
 }
@@ -87,6 +88,7 @@ void resizeAll(MoleculeModel& model, int64_t atoms, int64_t modes) {
 
   model.Coords.resize(n1, 4);
   resize1(model.AtomType, n1);
+  resize1(model.AtomicNumber, n1);
   model.AtomSymbol.resize(static_cast<std::size_t>(n1), std::string("  "));
   resize1(model.AtomCharge, n1);
   resize1(model.AtomMass, n1);

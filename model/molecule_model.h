@@ -21,6 +21,13 @@ inline bool IsUnknownValue(float v) {
   return std::isnan(v);
 }
 
+// The masses a program uses for atoms whose masses its output does not print.
+enum class MassConvention {
+  StandardWeights,      // the standard atomic weights (Gaussian, ORCA, most programs)
+  MostAbundantIsotope,  // the most abundant isotope of each element (Q-Chem)
+  Turbomole,            // Turbomole's and xtb's own table of average masses
+};
+
 // One loaded calculation. Every array is one-based (see arrays.h); per-atom arrays hold N+1
 // elements, per-mode arrays M+1, as sized by AllocateModel. Reals are float32, as stored.
 struct MoleculeModel {
@@ -40,10 +47,21 @@ struct MoleculeModel {
   // and rotational strengths or IR intensities): the post-load steps keep them instead of
   // recomputing them from ElDipole and MagDipole.
   bool StrengthsFromFile = false;
+  // Where the masses of atoms without a file mass (AtomMass 0) come from: the convention of the
+  // program that wrote the file (the pipeline copies it from the format's row).
+  MassConvention Masses = MassConvention::StandardWeights;
+  // The rigid motions that are not vibrations. Periodic: a crystal's cell, where only the three
+  // translations are free at the centre of the Brillouin zone; PeriodicBasis says what showed it
+  // (the file's cell and boundary conditions, or the Hessian's free rotations).
+  bool Periodic = false;
+  std::string PeriodicBasis;
 
   // Per atom, 1..N.
   xvc Coords;  // [atom][axis 1..3], Angstrom
   Array1<int32_t> AtomType;
+  // The element of each atom as an atomic number, 0 when unknown; the pipeline sets it from
+  // AtomType (atomic numbers or short type codes) where a reader left it 0.
+  Array1<int32_t> AtomicNumber;
   Array1<std::string> AtomSymbol;  // exactly two characters
   Array1<float> AtomCharge;
   Array1<float> AtomMass;

@@ -22,7 +22,7 @@
 //   values, hartree/bohr^2), is kept in the model whenever present, with the dipole and
 //   polarisability derivatives (other masses give new modes from them). Without stored modes the
 //   modes come from it: mass-weighted, with the translations and rotations
-//   projected out and diagonalised (readers/hessian_modes.h), giving 3N-6 modes (3N-5 for a
+//   projected out and diagonalised (vibrations/hessian_modes.h), giving 3N-6 modes (3N-5 for a
 //   linear molecule) in cm-1, imaginary ones negative; the displacements are the Cartesian
 //   normal coordinates scaled to unit length, as Gaussian prints them.
 // - "Dipole Derivatives" (R, 9N, atomic units, d mu_c / d x_i at 3i + c): the IR intensities
@@ -53,7 +53,7 @@
 #include "model/number_text.h"
 #include "readers/blanks.h"
 #include "readers/gaussian_old_common.h"
-#include "readers/hessian_modes.h"
+#include "vibrations/hessian_modes.h"
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
 #include "readers/readers.h"

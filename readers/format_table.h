@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/input_format.h"
+#include "model/molecule_model.h"
 #include "readers/readers.h"
 
 namespace nmv {
@@ -32,6 +33,10 @@ struct FormatInfo {
   // What a file of the format is, with its article, for "this looks like a Gaussian 09 output";
   // nullptr: "a" and the caption.
   const char* fileKind = nullptr;
+  // The masses its program uses where the file prints none.
+  MassConvention massConvention = MassConvention::StandardWeights;
+  // Its files describe a crystal's periodic cell.
+  bool periodic = false;
 };
 
 // The "Automatic (from the content)" entry that heads the Input Format menu: no format of its

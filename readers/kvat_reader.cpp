@@ -18,7 +18,7 @@
 
 #include "model/elements.h"
 #include "model/errors.h"
-#include "readers/hessian_modes.h"
+#include "vibrations/hessian_modes.h"
 #include "readers/model_helpers.h"
 #include "readers/readers.h"
 

@@ -65,7 +65,7 @@
 #include "model/number_text.h"
 #include "readers/blanks.h"
 #include "readers/gaussian_old_common.h"
-#include "readers/hessian_modes.h"
+#include "vibrations/hessian_modes.h"
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
 #include "readers/readers.h"

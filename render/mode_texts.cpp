@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "derived/band_character.h"
+#include "vibrations/band_character.h"
 
 namespace nmv {
 

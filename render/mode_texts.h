@@ -26,7 +26,7 @@ struct ModeTexts {
 ModeTexts MakeModeTexts(const MoleculeModel& model, int mode, bool gaussian98);
 
 // The band character of `mode` as the mode picture shows it: its three largest internal-coordinate
-// contributions, "C1-O2 stretch 98 %, ..." (see derived/band_character.h); "" when the mode moves
+// contributions, "C1-O2 stretch 98 %, ..." (see vibrations/band_character.h); "" when the mode moves
 // no internal coordinate.
 std::string ModeBandCharacterText(const MoleculeModel& model, int mode);
 

@@ -11,7 +11,7 @@
 
 #include "model/elements.h"
 #include "reader_test_support.h"
-#include "readers/hessian_modes.h"
+#include "vibrations/hessian_modes.h"
 
 namespace nmv {
 namespace {

@@ -1,5 +1,5 @@
 // The Hungarian method with row and column potentials and shortest augmenting paths.
-#include "derived/hungarian_assignment.h"
+#include "vibrations/hungarian_assignment.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "load/isotope_substitution.h"
+#include "vibrations/isotope_substitution.h"
 
 #include <cmath>
 #include <numbers>
@@ -6,9 +6,8 @@
 
 #include "model/elements.h"
 #include "model/errors.h"
-#include "model/input_format.h"
-#include "readers/hessian_modes.h"
-#include "readers/model_helpers.h"
+#include "vibrations/atom_masses.h"
+#include "vibrations/hessian_modes.h"
 
 namespace nmv {
 
@@ -20,57 +19,40 @@ bool anyKnownNonZero(const Array1<float>& values, int count) {
   return false;
 }
 
-// The atomic number of an atom, whether the format stores atomic numbers or the short type codes
-// of the Gaussian and Cadpac readers; 0 when it is not known.
-int atomicNumber(const MoleculeModel& m, int atom) {
-  const int type = m.AtomType[atom];
-  if (m.AtomTypeIsAtomicNumber) return type >= 0 && type <= kMaxAtomicNumber ? type : 0;
-  for (int z = 1; type > 0 && z <= kMaxAtomicNumber; ++z)
-    if (ShortCodeOfAtomicNumber(z) == type) return z;
-  return 0;
-}
-
 std::string atomName(const MoleculeModel& m, int atom) {
   std::string symbol = m.AtomSymbol[atom];
   while (!symbol.empty() && symbol.front() == ' ') symbol.erase(0, 1);
   return "atom " + std::to_string(atom) + " (" + symbol + ")";
 }
 
-// The Hessian of a crystal's cell (VASP's second derivatives): at the centre of the Brillouin
-// zone only its translations are free, a rotation strains the bonds to the neighbouring cells.
-bool periodic(const MoleculeModel& m) {
-  return m.InputFormat == static_cast<int>(InputFormatId::Vasp);
-}
-
 }  // namespace
 
-void ApplyMassChanges(LoadContext& ctx, const std::vector<MassChange>& changes) {
-  MoleculeModel& m = ctx.model;
+std::vector<std::string> ApplyMassChanges(MoleculeModel& m, const std::vector<MassChange>& changes,
+                                          const std::string& source) {
+  std::vector<std::string> warnings;
   const int n = m.AtomCount;
   const std::size_t dim = 3 * static_cast<std::size_t>(n);
   if (m.Hessian.size() != dim * dim)
-    throw LoadError(ctx.path +
+    throw LoadError(source +
                     ": the file holds no Hessian (Cartesian force constants), so new masses "
                     "cannot give new modes");
 
   std::vector<double> masses(n), coords(dim);
   for (int a = 1; a <= n; ++a) {
-    masses[a - 1] = m.AtomMass[a];
-    if (!(masses[a - 1] > 0) && atomicNumber(m, a) > 0)
-      masses[a - 1] = AtomicMasses[atomicNumber(m, a)];
+    masses[a - 1] = AtomMassOf(m, a);
     for (int c = 0; c < 3; ++c) coords[3 * (a - 1) + c] = m.Coords[a][c + 1];
   }
   for (const MassChange& change : changes) {
     if (change.atom > n)
-      throw LoadError(ctx.path + ": there is no atom " + std::to_string(change.atom) + " (" +
+      throw LoadError(source + ": there is no atom " + std::to_string(change.atom) + " (" +
                       std::to_string(n) + " atoms) for \"" + change.label + "\"");
     const int element = change.element < 0 ? -change.element : change.element;
     for (int a = 1; a <= n; ++a) {
-      const bool named = change.atom ? a == change.atom : atomicNumber(m, a) == change.element;
+      const bool named = change.atom ? a == change.atom : AtomicNumberOf(m, a) == change.element;
       if (!named) continue;
-      if (change.atom && change.element < 0 && atomicNumber(m, a) > 0 &&
-          atomicNumber(m, a) != element)
-        throw LoadError(ctx.path + ": " + change.label + " is not an isotope of " + atomName(m, a));
+      if (change.atom && change.element < 0 && AtomicNumberOf(m, a) > 0 &&
+          AtomicNumberOf(m, a) != element)
+        throw LoadError(source + ": " + change.label + " is not an isotope of " + atomName(m, a));
       masses[a - 1] = change.mass;
     }
   }
@@ -79,12 +61,12 @@ void ApplyMassChanges(LoadContext& ctx, const std::vector<MassChange>& changes) 
   try {
     modes = ModesFromHessian(
         m.Hessian, masses, coords,
-        periodic(m) ? RigidMotions::Translations : RigidMotions::TranslationsAndRotations);
+        m.Periodic ? RigidMotions::Translations : RigidMotions::TranslationsAndRotations);
   } catch (const std::invalid_argument& e) {
-    throw LoadError(ctx.path + ": new modes from the Hessian: " + e.what());
+    throw LoadError(source + ": new modes from the Hessian: " + e.what());
   }
   const int count = modes.ModeCount();
-  if (count < 1) throw LoadError(ctx.path + ": one atom has no vibrations");
+  if (count < 1) throw LoadError(source + ": one atom has no vibrations");
 
   const int oldCount = m.ModeCount;
   const bool hadIr =
@@ -139,18 +121,18 @@ void ApplyMassChanges(LoadContext& ctx, const std::vector<MassChange>& changes) 
   for (int a = 1; a <= n; ++a) m.AtomMass[a] = static_cast<float>(masses[a - 1]);
 
   if (hadIr && !dipoles)
-    ctx.warnings.push_back(ctx.path +
-                           ": the file's IR intensities belong to its own masses and it holds no "
-                           "dipole derivatives: the modes of the new masses have no IR intensity");
+    warnings.push_back(source +
+                       ": the file's IR intensities belong to its own masses and it holds no "
+                       "dipole derivatives: the modes of the new masses have no IR intensity");
   if (hadRaman && !polar)
-    ctx.warnings.push_back(ctx.path +
-                           ": the file's Raman activities belong to its own masses and it holds "
-                           "no polarisability derivatives: the new modes have no Raman activity");
+    warnings.push_back(source +
+                       ": the file's Raman activities belong to its own masses and it holds "
+                       "no polarisability derivatives: the new modes have no Raman activity");
   if (hadRot)
-    ctx.warnings.push_back(ctx.path +
-                           ": rotational strengths cannot be derived for new masses: the new "
-                           "modes have none");
-  SetModeRange(ctx, count, m.FirstMode, m.LastMode);
+    warnings.push_back(source +
+                       ": rotational strengths cannot be derived for new masses: the new "
+                       "modes have none");
+  return warnings;
 }
 
 }  // namespace nmv

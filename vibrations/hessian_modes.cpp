@@ -11,7 +11,7 @@
 // The way back, a Hessian from a full set of modes, checks the modes before it trusts them: the
 // mass-weighted vectors of a harmonic analysis are orthonormal, and vectors that are not (other
 // masses, a partial or a scaled analysis) would give a force field of another molecule.
-#include "readers/hessian_modes.h"
+#include "vibrations/hessian_modes.h"
 
 #include <lapacke.h>
 

@@ -1,5 +1,5 @@
 // The Hungarian assignment against brute force on small random matrices, square and rectangular.
-#include "derived/hungarian_assignment.h"
+#include "vibrations/hungarian_assignment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Normal modes from a Cartesian Hessian, on molecules of springs whose answers are known.
-#include "readers/hessian_modes.h"
+#include "vibrations/hessian_modes.h"
 
 #include <gtest/gtest.h>
 

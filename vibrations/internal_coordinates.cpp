@@ -1,5 +1,5 @@
 // Internal coordinates over the drawn bonds and their B-matrix rows.
-#include "derived/internal_coordinates.h"
+#include "vibrations/internal_coordinates.h"
 
 #include <Eigen/Dense>
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Atom matching and the Kabsch fit, with Eigen's SVD and eigen-solver.
-#include "derived/structure_alignment.h"
+#include "vibrations/structure_alignment.h"
 
 #include <Eigen/Dense>
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "derived/hungarian_assignment.h"
+#include "vibrations/hungarian_assignment.h"
 
 namespace nmv {
 

@@ -1,6 +1,6 @@
 // Laying one geometry onto another: a known motion recovered, mirror images refused, atoms found
 // again in another order.
-#include "derived/structure_alignment.h"
+#include "vibrations/structure_alignment.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "derived/internal_coordinates.h"
+#include "vibrations/internal_coordinates.h"
 #include "model/molecule_model.h"
 
 namespace nmv {

@@ -1,7 +1,7 @@
 // Isotope masses: NIST, "Atomic Weights and Isotopic Compositions for All Elements" (relative
 // atomic masses from the Atomic Mass Evaluation 2016), for the stable isotopes of the elements
 // that labelling studies use, and tritium and 14C. Other masses are given in u.
-#include "model/isotopes.h"
+#include "vibrations/isotopes.h"
 
 #include <cctype>
 #include <charconv>

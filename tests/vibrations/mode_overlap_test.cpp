@@ -1,6 +1,6 @@
 // Mode overlaps and their assignment: a model against itself and against turned, reordered,
 // relabelled copies; the divinylbenzene runs of four programs against each other.
-#include "derived/mode_overlap.h"
+#include "vibrations/mode_overlap.h"
 
 #include <gtest/gtest.h>
 

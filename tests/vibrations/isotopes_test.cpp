@@ -1,5 +1,5 @@
 // Mass changes as users write them, on the command line and in masses files.
-#include "model/isotopes.h"
+#include "vibrations/isotopes.h"
 
 #include <gtest/gtest.h>
 

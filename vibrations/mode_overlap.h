@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "derived/hungarian_assignment.h"
-#include "derived/structure_alignment.h"
+#include "vibrations/hungarian_assignment.h"
+#include "vibrations/structure_alignment.h"
 #include "model/molecule_model.h"
 
 namespace nmv {

@@ -1,10 +1,11 @@
 // Other masses on a loaded calculation: new modes from the file's Hessian.
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "model/isotopes.h"
-#include "readers/load_context.h"
+#include "model/molecule_model.h"
+#include "vibrations/isotopes.h"
 
 namespace nmv {
 
@@ -13,8 +14,11 @@ namespace nmv {
 // displacements, IR intensities and dipole strengths from the dipole derivatives, Raman
 // activities from the polarisability derivatives. What the file holds for its own masses only
 // (intensities without derivatives, rotational strengths) is not carried over; each such loss
-// is one warning of the load. Throws LoadError when the file has no Hessian, or a change names
-// an atom the file does not have or an isotope of another element.
-void ApplyMassChanges(LoadContext& ctx, const std::vector<MassChange>& changes);
+// is one warning, returned. Whether the rotations are vibrations follows the model's Periodic.
+// `source` (the file's name) starts every message. Throws LoadError when the file has no
+// Hessian, or a change names an atom the file does not have or an isotope of another element;
+// the model is then unchanged.
+std::vector<std::string> ApplyMassChanges(MoleculeModel& m, const std::vector<MassChange>& changes,
+                                          const std::string& source);
 
 }  // namespace nmv

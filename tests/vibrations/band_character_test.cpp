@@ -1,5 +1,5 @@
 // Band character: molecules whose modes are known, and the corpus formaldehyde.
-#include "derived/band_character.h"
+#include "vibrations/band_character.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // New masses on a loaded Hessian: known answers of diatomics, what is carried over and what not.
-#include "load/isotope_substitution.h"
+#include "vibrations/isotope_substitution.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,17 @@
 
 #include "load/load_pipeline.h"
 #include "model/errors.h"
-#include "model/isotopes.h"
 #include "tests/test_support.h"
+#include "vibrations/isotopes.h"
 
 namespace nmv {
 namespace {
+
+// The substitution as a load applies it: its warnings become the load's.
+void ApplyMassChanges(LoadContext& ctx, const std::vector<MassChange>& changes) {
+  for (std::string& w : nmv::ApplyMassChanges(ctx.model, changes, ctx.path))
+    ctx.warnings.push_back(std::move(w));
+}
 
 // A model as a reader leaves it: atoms, masses, modes from the file, and a Hessian of springs
 // between every pair of atoms (hartree/bohr^2).

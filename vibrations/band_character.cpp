@@ -1,5 +1,5 @@
 // Kinetic-energy shares of the internal coordinates in a mode, summed over equivalent ones.
-#include "derived/band_character.h"
+#include "vibrations/band_character.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Mode overlaps as one matrix product (Eigen), assigned with the Hungarian method.
-#include "derived/mode_overlap.h"
+#include "vibrations/mode_overlap.h"
 
 #include <Eigen/Dense>
 #include <algorithm>
