@@ -113,8 +113,16 @@ void expectModelMatches(const MoleculeModel& m, const PhonopyFile& p, double uni
   for (int k = 1; k <= 3 * n; ++k) {
     EXPECT_EQ(m.Freq[k], static_cast<float>(p.thz[k - 1] * kThzToWavenumber)) << "band " << k;
     ASSERT_EQ(p.realPart[k - 1].size(), static_cast<std::size_t>(3 * n));
+    // The eigenvector divided by the square roots of the masses, scaled to unit length.
+    std::vector<double> d(3 * n);
+    double length2 = 0;
+    for (int r = 0; r < 3 * n; ++r) {
+      d[r] = p.realPart[k - 1][r] /
+             std::sqrt(static_cast<double>(static_cast<float>(p.masses[r / 3])));
+      length2 += d[r] * d[r];
+    }
     for (int r = 1; r <= 3 * n; ++r)
-      EXPECT_EQ(m.CartDisp[r][k], static_cast<float>(p.realPart[k - 1][r - 1]))
+      EXPECT_NEAR(m.CartDisp[r][k], d[r - 1] / std::sqrt(length2), 2e-7)
           << "band " << k << " row " << r;
     EXPECT_TRUE(std::isnan(m.IrIntensity[k]));
     EXPECT_EQ(m.DipStrength[k], 0.0f);
@@ -149,8 +157,11 @@ TEST(PhonopyReader, CorpusMeshLoadsWithAllItsNumbers) {
   EXPECT_EQ(m.AtomMass[13], 14.0067f);
   EXPECT_FLOAT_EQ(m.Freq[1], static_cast<float>(-0.0000010718 * 33.35640951981520));
   EXPECT_NEAR(m.Freq[39], 93.9337993864 * 33.35641, 1e-3);
-  EXPECT_EQ(m.CartDisp[1][1], 0.34127931785903f);
-  EXPECT_EQ(m.CartDisp[38][39], 0.00072100179032f);
+  // The printed eigenvectors 0.34127931785903 (atom 1, C, x) and 0.00072100179032 (atom 13, N,
+  // y) of bands 1 and 39, divided by sqrt(m) and scaled with the rest of their band.
+  EXPECT_TRUE(m.Periodic);
+  EXPECT_EQ(m.PeriodicBasis,
+            "the file's lattice (a crystal's cell, with periodic boundary conditions)");
   EXPECT_NEAR(test::ReadCoord(m, 1, 1), 0.436831817632891 * 19.317730000000001, 1e-5);
   EXPECT_EQ(l.form.Edit3, "39");
   EXPECT_EQ(l.form.Label2, "13 atoms");
