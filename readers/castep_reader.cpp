@@ -244,7 +244,6 @@ void ReadCastepPhonon(TextInput& in, LoadContext& ctx) {
   DisplacementsFromMassWeighted(m, modes);
   m.Periodic = true;
   m.PeriodicBasis = "the file's cell (a crystal's, with periodic boundary conditions)";
-
 }
 
 }  // namespace nmv

@@ -102,7 +102,8 @@ std::vector<double> displacementsOf(const PhononFile& p, int k) {
   std::vector<double> d(3 * p.ions);
   double length2 = 0;
   for (int r = 0; r < 3 * p.ions; ++r) {
-    d[r] = p.realPart[k - 1][r] / std::sqrt(static_cast<double>(static_cast<float>(p.masses[r / 3])));
+    d[r] =
+        p.realPart[k - 1][r] / std::sqrt(static_cast<double>(static_cast<float>(p.masses[r / 3])));
     length2 += d[r] * d[r];
   }
   for (double& x : d) x /= std::sqrt(length2);
@@ -322,8 +323,10 @@ TEST(CastepReader, EigenvectorsDividedBySquareRootsOfTheMassesAreTheDisplacement
     SCOPED_TRACE(k);
     for (int i = 1; i <= 2; ++i)
       for (int a = 1; a <= 3; ++a) {
-        const double expected =
-            a != axisOf[k] ? 0 : k <= 3 ? translation : i == 1 ? stretchH : stretchBr;
+        const double expected = a != axisOf[k] ? 0
+                                : k <= 3       ? translation
+                                : i == 1       ? stretchH
+                                               : stretchBr;
         EXPECT_NEAR(m.CartDisp[3 * (i - 1) + a][k], expected, 3e-7) << "ion " << i << " axis " << a;
       }
   }

@@ -486,7 +486,8 @@ std::string waterRun(bool crystal, bool cell, const std::string& periodicity) {
   std::string block = " VIB| Hessian in cartesian coordinates\n";
   for (int b = 0; b < 9; b += 5) {
     block += "\n          ";
-    for (int c = b; c < std::min(b + 5, 9); ++c) block += "          " + std::to_string(c + 1) + "  ";
+    for (int c = b; c < std::min(b + 5, 9); ++c)
+      block += "          " + std::to_string(c + 1) + "  ";
     block += "\n";
     for (int r = 0; r < 9; ++r) {
       char label[16];
@@ -511,8 +512,8 @@ std::string waterRun(bool crystal, bool cell, const std::string& periodicity) {
         " CELL| Vector b [angstrom]:       0.000    20.000     0.000    |b| =      20.000\n"
         " CELL| Vector c [angstrom]:       0.000     0.000    20.000    |c| =      20.000\n";
   if (!periodicity.empty())
-    cellLines += " POISSON| Periodicity                                              " +
-                 periodicity + "\n";
+    cellLines +=
+        " POISSON| Periodicity                                              " + periodicity + "\n";
   return text.substr(0, from) + cellLines + block + text.substr(to);
 }
 

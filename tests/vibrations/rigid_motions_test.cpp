@@ -82,9 +82,8 @@ TEST(RigidMotions, RotationsAreFreeInAMoleculeAndStiffInACrystalsCell) {
   EXPECT_FALSE(cell.RotationsFree());
 
   // One atom has no rotation to free.
-  const RigidMotionStiffness atom =
-      StiffnessOfRigidMotions(std::vector<double>(9, 0.0), std::vector<double>{4.0},
-                              std::vector<double>{1, 2, 3});
+  const RigidMotionStiffness atom = StiffnessOfRigidMotions(
+      std::vector<double>(9, 0.0), std::vector<double>{4.0}, std::vector<double>{1, 2, 3});
   EXPECT_EQ(atom.rotationCount, 0);
   EXPECT_FALSE(atom.RotationsFree());
 }
