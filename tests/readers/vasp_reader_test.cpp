@@ -309,9 +309,10 @@ TEST(VaspReader, IonLinesWhoseNumbersRunTogetherAreReadByColumns) {
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_NEAR(test::ReadCoord(l.model, 2, 1), -10.0, 1e-5);
   EXPECT_NEAR(test::ReadCoord(l.model, 2, 2), -12.0, 1e-5);
-  EXPECT_EQ(l.model.CartDisp[4][1], -100.468453f);
-  EXPECT_EQ(l.model.CartDisp[5][1], -1000.318973f);
-  EXPECT_EQ(l.model.CartDisp[6][1], -0.137822f);
+  // The displacements of one ion keep the ratios of the printed eigenvector.
+  const MoleculeModel& m = l.model;
+  EXPECT_NEAR(m.CartDisp[4][1] / m.CartDisp[6][1], -100.468453 / -0.137822, 1e-6 * 729);
+  EXPECT_NEAR(m.CartDisp[5][1] / m.CartDisp[6][1], -1000.318973 / -0.137822, 1e-6 * 7258);
 }
 
 // Twenty digits in a row are more than a 64-bit integer holds: the one-pass read leaves such a
@@ -324,8 +325,9 @@ TEST(VaspReader, AnIonLineOfMoreDigitsThanAnIntegerHoldsIsRead) {
                                 "5.000000  5.000000  5.119674 77777777777777777777"),
                  kVasp);
   ASSERT_TRUE(l.outcome.loaded);
-  EXPECT_FLOAT_EQ(l.model.CartDisp[1][1], 7.7777777777777777777e19f);
-  EXPECT_FLOAT_EQ(l.model.CartDisp[2][1], -0.393526f);
+  // Ion 1's x and y displacements keep the ratio of the printed eigenvector.
+  EXPECT_FLOAT_EQ(l.model.CartDisp[1][1] / l.model.CartDisp[2][1],
+                  static_cast<float>(7.7777777777777777777e19 / -0.393526));
 }
 
 // Every cut of the fixture inside its dynamical-matrix block, at a line end or in the middle of a

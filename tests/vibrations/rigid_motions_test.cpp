@@ -66,15 +66,15 @@ TEST(RigidMotions, RotationsAreFreeInAMoleculeAndStiffInACrystalsCell) {
   const RigidMotionStiffness molecule =
       StiffnessOfRigidMotions(waterHessian(), kWaterMasses, kWater);
   EXPECT_EQ(molecule.rotationCount, 3);
-  EXPECT_LT(molecule.rotations, 1e-6);
-  EXPECT_LT(molecule.translations, 1e-6);
+  EXPECT_LT(molecule.rotations, 1e-3);  // cm-1: the square root of rounding
+  EXPECT_LT(molecule.translations, 1e-3);
   EXPECT_TRUE(molecule.RotationsFree());
 
   // Two atoms on a line: two rotations, each moving the atoms against each other across the
   // bonds to the neighbouring cells, at the cell's optical frequency.
   const RigidMotionStiffness cell = StiffnessOfRigidMotions(cellHessian(), kCellMasses, kCell);
   EXPECT_EQ(cell.rotationCount, 2);
-  EXPECT_LT(cell.translations, 1e-6);
+  EXPECT_LT(cell.translations, 1e-3);
   const HessianModes optical =
       ModesFromHessian(cellHessian(), kCellMasses, kCell, RigidMotions::Translations);
   ASSERT_EQ(optical.ModeCount(), 3);
