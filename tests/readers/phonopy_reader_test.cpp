@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -379,6 +380,52 @@ TEST(PhonopyReader, EveryCutInsideTheChosenWaveVectorIsRefused) {
   test::LoadText(l, test::JoinLines(lines, static_cast<std::size_t>(to - 1)),
                  InputFormatId::Phonopy);
   EXPECT_TRUE(l.outcome.loaded);
+}
+
+// A gamma-point mesh.yaml of H-Br (masses 1.00794 and 79.904, M their sum): a translation's
+// eigenvector is (sqrt(mH/M), sqrt(mBr/M)) along its axis, the stretch's (sqrt(mBr/M),
+// -sqrt(mH/M)) along x. Divided by sqrt(m) and scaled to unit length, a translation moves both
+// atoms by 1/sqrt(2), and the stretch moves H by mBr / sqrt(mH^2 + mBr^2) and Br by
+// -mH / sqrt(mH^2 + mBr^2): the two momenta cancel.
+TEST(PhonopyReader, EigenvectorsDividedBySquareRootsOfTheMassesAreTheDisplacements) {
+  const double mH = 1.00794, mBr = 79.904, total = mH + mBr;
+  const double light = std::sqrt(mH / total), heavy = std::sqrt(mBr / total);
+  std::string text =
+      "nqpoint: 1\nnatom: 2\nlattice:\n- [ 6.0, 0.0, 0.0 ]\n- [ 0.0, 6.0, 0.0 ]\n"
+      "- [ 0.0, 0.0, 6.0 ]\npoints:\n- symbol: H\n  coordinates: [ 0.0, 0.0, 0.0 ]\n"
+      "  mass: 1.00794\n- symbol: Br\n  coordinates: [ 0.236, 0.0, 0.0 ]\n  mass: 79.904\n\n"
+      "phonon:\n- q-position: [ 0.0, 0.0, 0.0 ]\n  band:\n";
+  // Bands 1-3 the translations along x, y, z; 4, 5 optical along y, z; 6 the stretch along x.
+  const int axisOf[7] = {0, 0, 1, 2, 1, 2, 0};
+  for (int k = 1; k <= 6; ++k) {
+    text += "  - # " + std::to_string(k) + "\n    frequency: " + (k <= 3 ? "0.0" : "12.5") +
+            "\n    eigenvector:\n";
+    for (int i = 0; i < 2; ++i) {
+      text += "    - # atom " + std::to_string(i + 1) + "\n";
+      const double e = k <= 3 ? (i == 0 ? light : heavy) : (i == 0 ? heavy : -light);
+      for (int a = 0; a < 3; ++a) {
+        char row[64];
+        std::snprintf(row, sizeof row, "      - [ %.14f, 0.0 ]\n", a == axisOf[k] ? e : 0.0);
+        text += row;
+      }
+    }
+  }
+  Loader l;
+  ASSERT_TRUE(l.loadText(text).loaded);
+  const MoleculeModel& m = l.model;
+  const double norm = std::hypot(mH, mBr);
+  for (int k = 1; k <= 6; ++k)
+    for (int i = 1; i <= 2; ++i)
+      for (int a = 1; a <= 3; ++a) {
+        const double expected = a != axisOf[k] + 1 ? 0
+                                : k <= 3           ? std::sqrt(0.5)
+                                : i == 1           ? mBr / norm
+                                                   : -mH / norm;
+        EXPECT_NEAR(m.CartDisp[3 * (i - 1) + a][k], expected, 3e-7)
+            << "band " << k << " atom " << i << " axis " << a;
+      }
+  EXPECT_NEAR(m.CartDisp[1][6], 0.99992045, 1e-7);
+  EXPECT_NEAR(m.CartDisp[4][6], -0.01261338, 1e-7);
 }
 
 }  // namespace
