@@ -37,6 +37,8 @@ nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
   j["mode_count"] = m.ModeCount;
   // What new masses can be applied to (--isotope): the second derivatives the file holds.
   j["hessian"] = !m.Hessian.empty();
+  // Whether only the translations are rigid motions (a crystal's cell), and what showed it.
+  j["periodic"] = {{"periodic", m.Periodic}, {"basis", m.PeriodicBasis}};
   j["dipole_derivatives"] = !m.DipoleDerivatives.empty();
   j["polarizability_derivatives"] = !m.PolarizabilityDerivatives.empty();
   j["geom_centre"] = {m.GeomCentre[1], m.GeomCentre[2], m.GeomCentre[3]};
@@ -103,7 +105,9 @@ std::string strengthText(float v) {
 void printSummary(const MoleculeModel& m, const std::string& format) {
   std::string out = "format: " + format + "\natoms:  " + std::to_string(m.AtomCount) +
                     "\nmodes:  " + std::to_string(m.ModeCount) + "\nhessian: " +
-                    (m.Hessian.empty() ? "no" : "yes (--isotope can give other masses)") + "\n\n";
+                    (m.Hessian.empty() ? "no" : "yes (--isotope can give other masses)") +
+                    "\nperiodic: " + (m.Periodic ? "yes" : "no") +
+                    (m.PeriodicBasis.empty() ? "" : " (" + m.PeriodicBasis + ")") + "\n\n";
   out += PadLeft("mode", 6) + " " + PadLeft("freq/cm-1", 14) + " " + PadLeft("dip.strength", 16) +
          " " + PadLeft("rot.strength", 16) + "  band character\n";
   const std::vector<std::string> character = BandCharacterTexts(m);

@@ -1,4 +1,5 @@
-// The Cartesian force constants of a CASTEP or CP2K load and the file "FILE.FC" that holds them.
+// The Cartesian force constants of a CASTEP, VASP or CP2K load and the file "FILE.FC" that holds
+// them.
 #pragma once
 
 #include <optional>
@@ -10,7 +11,8 @@
 namespace nmv {
 
 // Rebuilds ForceConst[1..M][1..M] (M = ModeCount, which must equal CoordCount) from the
-// mass-weighted modes: the sum over k of CartDisp[i][k] * lambda_k * CartDisp[j][k] with
+// mass-weighted modes (the eigenvectors a phonon file prints, in CartDisp of the model as read):
+// the sum over k of CartDisp[i][k] * lambda_k * CartDisp[j][k] with
 // lambda_k = (Freq[k] / 1302.828)^2, negative for a negative (imaginary) frequency, then
 // mass-weighted back with the divisor 15.569229 (MassWeightForceConst). Throws
 // std::invalid_argument when M differs from CoordCount or the arrays are not sized for it.

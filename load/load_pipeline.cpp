@@ -17,6 +17,7 @@
 #include "readers/model_helpers.h"
 #include "vibrations/atom_masses.h"
 #include "vibrations/isotope_substitution.h"
+#include "vibrations/rigid_motions.h"
 
 namespace nmv {
 
@@ -27,10 +28,12 @@ struct PendingFile {
   std::string text;
 };
 
-// "filef.inp" and "FILE.FC" as the reader asked, completing ForceConst in the model first.
+// "filef.inp" and "FILE.FC" as the reader asked, completing ForceConst in the model first. They
+// are made from the modes and masses the file gives (the mass-weighted eigenvectors of a phonon
+// file, whatever the model's modes became since), so new masses leave them as they are.
 void addKvatProgramFiles(LoadContext& ctx, std::vector<PendingFile>& files) {
-  MoleculeModel& m = ctx.model;
-  const KvatProgramFiles& want = ctx.kvatFiles;
+  KvatProgramFiles& want = ctx.kvatFiles;
+  MoleculeModel& m = want.modesAsRead ? *want.modesAsRead : ctx.model;
   if (want.smatrix) files.push_back({OutputPath(ctx, "filef.inp"), SMatrixFileText(m)});
   switch (want.forceConst) {
     case KvatProgramFiles::ForceConst::None:
@@ -38,6 +41,7 @@ void addKvatProgramFiles(LoadContext& ctx, std::vector<PendingFile>& files) {
     case KvatProgramFiles::ForceConst::FromModes:
       ForceConstFromModes(m);
       files.push_back({OutputPath(ctx, "FILE.FC"), ForceConstFileText(m)});
+      if (&m != &ctx.model) ctx.model.ForceConst = std::move(m.ForceConst);
       return;
     case KvatProgramFiles::ForceConst::FromHessian:
       if (want.hessianAtoms.empty()) {
@@ -188,13 +192,10 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
       throw LoadError(path + ": " + wrongFormatText(*other));
   holding.Release();
   // The facts every analysis of the model relies on: each atom's element and whether the cell
-  // is periodic.
-  if (row.periodic) {
-    fresh.Periodic = true;
-    if (fresh.PeriodicBasis.empty()) fresh.PeriodicBasis = "a periodic cell";
-  }
+  // is periodic (the reader's cell, unless a Hessian shows that it holds a molecule).
   for (int a = 1; a <= fresh.AtomCount && a < static_cast<int>(fresh.AtomicNumber.size()); ++a)
     if (fresh.AtomicNumber[a] <= 0) fresh.AtomicNumber[a] = AtomicNumberOf(fresh, a);
+  SettleRigidMotions(fresh);
   if (!options.massChanges.empty() && fresh.AtomCount > 0) {
     for (std::string& w : ApplyMassChanges(fresh, options.massChanges, path))
       ctx.warnings.push_back(std::move(w));

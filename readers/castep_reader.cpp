@@ -16,10 +16,15 @@
 // by mode and ion by ion), so a line out of place ends the load instead of moving values to
 // another atom or mode. Numbers in fixed columns may be padded with blanks. Positions are u a + v b
 // + w c: CASTEP gives the eigenvectors in the frame of the cell vectors as printed, so the atoms
-// are placed in the same frame. The real parts of the eigenvectors become the displacements; the
-// imaginary parts are dropped. A successful load leaves "filef.inp" and, when M = 3N, "FILE.FC"
-// with the force constants rebuilt from the modes; a file that cannot be written is a warning of
-// the load.
+// are placed in the same frame. The real parts of the eigenvectors are kept, the imaginary parts
+// dropped. They are eigenvectors e of the mass-weighted dynamical matrix: atom i moves along
+// e_i / sqrt(m_i) with the ion's mass m_i, and each mode's displacements (CartDisp) are these,
+// scaled to unit length over all coordinates (as Gaussian and CP2K print theirs), so the largest
+// atom's displacement compares with theirs. A successful load leaves "filef.inp" and, when
+// M = 3N, "FILE.FC" with the force constants rebuilt from the modes: both are made from e as
+// printed, which the force-field program reads; a file that cannot be written is a warning of the
+// load. The unit cell makes the model periodic (a crystal's cell, whose rotations are
+// vibrations).
 #include <string>
 #include <vector>
 
@@ -30,6 +35,7 @@
 #include "readers/model_helpers.h"
 #include "readers/readers.h"
 #include "readers/record.h"
+#include "vibrations/mass_weighted_modes.h"
 
 namespace nmv {
 
@@ -234,6 +240,10 @@ void ReadCastepPhonon(TextInput& in, LoadContext& ctx) {
 
   ctx.kvatFiles.smatrix = true;
   if (3 * n == modes) ctx.kvatFiles.forceConst = KvatProgramFiles::ForceConst::FromModes;
+  ctx.kvatFiles.modesAsRead = m;
+  DisplacementsFromMassWeighted(m, modes);
+  m.Periodic = true;
+  m.PeriodicBasis = "the file's cell (a crystal's, with periodic boundary conditions)";
 }
 
 }  // namespace nmv

@@ -24,6 +24,15 @@
 //   the modes; the modes are those of the blocks read whole. The file does not say how many
 //   modes there are: when it ends right after a block, the load warns how many of the 3A - 6
 //   modes of its A atoms it holds (3A when there are more).
+// - " CELL| Vector a" (or " CELL_TOP| Vector a"): the run has a cell. A line whose label ends in
+//   "|" and whose text starts "Periodicity" (" POISSON| Periodicity   XYZ") names the periodic
+//   directions, its last word: NONE, or some of X, Y, Z. Without such a line the cell has CP2K's
+//   default, XYZ. A cell periodic in some direction makes the model periodic (a crystal's cell,
+//   whose rotations are vibrations) unless the Hessian shows its rotations free (a molecule in a
+//   box; the load decides).
+// CP2K prints its modes as Cartesian displacements (normalised to unit length; orthogonal in the
+// mass-weighted metric, and the sum of m_i d_i^2 is the printed reduced mass), which CartDisp
+// holds as printed.
 // Numbers in fixed columns may be padded with blanks. A successful load leaves "filef.inp" and,
 // with a Hessian, "FILE.FC"; a file that cannot be written is a warning of the load.
 // A mode-selective analysis (&MODE_SELECTIVE, or INVOLVED_ATOMS) covers some atoms only: its
@@ -33,6 +42,7 @@
 // force constants, in their order, mass-weighted with their masses.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +50,7 @@
 #include "model/elements.h"
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "readers/blanks.h"
 #include "readers/castep_cp2k_lines.h"
 #include "readers/model_helpers.h"
 #include "readers/readers.h"
@@ -65,7 +76,21 @@ struct Scan {
   bool atomTable = false;
   bool modesHeading = false;
   int hessianOrder = 0;  // rows of the Hessian read; 3 x atoms unless mode-selective
+  bool cell = false;
+  std::string periodicity = "XYZ";  // CP2K's default
 };
+
+// " POISSON| Periodicity   XYZ": the last word of a line whose text after its "LABEL|" starts
+// "Periodicity"; nothing for any other line.
+std::optional<std::string> periodicityOf(std::string_view s) {
+  const std::size_t bar = s.find('|');
+  if (bar == std::string_view::npos || bar > 20) return std::nullopt;
+  const std::string_view text = TrimBlanks(s.substr(bar + 1));
+  if (!text.starts_with("Periodicity")) return std::nullopt;
+  const std::vector<std::string_view> words = SplitBlanks(text);
+  if (words.size() < 2) return std::nullopt;
+  return std::string(words.back());
+}
 
 bool blankLine(std::string_view s) {
   return TrimBlanks(s).empty();
@@ -301,6 +326,9 @@ void ReadCp2k(TextInput& in, LoadContext& ctx) {
   while (!in.AtEnd()) {
     const std::string s = in.ReadLine();
     if (Copy(s, 29, 10) == " - Atoms: ") sizeModel(in, ctx, scan, s);
+    if (s.find("| Vector a") != std::string::npos && Copy(s, 1, 5) == " CELL") scan.cell = true;
+    if (Copy(s, 2, 1) != " ")
+      if (const auto p = periodicityOf(s)) scan.periodicity = *p;
     if (Copy(s, 1, 16) == " Number of branc")
       m.ModeCountAlt = in.FieldToInt(Copy(s, 23, 5), "the number of branches");
     if (Copy(s, 1, 38) == " VIB| Hessian in cartesian coordinates")
@@ -369,6 +397,12 @@ void ReadCp2k(TextInput& in, LoadContext& ctx) {
     ctx.kvatFiles.hessianAtoms = active;
   }
   ctx.kvatFiles.smatrix = true;
+  if (scan.cell && scan.periodicity != "NONE") {
+    m.Periodic = true;
+    m.PeriodicBasis = "the run's cell, periodic in " + scan.periodicity;
+  } else if (scan.cell) {
+    m.PeriodicBasis = "the run's cell is not periodic (PERIODIC NONE)";
+  }
 }
 
 }  // namespace nmv

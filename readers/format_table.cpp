@@ -62,7 +62,7 @@ constexpr FormatInfo kRows[] = {
     {F::NWChem, "NWChem1", "NWChem", "nwchem", 20, "NWChem output (*.out *.nwout)|*.out;*.nwout",
      true, &ReadNWChem, &SniffNWChem, 2, "an NWChem output"},
     {F::Vasp, "VASP1", "VASP", "vasp", 21, "VASP OUTCAR (OUTCAR*)|OUTCAR*;*.OUTCAR", true,
-     &ReadVasp, &SniffVasp, 2, "a VASP OUTCAR", MassConvention::StandardWeights, true},
+     &ReadVasp, &SniffVasp, 2, "a VASP OUTCAR"},
     {F::Phonopy, "Phonopy1", "phonopy", "phonopy", 22, "phonopy (*.yaml)|*.yaml", true,
      &ReadPhonopy, &SniffPhonopy, 2, "a phonopy file"},
 };

@@ -35,8 +35,6 @@ struct FormatInfo {
   const char* fileKind = nullptr;
   // The masses its program uses where the file prints none.
   MassConvention massConvention = MassConvention::StandardWeights;
-  // Its files describe a crystal's periodic cell.
-  bool periodic = false;
 };
 
 // The "Automatic (from the content)" entry that heads the Input Format menu: no format of its

@@ -1,6 +1,7 @@
 // What a reader works with: the fresh model, the main form's state, the user, the error slot.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,9 @@ struct KvatProgramFiles {
   double hessianDivisor = 1;      // FromHessian: ForceConst = sqrt(m_i m_j) H / divisor
   std::vector<int> hessianAtoms;  // FromHessian of some atoms only: 1-based, in the Hessian's
                                   // order; empty: every atom
+  // The model as read, when the reader went on to change its modes (phonon eigenvectors made
+  // Cartesian displacements): the files are made from it, as the force-field program expects.
+  std::optional<MoleculeModel> modesAsRead;
 };
 
 // One load. The reader fills `model` (a fresh one) and the copy of the form state; the pipeline

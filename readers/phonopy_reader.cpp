@@ -19,13 +19,15 @@
 //   "physical_unit:" block gives the length unit.
 // Conversions: frequencies THz x 1e12 / c (c = 29979245800 cm/s), i.e. x 33.35641, to cm-1;
 // imaginary modes, printed negative, stay negative. Positions u a + v b + w c in Angstrom (Bohr
-// x 0.529177210903). As the CASTEP reader does with its own, the real parts of the eigenvectors
-// (unit-length eigenvectors of the dynamical matrix, so mass-weighted, in the Cartesian frame of
-// the lattice rows) become the displacements as printed; the imaginary parts are dropped.
+// x 0.529177210903). The real parts of the eigenvectors are kept, the imaginary parts dropped.
+// They are unit-length eigenvectors e of the dynamical matrix, so mass-weighted, in the Cartesian
+// frame of the lattice rows: atom i moves along e_i / sqrt(m_i) with its "mass:", and each mode's
+// displacements (CartDisp) are these, scaled to unit length over all coordinates (as Gaussian and
+// CP2K print theirs), as the CASTEP and VASP readers do.
 // The file is streamed: the wave vectors before the chosen one are passed over line by line and
 // reading stops after it, so the memory held is that of one wave vector whatever the file's
 // size. A file without eigenvectors is refused. Phonon files give no intensities (unknown) and
-// no transition dipoles (zero).
+// no transition dipoles (zero). The lattice makes the model periodic (a crystal's cell).
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -45,6 +47,7 @@
 #include "readers/orca_molden_common.h"
 #include "readers/readers.h"
 #include "readers/record.h"
+#include "vibrations/mass_weighted_modes.h"
 
 namespace nmv {
 
@@ -687,6 +690,9 @@ void ReadPhonopy(TextInput& in, LoadContext& ctx) {
 
   findWaveVector(in, chosen);
   BandReader(in, m, n, chosen).read();
+  DisplacementsFromMassWeighted(m, modes);
+  m.Periodic = true;
+  m.PeriodicBasis = "the file's lattice (a crystal's cell, with periodic boundary conditions)";
 
   for (int k = 1; k <= modes; ++k) {
     m.ElDipole[k] = vector{};

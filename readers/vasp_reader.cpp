@@ -12,7 +12,10 @@
 //   type, in the order of the types (ion 1 is the first of type 1).
 // - "Mass of Ions in am" and on the next line "POMASS = m1 m2 ..." (amu; six characters each
 //   from the second column after "=", so that masses run together are still read): the masses
-//   the run used, preferred over the potentials' ones.
+//   the run used, preferred over the potentials' ones. They are printed with two decimals: where
+//   a potential's mass rounds to the printed one (28.085 printed 28.09), the potential's is the
+//   run's mass at full precision and is the model's (AtomMass). "filef.inp" and "FILE.FC" are
+//   made with the masses as printed.
 // - "IBRION =" and "Degrees of freedom DOF =": the kind of run and the number of modes it
 //   computes (fewer than 3N with selective dynamics).
 // - "Eigenvectors and eigenvalues of the dynamical matrix", a rule, then per mode a blank line,
@@ -25,16 +28,20 @@
 // - "SECOND DERIVATIVES (NOT SYMMETRIZED)", a rule, a heading of the coordinates that move
 //   ("1X 1Y 1Z 2X ..."), then one row per coordinate "1X v v ...", eV/A^2: the derivatives of the
 //   forces, minus the force constants. When it covers all 3N coordinates (no selective dynamics)
-//   its symmetric part, negated and in hartree/bohr^2, is kept as the model's Hessian: that of a
-//   crystal's cell at the centre of the Brillouin zone, where only the translations are free
-//   motions (new masses then project out the translations alone). A block that cannot be read is a
+//   its symmetric part, negated and in hartree/bohr^2, is kept as the model's Hessian. VASP
+//   computes with periodic boundary conditions, so the model is a periodic cell, whose rotations
+//   are vibrations, unless the Hessian shows them free (a molecule in a box; the load decides).
+//   A block that cannot be read is a
 //   warning and no Hessian; a partial one (selective dynamics) simply none, since new modes need
 //   every atom's.
 // The eigenvector block that NWRITE = 3 adds, "Eigenvectors after division by SQRT(mass)", is
 // not read. Modes are stored in VASP's order (real ones from the highest, then the imaginary
 // ones), the three translations (near zero, often printed "f/i=") among them as printed. The
-// displacements are the eigenvectors of the dynamical matrix as printed (mass-weighted, of unit
-// length), as the CASTEP reader takes its eigenvectors. The positions are those printed on the
+// eigenvectors e of the dynamical matrix are mass-weighted, of unit length: atom i moves along
+// e_i / sqrt(m_i), and each mode's displacements (CartDisp) are these, scaled to unit length over
+// all coordinates (the direction of the NWRITE = 3 block, at the scale of Gaussian's and CP2K's
+// modes). "filef.inp" and "FILE.FC" are made from e as printed, which the force-field program
+// reads, and from the run's masses. The positions are those printed on the
 // ion lines of the first mode of the block (six decimals). With selective dynamics VASP still
 // prints a line for every ion, the frozen coordinates with zero displacement: the frozen atoms
 // are drawn and do not move. OUTCAR gives no intensities: IrIntensity is unknown and the
@@ -56,6 +63,7 @@
 #include "readers/orca_molden_common.h"
 #include "readers/readers.h"
 #include "readers/record.h"
+#include "vibrations/mass_weighted_modes.h"
 
 namespace nmv {
 
@@ -323,7 +331,8 @@ void readSecondDerivatives(TextInput& in, Scan& sc) {
   sc.second = std::move(d);
 }
 
-void fillModel(TextInput& in, LoadContext& ctx, const Scan& sc, const std::vector<IonType>& types) {
+void fillModel(TextInput& in, LoadContext& ctx, const Scan& sc, const std::vector<IonType>& types,
+               const std::vector<double>& preciseMasses) {
   MoleculeModel& m = ctx.model;
   const Analysis& an = sc.an;
   const int n = sc.nions.value;
@@ -340,9 +349,11 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& sc, const std::vecto
   m.AtomCount = n;
   std::size_t type = 0;
   int32_t leftOfType = sc.perType.value[0];
+  std::vector<std::size_t> typeOfIon(static_cast<std::size_t>(n) + 1);
   for (int i = 1; i <= n; ++i) {
     while (leftOfType == 0) leftOfType = sc.perType.value[++type];
     --leftOfType;
+    typeOfIon[i] = type;
     const IonType& t = types[type];
     const int z = t.vrhfin ? *t.vrhfin : *t.titel;
     m.AtomType[i] = z;
@@ -383,6 +394,11 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& sc, const std::vecto
             (d.values[static_cast<std::size_t>(i) * n3 + j] +
              d.values[static_cast<std::size_t>(j) * n3 + i]);
   }
+  ctx.kvatFiles.modesAsRead = m;
+  m.Periodic = true;
+  m.PeriodicBasis = "the run's cell (VASP computes with periodic boundary conditions)";
+  for (int i = 1; i <= n; ++i) m.AtomMass[i] = static_cast<float>(preciseMasses[typeOfIon[i]]);
+  DisplacementsFromMassWeighted(m, modes);
 }
 
 }  // namespace
@@ -518,7 +534,14 @@ void ReadVasp(TextInput& in, LoadContext& ctx) {
     sc.masses.value.clear();
     for (const auto& p : potcarMasses) sc.masses.value.push_back(p.value);
   }
-  fillModel(in, ctx, sc, types);
+  // A printed mass is rounded to two decimals; the potential's mass that rounds to it is the same
+  // mass in full.
+  std::vector<double> precise = sc.masses.value;
+  if (potcarMasses.size() == typeCount)
+    for (std::size_t k = 0; k < typeCount; ++k)
+      if (std::abs(potcarMasses[k].value - precise[k]) <= 0.005 + 1e-9)
+        precise[k] = potcarMasses[k].value;
+  fillModel(in, ctx, sc, types, precise);
 }
 
 // The version line " vasp.5.4.4..." that opens an OUTCAR, or its POTCAR and INCAR echoes.

@@ -96,6 +96,20 @@ PhononFile parsePhonon(const std::string& path, int vector) {
   return p;
 }
 
+// Mode k's Cartesian displacements from the printed eigenvector e: e_i / sqrt(m_i), of unit
+// length.
+std::vector<double> displacementsOf(const PhononFile& p, int k) {
+  std::vector<double> d(3 * p.ions);
+  double length2 = 0;
+  for (int r = 0; r < 3 * p.ions; ++r) {
+    d[r] =
+        p.realPart[k - 1][r] / std::sqrt(static_cast<double>(static_cast<float>(p.masses[r / 3])));
+    length2 += d[r] * d[r];
+  }
+  for (double& x : d) x /= std::sqrt(length2);
+  return d;
+}
+
 // Checks everything the reader takes from the file against the independent parse.
 void expectModelMatches(const MoleculeModel& m, const PhononFile& p, double centreShift[3]) {
   ASSERT_EQ(m.AtomCount, p.ions);
@@ -103,9 +117,9 @@ void expectModelMatches(const MoleculeModel& m, const PhononFile& p, double cent
   EXPECT_EQ(m.ModeCountAlt, p.branches);
   for (int k = 1; k <= p.branches; ++k) {
     EXPECT_EQ(m.Freq[k], static_cast<float>(p.freq[k - 1])) << "mode " << k;
+    const std::vector<double> d = displacementsOf(p, k);
     for (int r = 1; r <= 3 * p.ions; ++r)
-      EXPECT_EQ(m.CartDisp[r][k], static_cast<float>(p.realPart[k - 1][r - 1]))
-          << "mode " << k << " row " << r;
+      EXPECT_NEAR(m.CartDisp[r][k], d[r - 1], 2e-7) << "mode " << k << " row " << r;
     EXPECT_EQ(m.DipStrength[k], 0.0f);
     EXPECT_EQ(m.RotStrength[k], 0.0f);
   }
@@ -282,10 +296,46 @@ TEST(CastepReader, TheSMatrixFileLoadsBackWithTheKvatReader) {
     for (int x = 1; x <= 3; ++x)
       EXPECT_NEAR(b.Coords[i][x] + b.Centroid[x], a.Coords[i][x] + a.Centroid[x], 6e-6);
   }
+  // The S-matrix file holds the eigenvectors as printed (wave vector 2), not the displacements.
+  const PhononFile p = parsePhonon(data("water_two_vectors.phonon"), 2);
   for (int k = 1; k <= a.ModeCount; ++k) {
     EXPECT_NEAR(b.Freq[k], a.Freq[k], 5e-4);
-    for (int r = 1; r <= a.CoordCount; ++r) EXPECT_NEAR(b.CartDisp[r][k], a.CartDisp[r][k], 6e-7);
+    for (int r = 1; r <= a.CoordCount; ++r)
+      EXPECT_NEAR(b.CartDisp[r][k], p.realPart[k - 1][r - 1], 6e-7);
   }
+}
+
+// H-Br, masses 1.00794 and 79.904: the eigenvectors of the dynamical matrix are e = (sqrt(mH/M),
+// sqrt(mBr/M)) for a translation and (sqrt(mBr/M), -sqrt(mH/M)) for the stretch, M = mH + mBr.
+// Divided by sqrt(m) and scaled to unit length: a translation moves both atoms by 1/sqrt(2); the
+// stretch moves H by mBr / sqrt(mH^2 + mBr^2) and Br by -mH / sqrt(mH^2 + mBr^2), so the two
+// momenta cancel. The files for the force-field program keep e as printed, byte for byte as
+// before the displacements were made Cartesian.
+TEST(CastepReader, EigenvectorsDividedBySquareRootsOfTheMassesAreTheDisplacements) {
+  Loader l;
+  ASSERT_TRUE(l.load(data("hbr_gamma.phonon")).loaded);
+  const MoleculeModel& m = l.model;
+  const double mH = 1.00794, mBr = 79.904, norm = std::hypot(mH, mBr);
+  const double stretchH = mBr / norm, stretchBr = -mH / norm, translation = std::sqrt(0.5);
+  // Modes 1-3 translations along x, y, z; 4, 5 optical along y, z; 6 the stretch along x.
+  const int axisOf[7] = {0, 1, 2, 3, 2, 3, 1};
+  for (int k = 1; k <= 6; ++k) {
+    SCOPED_TRACE(k);
+    for (int i = 1; i <= 2; ++i)
+      for (int a = 1; a <= 3; ++a) {
+        const double expected = a != axisOf[k] ? 0
+                                : k <= 3       ? translation
+                                : i == 1       ? stretchH
+                                               : stretchBr;
+        EXPECT_NEAR(m.CartDisp[3 * (i - 1) + a][k], expected, 3e-7) << "ion " << i << " axis " << a;
+      }
+  }
+  EXPECT_NEAR(m.CartDisp[1][6], 0.99992045, 1e-7);
+  EXPECT_NEAR(m.CartDisp[4][6], -0.01261338, 1e-7);
+  EXPECT_TRUE(m.Periodic);
+  EXPECT_EQ(m.PeriodicBasis, "the file's cell (a crystal's, with periodic boundary conditions)");
+  EXPECT_EQ(l.written("filef.inp"), test::ReadFile(data("expected/hbr_gamma.filef.inp")));
+  EXPECT_EQ(l.written("FILE.FC"), test::ReadFile(data("expected/hbr_gamma.FILE.FC")));
 }
 
 TEST(CastepReader, UnwritableFilesAreWarningsAndTheLoadStillSucceeds) {
@@ -479,7 +529,8 @@ TEST(CastepReader, CountsWiderThanTheirColumnsAreReadWhole) {
     EXPECT_EQ(l.model.AtomCount, c.ions);
     EXPECT_EQ(l.model.ModeCount, c.branches);
     EXPECT_EQ(l.model.Freq[c.branches], c.branches + 0.5f);
-    EXPECT_EQ(l.model.CartDisp[3 * c.ions][c.branches], 0.25f);
+    // Every ion an H moving along (0.5, 0, 0.25): the mode scaled to unit length.
+    EXPECT_NEAR(l.model.CartDisp[3 * c.ions][c.branches], 0.25 / std::sqrt(c.ions * 0.3125), 1e-7);
   }
 }
 

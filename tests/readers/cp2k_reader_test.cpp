@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "model/number_text.h"
 #include "tests/readers/reader_test_support.h"
 #include "tests/test_support.h"
+#include "vibrations/isotopes.h"
 
 namespace nmv {
 namespace {
@@ -447,6 +449,116 @@ TEST(Cp2kReader, ModeSelectiveAnalysisMovesTheActiveAtomsOnly) {
   ASSERT_EQ(fc[6].size(), 18u) << fc[6];
   EXPECT_EQ(fc[6].substr(0, 4), "   6");
   EXPECT_NEAR(std::stod(fc[6].substr(4)), mass[1] * hessian(6, 6) / 548.58, 1.5e-6);
+}
+
+// water_nine_modes.out with a Hessian of springs (O-H 0.5, H-H 0.05 hartree/bohr^2) in place of
+// its own, printed as CP2K prints it (mass-weighted, 1e-6 hartree / (bohr^2 m_e)); `crystal`
+// adds springs from O to images of the hydrogens in the neighbouring cells of a 3 A cube, which
+// a rigid rotation strains. `cell` adds the CELL lines, `periodicity` a "Periodicity" line.
+std::string waterRun(bool crystal, bool cell, const std::string& periodicity) {
+  const double xyz[3][3] = {{10, 10, 10}, {10.757, 10.586, 10}, {9.243, 10.586, 10}};
+  const double mass[3] = {15.9994, 1.0079, 1.0079};
+  double h[9][9] = {};
+  auto spring = [&](int a, int b, const double to[3], double k) {
+    double u[3], len2 = 0;
+    for (int c = 0; c < 3; ++c) {
+      u[c] = to[c] - xyz[a][c];
+      len2 += u[c] * u[c];
+    }
+    for (int c = 0; c < 3; ++c)
+      for (int d = 0; d < 3; ++d) {
+        const double v = k * u[c] * u[d] / len2;
+        h[3 * a + c][3 * a + d] += v;
+        h[3 * b + c][3 * b + d] += v;
+        h[3 * a + c][3 * b + d] -= v;
+        h[3 * b + c][3 * a + d] -= v;
+      }
+  };
+  spring(0, 1, xyz[1], 0.5);
+  spring(0, 2, xyz[2], 0.5);
+  spring(1, 2, xyz[2], 0.05);
+  if (crystal) {
+    const double below[3] = {xyz[1][0], xyz[1][1] - 3, xyz[1][2]};
+    const double beside[3] = {xyz[2][0] + 3, xyz[2][1], xyz[2][2]};
+    spring(0, 1, below, 0.1);
+    spring(0, 2, beside, 0.1);
+  }
+  std::string block = " VIB| Hessian in cartesian coordinates\n";
+  for (int b = 0; b < 9; b += 5) {
+    block += "\n          ";
+    for (int c = b; c < std::min(b + 5, 9); ++c)
+      block += "          " + std::to_string(c + 1) + "  ";
+    block += "\n";
+    for (int r = 0; r < 9; ++r) {
+      char label[16];
+      std::snprintf(label, sizeof label, "%6d  %-2s", r + 1, r < 3 ? "O" : "H");
+      block += label;
+      for (int c = b; c < std::min(b + 5, 9); ++c) {
+        char v[32];
+        std::snprintf(v, sizeof v, " %12.6f",
+                      h[r][c] / std::sqrt(mass[r / 3] * mass[c / 3]) * 548.579909065);
+        block += v;
+      }
+      block += "\n";
+    }
+  }
+  const std::string text = test::ReadFile(data("water_nine_modes.out"));
+  const std::size_t from = text.find(" VIB| Hessian in cartesian coordinates");
+  const std::size_t to = text.find(" VIB| Cartesian Low frequencies");
+  std::string cellLines;
+  if (cell)
+    cellLines =
+        " CELL| Vector a [angstrom]:      20.000     0.000     0.000    |a| =      20.000\n"
+        " CELL| Vector b [angstrom]:       0.000    20.000     0.000    |b| =      20.000\n"
+        " CELL| Vector c [angstrom]:       0.000     0.000    20.000    |c| =      20.000\n";
+  if (!periodicity.empty())
+    cellLines +=
+        " POISSON| Periodicity                                              " + periodicity + "\n";
+  return text.substr(0, from) + cellLines + block + text.substr(to);
+}
+
+// The file's cell and its periodicity say whether the run is periodic; the Hessian then says
+// whether the cell holds a crystal (stiff rotations, which stay vibrations when new masses give
+// new modes: 3N - 3 of them) or a molecule (free rotations: 3N - 6).
+TEST(Cp2kReader, APeriodicRunKeepsItsRotationsAsModesOnlyWhenTheyAreNotFree) {
+  struct Case {
+    const char* name;
+    bool crystal, cell;
+    std::string periodicity;
+    bool periodic;
+    int modes;
+    std::string basis;  // what PeriodicBasis starts with
+  };
+  const Case cases[] = {
+      {"no cell", true, false, "", false, 3, ""},
+      {"a molecule in a periodic box", false, true, "", false, 3,
+       "the run's cell, periodic in XYZ; but the Hessian's rotations are free"},
+      {"a crystal, periodic by default", true, true, "", true, 6,
+       "the run's cell, periodic in XYZ; the Hessian's rotations are stiff"},
+      {"a crystal, periodic in XY", true, true, "XY", true, 6,
+       "the run's cell, periodic in XY; the Hessian's rotations are stiff"},
+      {"a crystal's Hessian, PERIODIC NONE", true, true, "NONE", false, 3,
+       "the run's cell is not periodic"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir out;
+    const std::string path = out.file("run.out");
+    test::WriteFile(path, waterRun(c.crystal, c.cell, c.periodicity));
+    for (const char* changes : {"", "O=16O"}) {
+      MoleculeModel m;
+      TForm2State form;
+      form.CheckedFormat = InputFormatId::Cp2kPhonon;
+      CollectingDialog user;
+      LoadOptions options;
+      options.outputDir = out.path();
+      options.massChanges = ParseMassChanges(changes);
+      ASSERT_TRUE(LoadAndReport(path, m, form, TspectraformState{}, user, options).loaded);
+      EXPECT_EQ(m.Periodic, c.periodic);
+      EXPECT_EQ(m.PeriodicBasis.substr(0, c.basis.size()), c.basis) << m.PeriodicBasis;
+      EXPECT_EQ(m.ModeCount, *changes ? c.modes : 9) << changes;
+    }
+  }
 }
 
 }  // namespace

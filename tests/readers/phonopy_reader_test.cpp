@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -113,8 +114,16 @@ void expectModelMatches(const MoleculeModel& m, const PhonopyFile& p, double uni
   for (int k = 1; k <= 3 * n; ++k) {
     EXPECT_EQ(m.Freq[k], static_cast<float>(p.thz[k - 1] * kThzToWavenumber)) << "band " << k;
     ASSERT_EQ(p.realPart[k - 1].size(), static_cast<std::size_t>(3 * n));
+    // The eigenvector divided by the square roots of the masses, scaled to unit length.
+    std::vector<double> d(3 * n);
+    double length2 = 0;
+    for (int r = 0; r < 3 * n; ++r) {
+      d[r] = p.realPart[k - 1][r] /
+             std::sqrt(static_cast<double>(static_cast<float>(p.masses[r / 3])));
+      length2 += d[r] * d[r];
+    }
     for (int r = 1; r <= 3 * n; ++r)
-      EXPECT_EQ(m.CartDisp[r][k], static_cast<float>(p.realPart[k - 1][r - 1]))
+      EXPECT_NEAR(m.CartDisp[r][k], d[r - 1] / std::sqrt(length2), 2e-7)
           << "band " << k << " row " << r;
     EXPECT_TRUE(std::isnan(m.IrIntensity[k]));
     EXPECT_EQ(m.DipStrength[k], 0.0f);
@@ -149,8 +158,11 @@ TEST(PhonopyReader, CorpusMeshLoadsWithAllItsNumbers) {
   EXPECT_EQ(m.AtomMass[13], 14.0067f);
   EXPECT_FLOAT_EQ(m.Freq[1], static_cast<float>(-0.0000010718 * 33.35640951981520));
   EXPECT_NEAR(m.Freq[39], 93.9337993864 * 33.35641, 1e-3);
-  EXPECT_EQ(m.CartDisp[1][1], 0.34127931785903f);
-  EXPECT_EQ(m.CartDisp[38][39], 0.00072100179032f);
+  // The printed eigenvectors 0.34127931785903 (atom 1, C, x) and 0.00072100179032 (atom 13, N,
+  // y) of bands 1 and 39, divided by sqrt(m) and scaled with the rest of their band.
+  EXPECT_TRUE(m.Periodic);
+  EXPECT_EQ(m.PeriodicBasis,
+            "the file's lattice (a crystal's cell, with periodic boundary conditions)");
   EXPECT_NEAR(test::ReadCoord(m, 1, 1), 0.436831817632891 * 19.317730000000001, 1e-5);
   EXPECT_EQ(l.form.Edit3, "39");
   EXPECT_EQ(l.form.Label2, "13 atoms");
@@ -368,6 +380,52 @@ TEST(PhonopyReader, EveryCutInsideTheChosenWaveVectorIsRefused) {
   test::LoadText(l, test::JoinLines(lines, static_cast<std::size_t>(to - 1)),
                  InputFormatId::Phonopy);
   EXPECT_TRUE(l.outcome.loaded);
+}
+
+// A gamma-point mesh.yaml of H-Br (masses 1.00794 and 79.904, M their sum): a translation's
+// eigenvector is (sqrt(mH/M), sqrt(mBr/M)) along its axis, the stretch's (sqrt(mBr/M),
+// -sqrt(mH/M)) along x. Divided by sqrt(m) and scaled to unit length, a translation moves both
+// atoms by 1/sqrt(2), and the stretch moves H by mBr / sqrt(mH^2 + mBr^2) and Br by
+// -mH / sqrt(mH^2 + mBr^2): the two momenta cancel.
+TEST(PhonopyReader, EigenvectorsDividedBySquareRootsOfTheMassesAreTheDisplacements) {
+  const double mH = 1.00794, mBr = 79.904, total = mH + mBr;
+  const double light = std::sqrt(mH / total), heavy = std::sqrt(mBr / total);
+  std::string text =
+      "nqpoint: 1\nnatom: 2\nlattice:\n- [ 6.0, 0.0, 0.0 ]\n- [ 0.0, 6.0, 0.0 ]\n"
+      "- [ 0.0, 0.0, 6.0 ]\npoints:\n- symbol: H\n  coordinates: [ 0.0, 0.0, 0.0 ]\n"
+      "  mass: 1.00794\n- symbol: Br\n  coordinates: [ 0.236, 0.0, 0.0 ]\n  mass: 79.904\n\n"
+      "phonon:\n- q-position: [ 0.0, 0.0, 0.0 ]\n  band:\n";
+  // Bands 1-3 the translations along x, y, z; 4, 5 optical along y, z; 6 the stretch along x.
+  const int axisOf[7] = {0, 0, 1, 2, 1, 2, 0};
+  for (int k = 1; k <= 6; ++k) {
+    text += "  - # " + std::to_string(k) + "\n    frequency: " + (k <= 3 ? "0.0" : "12.5") +
+            "\n    eigenvector:\n";
+    for (int i = 0; i < 2; ++i) {
+      text += "    - # atom " + std::to_string(i + 1) + "\n";
+      const double e = k <= 3 ? (i == 0 ? light : heavy) : (i == 0 ? heavy : -light);
+      for (int a = 0; a < 3; ++a) {
+        char row[64];
+        std::snprintf(row, sizeof row, "      - [ %.14f, 0.0 ]\n", a == axisOf[k] ? e : 0.0);
+        text += row;
+      }
+    }
+  }
+  Loader l;
+  ASSERT_TRUE(l.loadText(text).loaded);
+  const MoleculeModel& m = l.model;
+  const double norm = std::hypot(mH, mBr);
+  for (int k = 1; k <= 6; ++k)
+    for (int i = 1; i <= 2; ++i)
+      for (int a = 1; a <= 3; ++a) {
+        const double expected = a != axisOf[k] + 1 ? 0
+                                : k <= 3           ? std::sqrt(0.5)
+                                : i == 1           ? mBr / norm
+                                                   : -mH / norm;
+        EXPECT_NEAR(m.CartDisp[3 * (i - 1) + a][k], expected, 3e-7)
+            << "band " << k << " atom " << i << " axis " << a;
+      }
+  EXPECT_NEAR(m.CartDisp[1][6], 0.99992045, 1e-7);
+  EXPECT_NEAR(m.CartDisp[4][6], -0.01261338, 1e-7);
 }
 
 }  // namespace

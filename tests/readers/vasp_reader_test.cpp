@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "model/errors.h"
 #include "tests/readers/reader_test_support.h"
 #include "tests/test_support.h"
+#include "vibrations/isotopes.h"
 
 namespace nmv {
 namespace {
@@ -62,6 +64,20 @@ Block parseBlock(const std::string& text, const std::string& title) {
   return b;
 }
 
+// Mode k's Cartesian displacements from the printed eigenvector of the dynamical matrix: divided
+// by the square roots of the model's masses, scaled to unit length (all zero stays zero).
+std::vector<double> displacementsOf(const MoleculeModel& m, const Block& b, int k) {
+  std::vector<double> d = b.disp[k - 1];
+  double length2 = 0;
+  for (std::size_t r = 0; r < d.size(); ++r) {
+    d[r] /= std::sqrt(static_cast<double>(m.AtomMass[static_cast<int>(r / 3) + 1]));
+    length2 += d[r] * d[r];
+  }
+  if (length2 > 0)
+    for (double& x : d) x /= std::sqrt(length2);
+  return d;
+}
+
 // Checks every number of the block against the loaded model.
 void expectBlock(const MoleculeModel& m, const Block& b) {
   ASSERT_EQ(m.AtomCount, static_cast<int>(b.xyz.size()));
@@ -74,9 +90,9 @@ void expectBlock(const MoleculeModel& m, const Block& b) {
     EXPECT_TRUE(std::isnan(m.IrIntensity[k])) << "mode " << k;
     EXPECT_EQ(m.DipStrength[k], 0.0f);
     ASSERT_EQ(b.disp[k - 1].size(), static_cast<std::size_t>(m.CoordCount));
+    const std::vector<double> d = displacementsOf(m, b, k);
     for (int r = 1; r <= m.CoordCount; ++r)
-      ASSERT_EQ(m.CartDisp[r][k], static_cast<float>(b.disp[k - 1][r - 1]))
-          << "mode " << k << " coordinate " << r;
+      ASSERT_NEAR(m.CartDisp[r][k], d[r - 1], 3e-7) << "mode " << k << " coordinate " << r;
   }
 }
 
@@ -94,13 +110,15 @@ TEST(VaspReader, RealOutcarLoadsWithAllItsNumbers) {
   // three translations "   6 f/i=    0.000173 THz ... 0.005778 cm-1".
   EXPECT_EQ(m.Freq[1], 502.340236f);
   EXPECT_EQ(m.Freq[6], -0.005778f);
-  EXPECT_EQ(m.CartDisp[2][1], 0.707115f);
-  EXPECT_EQ(m.CartDisp[4][4], -0.707111f);
+  // Two ions of one mass: the printed unit eigenvectors are the displacements up to rounding.
+  EXPECT_NEAR(m.CartDisp[2][1], 0.707115f, 2e-6);
+  EXPECT_NEAR(m.CartDisp[4][4], -0.707111f, 2e-6);
   EXPECT_NEAR(test::ReadCoord(m, 2, 3), 4.785226, 1e-6);
   for (int i = 1; i <= 2; ++i) {
     EXPECT_EQ(m.AtomType[i], 14);
     EXPECT_EQ(m.AtomSymbol[i], ElementSymbols[14]);
-    EXPECT_EQ(m.AtomMass[i], 28.09f);  // "Mass of Ions in am", not the POTCAR's 28.085
+    // "Mass of Ions in am" prints 28.09: the POTCAR's 28.085 in full.
+    EXPECT_EQ(m.AtomMass[i], 28.085f);
   }
   EXPECT_EQ(l.form.Edit3, "6");
 }
@@ -146,11 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
         // H2O, IBRION = 5, NWRITE = 3: nine modes, three of them imaginary; the run's masses
         // (16.00 2.01) rather than the potentials' (16.000 1.000); TITEL "PAW_PBE O_s ...".
         FixtureCase{"h2o_ibrion5_nwrite3.OUTCAR", 9, {8, 1, 1}, {16.0f, 2.01f, 2.01f}, {}},
-        // CO over two frozen Pt ions: DOF = 6 of 12; the masses "12.01 16.00195.08" run together.
+        // CO over two frozen Pt ions: DOF = 6 of 12; the masses "12.01 16.00195.08" run together,
+        // the potentials' 12.011 16.000 195.080 in full.
         FixtureCase{"co_on_pt_selective.OUTCAR",
                     6,
                     {6, 8, 78, 78},
-                    {12.01f, 16.0f, 195.08f, 195.08f},
+                    {12.011f, 16.0f, 195.08f, 195.08f},
                     {3, 4}}),
     [](const testing::TestParamInfo<FixtureCase>& info) {
       return std::string(info.param.file).substr(0, 3);
@@ -290,9 +309,10 @@ TEST(VaspReader, IonLinesWhoseNumbersRunTogetherAreReadByColumns) {
   ASSERT_TRUE(l.outcome.loaded);
   EXPECT_NEAR(test::ReadCoord(l.model, 2, 1), -10.0, 1e-5);
   EXPECT_NEAR(test::ReadCoord(l.model, 2, 2), -12.0, 1e-5);
-  EXPECT_EQ(l.model.CartDisp[4][1], -100.468453f);
-  EXPECT_EQ(l.model.CartDisp[5][1], -1000.318973f);
-  EXPECT_EQ(l.model.CartDisp[6][1], -0.137822f);
+  // The displacements of one ion keep the ratios of the printed eigenvector.
+  const MoleculeModel& m = l.model;
+  EXPECT_NEAR(m.CartDisp[4][1] / m.CartDisp[6][1], -100.468453 / -0.137822, 1e-6 * 729);
+  EXPECT_NEAR(m.CartDisp[5][1] / m.CartDisp[6][1], -1000.318973 / -0.137822, 1e-6 * 7258);
 }
 
 // Twenty digits in a row are more than a 64-bit integer holds: the one-pass read leaves such a
@@ -305,8 +325,9 @@ TEST(VaspReader, AnIonLineOfMoreDigitsThanAnIntegerHoldsIsRead) {
                                 "5.000000  5.000000  5.119674 77777777777777777777"),
                  kVasp);
   ASSERT_TRUE(l.outcome.loaded);
-  EXPECT_FLOAT_EQ(l.model.CartDisp[1][1], 7.7777777777777777777e19f);
-  EXPECT_FLOAT_EQ(l.model.CartDisp[2][1], -0.393526f);
+  // Ion 1's x and y displacements keep the ratio of the printed eigenvector.
+  EXPECT_FLOAT_EQ(l.model.CartDisp[1][1] / l.model.CartDisp[2][1],
+                  static_cast<float>(7.7777777777777777777e19 / -0.393526));
 }
 
 // Every cut of the fixture inside its dynamical-matrix block, at a line end or in the middle of a
@@ -404,6 +425,108 @@ TEST(VaspReader, KeepsTheSecondDerivativesAsAPeriodicHessian) {
       EXPECT_TRUE(l.outcome.warnings.empty());
     }
   }
+}
+
+// Loads `path` with the mass changes `changes` (as --isotope takes them) into `out`.
+LoadOutcome loadWithMasses(const std::string& path, const std::string& changes,
+                           const test::TempDir& out, MoleculeModel& model) {
+  TForm2State form;
+  form.CheckedFormat = kVasp;
+  CollectingDialog user;
+  LoadOptions options;
+  options.outputDir = out.path();
+  options.massChanges = ParseMassChanges(changes);
+  return LoadAndReport(path, model, form, TspectraformState{}, user, options);
+}
+
+// The silicon cell's Hessian with new masses: its three optical modes (the rotations of a
+// crystal's cell are vibrations, only the translations are projected out) at 502.340 cm-1 with
+// the run's 28.085 u, as VASP prints them; 28.09 would give 502.296. The force-field files stay
+// those of the file's own modes and masses.
+TEST(VaspReader, NewMassesGiveTheSiliconCellsOpticalModes) {
+  const std::string dir = test::CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "corpus folder ../shared/corpus is absent";
+  const std::string path = dir + "/vasp544_Si_ibrion7.OUTCAR";
+  test::TempDir plainOut, out;
+  MoleculeModel plain, same, heavy;
+  ASSERT_TRUE(loadWithMasses(path, "", plainOut, plain).loaded);
+  EXPECT_TRUE(plain.Periodic);
+  EXPECT_NE(plain.PeriodicBasis.find("the Hessian's rotations are stiff"), std::string::npos)
+      << plain.PeriodicBasis;
+  const LoadOutcome o = loadWithMasses(path, "Si=28.085", out, same);
+  ASSERT_TRUE(o.loaded);
+  EXPECT_TRUE(o.warnings.empty());
+  ASSERT_EQ(same.ModeCount, 3);
+  for (int k = 1; k <= 3; ++k) EXPECT_NEAR(same.Freq[k], 502.340, 0.001) << k;
+  for (const char* f : {"filef.inp", "FILE.FC"})
+    EXPECT_EQ(test::ReadFile(out.file(f)), test::ReadFile(plainOut.file(f))) << f;
+  ASSERT_TRUE(loadWithMasses(path, "Si=30Si", out, heavy).loaded);
+  ASSERT_EQ(heavy.ModeCount, 3);
+  EXPECT_NEAR(heavy.Freq[1], 502.340 * std::sqrt(28.085 / 29.97377), 0.01);
+}
+
+// A water molecule in a VASP box: the cell is periodic, but the Hessian's rotations are free,
+// so new masses give three vibrations and no rotations.
+TEST(VaspReader, AMoleculeInABoxGetsNoRotationsBack) {
+  // Springs O-H 45 and H-H 5 eV/A^2 at the fixture's geometry; the block prints minus the
+  // force constants.
+  const double xyz[3][3] = {{5, 5, 5.119674}, {5, 5.761611, 4.524024}, {5, 4.238389, 4.524024}};
+  double h[9][9] = {};
+  auto spring = [&](int a, int b, double k) {
+    double u[3], len2 = 0;
+    for (int c = 0; c < 3; ++c) {
+      u[c] = xyz[b][c] - xyz[a][c];
+      len2 += u[c] * u[c];
+    }
+    for (int c = 0; c < 3; ++c)
+      for (int d = 0; d < 3; ++d) {
+        const double v = k * u[c] * u[d] / len2;
+        h[3 * a + c][3 * a + d] += v;
+        h[3 * b + c][3 * b + d] += v;
+        h[3 * a + c][3 * b + d] -= v;
+        h[3 * b + c][3 * a + d] -= v;
+      }
+  };
+  spring(0, 1, 45);
+  spring(0, 2, 45);
+  spring(1, 2, 5);
+  std::string block =
+      " SECOND DERIVATIVES (NOT SYMMETRIZED)\n ------------------------------------\n      ";
+  for (int c = 1; c <= 9; ++c)
+    block += "          " + std::to_string((c + 2) / 3) + "XYZ"[(c - 1) % 3];
+  block += "\n";
+  for (int r = 0; r < 9; ++r) {
+    block += "  " + std::to_string(r / 3 + 1) + "XYZ"[r % 3];
+    for (int c = 0; c < 9; ++c) {
+      char v[32];
+      std::snprintf(v, sizeof v, " %12.6f", -h[r][c]);
+      block += v;
+    }
+    block += "\n";
+  }
+  const std::string text = test::Replaced(
+      test::ReadFile(data("h2o_ibrion5_nwrite3.OUTCAR")),
+      " SECOND DERIVATIVES (NOT SYMMETRIZED)\n ------------------------------------\n\n",
+      block + "\n");
+  test::TempDir out;
+  const std::string path = out.file("OUTCAR");
+  test::WriteFile(path, text);
+  MoleculeModel m;
+  ASSERT_TRUE(loadWithMasses(path, "H=D", out, m).loaded);
+  EXPECT_FALSE(m.Periodic);
+  EXPECT_NE(m.PeriodicBasis.find("the Hessian's rotations are free"), std::string::npos)
+      << m.PeriodicBasis;
+  ASSERT_EQ(m.ModeCount, 3);
+  for (int k = 1; k <= 3; ++k) EXPECT_GT(m.Freq[k], 200) << k;
+}
+
+// The force-field files are made from the eigenvectors as printed and the masses as printed:
+// byte for byte what they were before the displacements were made Cartesian.
+TEST(VaspReader, ForceFieldFilesStayTheEigenvectorsAsPrinted) {
+  test::PipelineLoader<kVasp> l;
+  ASSERT_TRUE(l.load(data("h2o_ibrion5_nwrite3.OUTCAR")).loaded);
+  EXPECT_EQ(l.written("filef.inp"), test::ReadFile(data("expected/h2o_ibrion5_nwrite3.filef.inp")));
+  EXPECT_EQ(l.written("FILE.FC"), test::ReadFile(data("expected/h2o_ibrion5_nwrite3.FILE.FC")));
 }
 
 }  // namespace
