@@ -1,4 +1,5 @@
 // Element tables: symbols, masses and bond radii by atomic number; radii by short type code.
+// Standard atomic weights: IUPAC (thorium, protactinium and uranium: IUPAC 2013).
 #include "model/elements.h"
 
 namespace nmv {
@@ -9,7 +10,8 @@ const std::array<const char*, kMaxAtomicNumber + 1> ElementSymbols = {
     "Zn", "Ga", "Ge", "As", "Se", "Br", "Kr", "Rb", "Sr", " Y", "Zr", "Nb", "Mo", "Tc", "Ru",
     "Rh", "Pd", "Ag", "Cd", "In", "Sn", "Sb", "Te", " I", "Xe", "Cs", "Ba", "La", "Ce", "Pr",
     "Nd", "Pm", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho", "Er", "Tm", "Yb", "Lu", "Hf", "Ta", " W",
-    "Re", "Os", "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po", "At", "Rn", "Fr", "Ra", "Ac"};
+    "Re", "Os", "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po", "At", "Rn", "Fr", "Ra", "Ac",
+    "Th", "Pa", " U"};
 
 const std::array<double, kMaxAtomicNumber + 1> AtomicMasses = {
     1.0,    1.008,  4.003,  6.941,   9.012,  10.81,   12.011, 14.007,  15.999,  18.998,
@@ -20,7 +22,8 @@ const std::array<double, kMaxAtomicNumber + 1> AtomicMasses = {
     118.69, 121.75, 127.6,  126.905, 131.3,  132.905, 137.33, 138.906, 140.12,  140.908,
     144.24, 145.0,  150.4,  151.96,  157.25, 158.925, 162.5,  164.93,  167.26,  168.934,
     173.04, 174.97, 178.49, 180.948, 183.85, 186.207, 190.2,  192.22,  195.09,  196.967,
-    200.59, 204.37, 207.2,  208.98,  210.0,  210.001, 222.02, 223.0,   226.025, 227.028};
+    200.59, 204.37, 207.2,  208.98,  210.0,  210.001, 222.02, 223.0,   226.025, 227.028,
+    232.038, 231.036, 238.029};
 
 const std::array<float, kMaxAtomicNumber + 1> BondRadiiByZ = {
     0.05f, 0.4f, 0.8f, 0.83f, 0.8f, 0.8f, 0.8f, 0.8f, 0.83f, 0.83f,  // 0..9
@@ -31,7 +34,8 @@ const std::array<float, kMaxAtomicNumber + 1> BondRadiiByZ = {
     1.4f,  1.4f, 1.4f, 1.5f,  1.5f, 1.5f, 1.4f, 1.4f, 1.4f,  1.4f,   // 50..59
     1.4f,  1.4f, 1.4f, 1.5f,  1.5f, 1.5f, 1.4f, 1.4f, 1.4f,  1.4f,   // 60..69
     1.4f,  1.4f, 1.4f, 1.5f,  1.5f, 1.5f, 1.4f, 1.4f, 1.4f,  1.4f,   // 70..79
-    1.4f,  1.4f, 1.4f, 1.5f,  1.5f, 1.5f, 1.4f, 1.4f, 1.4f,  1.4f};  // 80..89
+    1.4f,  1.4f, 1.4f, 1.5f,  1.5f, 1.5f, 1.4f, 1.4f, 1.4f,  1.4f,   // 80..89
+    1.4f,  1.4f, 1.4f};                                             // 90..92
 
 const std::array<float, kMaxShortTypeCode + 1> BondRadiiByType = {
     0.05f, 0.83f, 0.8f,  0.8f, 0.4f, 1.2f, 0.83f, 0.83f,

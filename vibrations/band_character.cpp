@@ -2,10 +2,13 @@
 #include "vibrations/band_character.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
 #include <numeric>
+
+#include "vibrations/atom_masses.h"
 
 namespace nmv {
 
@@ -14,9 +17,14 @@ namespace {
 constexpr double kSameLength = 0.005;                          // Angstrom
 constexpr double kSameAngle = 0.5 * std::numbers::pi / 180.0;  // radians
 constexpr double kSameMotion = 0.05;                           // relative |dS|
-// Below this share of the Cartesian motion's square, no internal coordinate moves: the mode is
-// a translation or rotation.
+// Below this share of the Cartesian motion's square, no internal coordinate moves.
 constexpr double kNoInternalMotion = 1e-6;
+// A mode is a rigid motion when this share of its mass-weighted motion lies in the span of the
+// translations and rotations; a mode of (near) zero frequency already at the lower share, where
+// a program's numerical noise mixes a little of everything into its translations and rotations.
+constexpr double kRigidShare = 0.99;
+constexpr double kRigidShareAtZero = 0.9;
+constexpr double kZeroFrequency = 10.0;  // cm-1
 
 // Mirror-image positions have wags of opposite sign: the same geometry.
 double geometry(const InternalCoordinate& c) {
@@ -27,12 +35,117 @@ double tolerance(InternalKind kind) {
   return kind == InternalKind::Stretch ? kSameLength : kSameAngle;
 }
 
-}  // namespace
+// What the sets are made from, the same for every mode: candidates for a set have one kind and
+// one geometry, so in `order` they are neighbours and each coordinate is compared with the few
+// of its own geometry only (positions after it up to windowEnd); patterns as small numbers.
+struct SetPlan {
+  std::vector<std::size_t> order;
+  std::vector<std::size_t> windowEnd;  // per position in `order`
+  std::vector<int> pattern;            // per coordinate
+};
 
-std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
-                                            const std::vector<InternalCoordinate>& coords, int mode,
-                                            double minPercent) {
-  if (mode < 1 || mode > model.ModeCount || coords.empty()) return {};
+SetPlan makePlan(const std::vector<InternalCoordinate>& coords) {
+  const std::size_t n = coords.size();
+  SetPlan p;
+  p.order.resize(n);
+  std::iota(p.order.begin(), p.order.end(), std::size_t{0});
+  std::stable_sort(p.order.begin(), p.order.end(), [&](std::size_t a, std::size_t b) {
+    if (coords[a].kind != coords[b].kind) return coords[a].kind < coords[b].kind;
+    return geometry(coords[a]) < geometry(coords[b]);
+  });
+  p.windowEnd.resize(n);
+  std::size_t end = 0;
+  for (std::size_t oi = 0; oi < n; ++oi) {
+    const InternalCoordinate& first = coords[p.order[oi]];
+    end = std::max(end, oi + 1);
+    while (end < n && coords[p.order[end]].kind == first.kind &&
+           !(geometry(coords[p.order[end]]) - geometry(first) > tolerance(first.kind)))
+      ++end;
+    p.windowEnd[oi] = end;
+  }
+  std::map<std::string, int> ids;
+  p.pattern.resize(n);
+  for (std::size_t i = 0; i < n; ++i)
+    p.pattern[i] = ids.emplace(coords[i].pattern, static_cast<int>(ids.size())).first->second;
+  return p;
+}
+
+// The translations and rotations of the molecule in mass-weighted coordinates (sqrt(m) x), as
+// orthonormal vectors of 3N; a linear molecule has five.
+struct RigidMotionBasis {
+  std::vector<double> rootMass;              // per atom, 1 for an atom without a mass
+  std::vector<std::vector<double>> vectors;  // each 3N
+};
+
+RigidMotionBasis rigidMotionBasis(const MoleculeModel& model) {
+  const int n = model.AtomCount;
+  RigidMotionBasis b;
+  b.rootMass.resize(static_cast<std::size_t>(n));
+  double total = 0;
+  std::array<double, 3> centre{};
+  for (int a = 1; a <= n; ++a) {
+    const double mass = AtomMassOf(model, a);
+    const double m = mass > 0 && std::isfinite(mass) ? mass : 1.0;
+    b.rootMass[static_cast<std::size_t>(a - 1)] = std::sqrt(m);
+    total += m;
+    for (int c = 0; c < 3; ++c) centre[c] += m * model.Coords[a][c + 1];
+  }
+  if (!(total > 0)) return b;
+  for (double& c : centre) c /= total;
+  const std::size_t dim = 3 * static_cast<std::size_t>(n);
+  for (int motion = 0; motion < 6; ++motion) {
+    std::vector<double> v(dim);
+    for (int a = 1; a <= n; ++a) {
+      const std::size_t i = 3 * static_cast<std::size_t>(a - 1);
+      const double w = b.rootMass[static_cast<std::size_t>(a - 1)];
+      if (motion < 3) {
+        v[i + static_cast<std::size_t>(motion)] = w;
+      } else {
+        // e_axis x (r - centre)
+        const int axis = motion - 3;
+        double r[3];
+        for (int c = 0; c < 3; ++c) r[c] = model.Coords[a][c + 1] - centre[c];
+        const int u = (axis + 1) % 3, t = (axis + 2) % 3;
+        v[i + static_cast<std::size_t>(t)] = w * r[u];
+        v[i + static_cast<std::size_t>(u)] = -w * r[t];
+      }
+    }
+    const double before = std::sqrt(std::inner_product(v.begin(), v.end(), v.begin(), 0.0));
+    for (const std::vector<double>& done : b.vectors) {
+      const double overlap = std::inner_product(v.begin(), v.end(), done.begin(), 0.0);
+      for (std::size_t i = 0; i < dim; ++i) v[i] -= overlap * done[i];
+    }
+    const double after = std::sqrt(std::inner_product(v.begin(), v.end(), v.begin(), 0.0));
+    // A rotation about the axis of a linear molecule (or of a single atom) moves nothing.
+    if (!(after > 1e-6 * before) || !(after > 0)) continue;
+    for (double& x : v) x /= after;
+    b.vectors.push_back(std::move(v));
+  }
+  return b;
+}
+
+// Whether Cartesian displacement d (3N) of a mode of `wavenumber` is a rigid motion.
+bool isRigidMotion(const RigidMotionBasis& basis, const std::vector<double>& d, double wavenumber) {
+  if (basis.vectors.empty()) return false;
+  std::vector<double> q(d.size());
+  double whole = 0;
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    q[i] = basis.rootMass[i / 3] * d[i];
+    whole += q[i] * q[i];
+  }
+  if (!(whole > 0)) return false;
+  double rigid = 0;
+  for (const std::vector<double>& v : basis.vectors) {
+    const double overlap = std::inner_product(q.begin(), q.end(), v.begin(), 0.0);
+    rigid += overlap * overlap;
+  }
+  const double share = rigid / whole;
+  return share >= kRigidShare ||
+         (std::abs(wavenumber) < kZeroFrequency && share >= kRigidShareAtZero);
+}
+
+// The mode's Cartesian displacement, d[3 (atom - 1) + axis]; empty when unknown or zero.
+std::vector<double> displacementOf(const MoleculeModel& model, int mode) {
   std::vector<double> d(3 * static_cast<std::size_t>(model.AtomCount));
   double cartesian = 0;
   for (std::size_t r = 0; r < d.size(); ++r) {
@@ -40,65 +153,49 @@ std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
     cartesian += d[r] * d[r];
   }
   if (!std::isfinite(cartesian) || cartesian == 0) return {};
+  return d;
+}
 
+// The contributions of one mode from each coordinate's |dS|^2 and kinetic energy.
+std::vector<BandContribution> contributionsOf(const std::vector<InternalCoordinate>& coords,
+                                              const SetPlan& plan,
+                                              const std::vector<double>& squared,
+                                              const std::vector<double>& energy, double total,
+                                              double minPercent) {
   const std::size_t n = coords.size();
-  std::vector<double> squared(n);  // |dS|^2
-  std::vector<double> energy(n);   // |dS|^2 / G_ii
-  double moved = 0, total = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const InternalCoordinate& c = coords[i];
-    for (std::size_t r = 0; r < c.rows.size(); ++r) {
-      const double ds = RowTimes(c.rows[r], d);
-      const double g = r < c.gDiagonal.size() ? c.gDiagonal[r] : 0.0;
-      squared[i] += ds * ds;
-      if (g > 0) energy[i] += ds * ds / g;
-    }
-    moved += squared[i];
-    total += energy[i];
-  }
-  if (!(moved > kNoInternalMotion * cartesian) || !(total > 0)) return {};
-
-  // Candidates for a set have one kind and one geometry: in this order they are neighbours, so
-  // each coordinate is compared with the few of its own geometry only.
-  std::vector<std::size_t> order(n);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (coords[a].kind != coords[b].kind) return coords[a].kind < coords[b].kind;
-    return geometry(coords[a]) < geometry(coords[b]);
-  });
+  std::vector<double> motion(n);  // |dS|
+  for (std::size_t i = 0; i < n; ++i) motion[i] = std::sqrt(squared[i]);
   std::vector<char> used(n, 0);
   std::vector<BandContribution> out;
   std::vector<std::size_t> firstOfSet;  // per entry of `out`
+  std::vector<std::size_t> set;
   for (std::size_t oi = 0; oi < n; ++oi) {
-    const std::size_t i = order[oi];
+    const std::size_t i = plan.order[oi];
     if (used[i]) continue;
-    const InternalCoordinate& first = coords[i];
-    const double di = std::sqrt(squared[i]);
-    std::vector<std::size_t> set{i};
-    for (std::size_t oj = oi + 1; oj < n; ++oj) {
-      const std::size_t j = order[oj];
-      const InternalCoordinate& other = coords[j];
-      if (other.kind != first.kind || geometry(other) - geometry(first) > tolerance(first.kind))
-        break;
-      const double dj = std::sqrt(squared[j]);
-      if (!used[j] && other.pattern == first.pattern &&
-          std::abs(di - dj) <= kSameMotion * std::max(di, dj))
+    const double di = motion[i];
+    const int pattern = plan.pattern[i];
+    set.assign(1, i);
+    double sum = energy[i];
+    used[i] = 1;
+    for (std::size_t oj = oi + 1; oj < plan.windowEnd[oi]; ++oj) {
+      const std::size_t j = plan.order[oj];
+      const double dj = motion[j];
+      if (!used[j] && plan.pattern[j] == pattern &&
+          std::abs(di - dj) <= kSameMotion * std::max(di, dj)) {
         set.push_back(j);
-    }
-    // The set in the order the coordinates were made.
-    std::sort(set.begin(), set.end());
-    double sum = 0;
-    for (std::size_t k : set) {
-      used[k] = 1;
-      sum += energy[k];
+        used[j] = 1;
+        sum += energy[j];
+      }
     }
     const double percent = 100 * sum / total;
     if (percent < minPercent) continue;
+    // The set in the order the coordinates were made.
+    std::sort(set.begin(), set.end());
     BandContribution b;
-    b.kind = first.kind;
+    b.kind = coords[i].kind;
     b.percent = percent;
     for (std::size_t k : set) b.atoms.push_back(coords[k].atoms);
-    b.label = set.size() == 1 ? first.label : first.pattern;
+    b.label = set.size() == 1 ? coords[i].label : coords[i].pattern;
     out.push_back(std::move(b));
     firstOfSet.push_back(i);
   }
@@ -120,9 +217,66 @@ std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
   return out;
 }
 
+// Everything of the model and its coordinates that every mode's band character uses.
+struct BandCharacterBasis {
+  const MoleculeModel& model;
+  const std::vector<InternalCoordinate>& coords;
+  SetPlan plan;
+  RigidMotionBasis rigid;
+  BandCharacterBasis(const MoleculeModel& m, const std::vector<InternalCoordinate>& c)
+      : model(m), coords(c), plan(makePlan(c)), rigid(rigidMotionBasis(m)) {}
+};
+
+std::vector<BandContribution> bandCharacter(const BandCharacterBasis& basis, int mode,
+                                            double minPercent, std::vector<double>& squared,
+                                            std::vector<double>& energy) {
+  const MoleculeModel& model = basis.model;
+  if (mode < 1 || mode > model.ModeCount || basis.coords.empty()) return {};
+  const std::vector<double> d = displacementOf(model, mode);
+  if (d.empty()) return {};
+  if (isRigidMotion(basis.rigid, d, model.Freq[mode])) return {};
+  double cartesian = 0;
+  for (double x : d) cartesian += x * x;
+
+  const std::size_t n = basis.coords.size();
+  squared.assign(n, 0.0);  // |dS|^2
+  energy.assign(n, 0.0);   // |dS|^2 / G_ii
+  double moved = 0, total = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const InternalCoordinate& c = basis.coords[i];
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      const double ds = RowTimes(c.rows[r], d);
+      const double g = r < c.gDiagonal.size() ? c.gDiagonal[r] : 0.0;
+      squared[i] += ds * ds;
+      if (g > 0) energy[i] += ds * ds / g;
+    }
+    moved += squared[i];
+    total += energy[i];
+  }
+  if (!(moved > kNoInternalMotion * cartesian) || !(total > 0)) return {};
+  return contributionsOf(basis.coords, basis.plan, squared, energy, total, minPercent);
+}
+
+}  // namespace
+
+std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
+                                            const std::vector<InternalCoordinate>& coords, int mode,
+                                            double minPercent) {
+  if (mode < 1 || mode > model.ModeCount || coords.empty()) return {};
+  const BandCharacterBasis basis(model, coords);
+  std::vector<double> squared, energy;
+  return bandCharacter(basis, mode, minPercent, squared, energy);
+}
+
 std::vector<BandContribution> BandCharacter(const MoleculeModel& model, int mode,
                                             double minPercent) {
   return BandCharacter(model, MakeInternalCoordinates(model), mode, minPercent);
+}
+
+bool IsRigidMotion(const MoleculeModel& model, int mode) {
+  if (mode < 1 || mode > model.ModeCount) return false;
+  const std::vector<double> d = displacementOf(model, mode);
+  return !d.empty() && isRigidMotion(rigidMotionBasis(model), d, model.Freq[mode]);
 }
 
 std::string BandCharacterText(const std::vector<BandContribution>& contributions, int count) {
@@ -139,9 +293,12 @@ std::string BandCharacterText(const std::vector<BandContribution>& contributions
 std::vector<std::string> BandCharacterTexts(const MoleculeModel& model, int count) {
   std::vector<std::string> texts(static_cast<std::size_t>(std::max(model.ModeCount, 0)) + 1);
   const auto coords = MakeInternalCoordinates(model);
+  if (coords.empty()) return texts;
+  const BandCharacterBasis basis(model, coords);
+  std::vector<double> squared, energy;
   for (int k = 1; k <= model.ModeCount; ++k)
     texts[static_cast<std::size_t>(k)] =
-        BandCharacterText(BandCharacter(model, coords, k, kShownPercent), count);
+        BandCharacterText(bandCharacter(basis, k, kShownPercent, squared, energy), count);
   return texts;
 }
 
