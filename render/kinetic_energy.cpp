@@ -10,7 +10,6 @@
 #include "model/number_text.h"
 #include "render/atom_labels.h"
 #include "render/colours.h"
-#include "vibrations/atom_masses.h"
 
 namespace nmv {
 
@@ -37,7 +36,7 @@ EntryWidths measureEntries(const DrawingSurface& s, const MoleculeModel& model,
   w.percent = s.TextWidth("100");
   for (const KineticEnergyEntry& e : list) {
     w.number = std::max(w.number, s.TextWidth(std::to_string(e.atom)));
-    w.symbol = std::max(w.symbol, s.TextWidth(AtomIsotopeSymbol(model, e.atom)));
+    w.symbol = std::max(w.symbol, s.TextWidth(ShownAtomSymbol(model, e.atom)));
     w.percent = std::max(w.percent, s.TextWidth(FixedText(e.percent, 0)));
   }
   return w;
@@ -48,7 +47,7 @@ EntryWidths measureEntries(const DrawingSurface& s, const MoleculeModel& model,
 void drawEntry(DrawingSurface& s, const MoleculeModel& model, const EntryWidths& w, int x, int y,
                const KineticEnergyEntry& e) {
   const std::string number = std::to_string(e.atom);
-  const std::string symbol = AtomIsotopeSymbol(model, e.atom);
+  const std::string symbol = ShownAtomSymbol(model, e.atom);
   const std::string percent = FixedText(e.percent, 0);
   s.SetFontColour(kGreen);
   s.TextOut(x + w.number - s.TextWidth(number), y, number);

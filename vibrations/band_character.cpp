@@ -1,8 +1,10 @@
 // Kinetic-energy shares of the internal coordinates in a mode, summed over equivalent ones.
 #include "vibrations/band_character.h"
 
+#include <Eigen/Dense>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -35,110 +37,155 @@ double tolerance(InternalKind kind) {
   return kind == InternalKind::Stretch ? kSameLength : kSameAngle;
 }
 
-// What the sets are made from, the same for every mode: candidates for a set have one kind and
-// one geometry, so in `order` they are neighbours and each coordinate is compared with the few
-// of its own geometry only (positions after it up to windowEnd); patterns as small numbers.
+// What the sets are made from, the same for every mode. Candidates for a set have one element
+// pattern (and so one kind) and one geometry: ordered by pattern and geometry they are
+// neighbours, and each coordinate is compared only with those after it up to windowEnd. A
+// coordinate takes the unused ones after it in order of geometry (then of making); patterns
+// never share members, so taking the patterns one after the other gives the same sets as taking
+// every coordinate of one kind by geometry alone. `rank` is the coordinate's place in that order
+// of kind and geometry, which orders entries of equal share.
 struct SetPlan {
-  std::vector<std::size_t> order;
+  std::vector<std::size_t> order;      // coordinates by pattern, then geometry
   std::vector<std::size_t> windowEnd;  // per position in `order`
-  std::vector<int> pattern;            // per coordinate
+  std::vector<std::size_t> rank;       // per coordinate
+  std::vector<int> pattern;            // per coordinate: its pattern as a number
+  std::size_t patterns = 0;            // how many patterns there are
 };
 
 SetPlan makePlan(const std::vector<InternalCoordinate>& coords) {
   const std::size_t n = coords.size();
   SetPlan p;
-  p.order.resize(n);
-  std::iota(p.order.begin(), p.order.end(), std::size_t{0});
-  std::stable_sort(p.order.begin(), p.order.end(), [&](std::size_t a, std::size_t b) {
+  std::vector<std::size_t> byGeometry(n);
+  std::iota(byGeometry.begin(), byGeometry.end(), std::size_t{0});
+  std::stable_sort(byGeometry.begin(), byGeometry.end(), [&](std::size_t a, std::size_t b) {
     if (coords[a].kind != coords[b].kind) return coords[a].kind < coords[b].kind;
     return geometry(coords[a]) < geometry(coords[b]);
   });
+  p.rank.resize(n);
+  for (std::size_t r = 0; r < n; ++r) p.rank[byGeometry[r]] = r;
+  std::map<std::string, int> ids;
+  p.pattern.resize(n);
+  std::vector<int>& pattern = p.pattern;
+  for (std::size_t i = 0; i < n; ++i)
+    pattern[i] = ids.emplace(coords[i].pattern, static_cast<int>(ids.size())).first->second;
+  p.patterns = ids.size();
+  p.order = byGeometry;
+  std::stable_sort(p.order.begin(), p.order.end(),
+                   [&](std::size_t a, std::size_t b) { return pattern[a] < pattern[b]; });
   p.windowEnd.resize(n);
   std::size_t end = 0;
   for (std::size_t oi = 0; oi < n; ++oi) {
-    const InternalCoordinate& first = coords[p.order[oi]];
+    const std::size_t i = p.order[oi];
     end = std::max(end, oi + 1);
-    while (end < n && coords[p.order[end]].kind == first.kind &&
-           !(geometry(coords[p.order[end]]) - geometry(first) > tolerance(first.kind)))
+    while (end < n && pattern[p.order[end]] == pattern[i] &&
+           !(geometry(coords[p.order[end]]) - geometry(coords[i]) > tolerance(coords[i].kind)))
       ++end;
     p.windowEnd[oi] = end;
   }
-  std::map<std::string, int> ids;
-  p.pattern.resize(n);
-  for (std::size_t i = 0; i < n; ++i)
-    p.pattern[i] = ids.emplace(coords[i].pattern, static_cast<int>(ids.size())).first->second;
   return p;
 }
 
-// The translations and rotations of the molecule in mass-weighted coordinates (sqrt(m) x), as
-// orthonormal vectors of 3N; a linear molecule has five.
+// B as flat lists: row r of every coordinate is entries [rowStart[r], rowStart[r + 1]) of
+// (Cartesian index 3 (atom - 1) + axis, dS/dx), its coordinate rowOf[r] and 1 / G_rr (0 for a
+// row without kinetic energy).
+struct FlatB {
+  std::vector<std::size_t> rowStart{0};
+  std::vector<std::size_t> rowOf;
+  std::vector<double> inverseG;
+  std::vector<std::size_t> index;
+  std::vector<double> value;
+};
+
+FlatB flatten(const std::vector<InternalCoordinate>& coords) {
+  FlatB b;
+  for (std::size_t i = 0; i < coords.size(); ++i) {
+    const InternalCoordinate& c = coords[i];
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      for (const BEntry& e : c.rows[r])
+        for (int axis = 0; axis < 3; ++axis) {
+          b.index.push_back(3 * static_cast<std::size_t>(e.atom - 1) +
+                            static_cast<std::size_t>(axis));
+          b.value.push_back(e.d[static_cast<std::size_t>(axis)]);
+        }
+      b.rowStart.push_back(b.index.size());
+      b.rowOf.push_back(i);
+      const double g = r < c.gDiagonal.size() ? c.gDiagonal[r] : 0.0;
+      b.inverseG.push_back(g > 0 ? 1 / g : 0.0);
+    }
+  }
+  return b;
+}
+
+// The translations and rotations in mass-weighted coordinates q = sqrt(m) x. For a displacement
+// d, the overlaps of q with the translations are p = sum m_i d_i (the momentum) and with the
+// rotations L = sum m_i r_i x d_i (the angular momentum about the centre of mass); translations
+// and rotations are at right angles to each other, with Gram matrices M 1 and the inertia tensor
+// I. The share of |q|^2 = sum m_i |d_i|^2 in their span is (|p|^2 / M + L^T I^+ L) / |q|^2, I^+
+// the inverse of I on the axes a rotation moves the atoms about (a linear molecule has two).
 struct RigidMotionBasis {
-  std::vector<double> rootMass;              // per atom, 1 for an atom without a mass
-  std::vector<std::vector<double>> vectors;  // each 3N
+  std::vector<double> mass;                 // per atom, 1 for an atom without a mass
+  std::vector<std::array<double, 3>> arm;   // per atom, its position from the centre of mass
+  double total = 0;                         // M
+  std::array<std::array<double, 3>, 3> inverseInertia{};  // I^+
 };
 
 RigidMotionBasis rigidMotionBasis(const MoleculeModel& model) {
   const int n = model.AtomCount;
   RigidMotionBasis b;
-  b.rootMass.resize(static_cast<std::size_t>(n));
-  double total = 0;
+  b.mass.resize(static_cast<std::size_t>(std::max(n, 0)));
+  b.arm.resize(b.mass.size());
   std::array<double, 3> centre{};
   for (int a = 1; a <= n; ++a) {
     const double mass = AtomMassOf(model, a);
     const double m = mass > 0 && std::isfinite(mass) ? mass : 1.0;
-    b.rootMass[static_cast<std::size_t>(a - 1)] = std::sqrt(m);
-    total += m;
+    b.mass[static_cast<std::size_t>(a - 1)] = m;
+    b.total += m;
     for (int c = 0; c < 3; ++c) centre[c] += m * model.Coords[a][c + 1];
   }
-  if (!(total > 0)) return b;
-  for (double& c : centre) c /= total;
-  const std::size_t dim = 3 * static_cast<std::size_t>(n);
-  for (int motion = 0; motion < 6; ++motion) {
-    std::vector<double> v(dim);
-    for (int a = 1; a <= n; ++a) {
-      const std::size_t i = 3 * static_cast<std::size_t>(a - 1);
-      const double w = b.rootMass[static_cast<std::size_t>(a - 1)];
-      if (motion < 3) {
-        v[i + static_cast<std::size_t>(motion)] = w;
-      } else {
-        // e_axis x (r - centre)
-        const int axis = motion - 3;
-        double r[3];
-        for (int c = 0; c < 3; ++c) r[c] = model.Coords[a][c + 1] - centre[c];
-        const int u = (axis + 1) % 3, t = (axis + 2) % 3;
-        v[i + static_cast<std::size_t>(t)] = w * r[u];
-        v[i + static_cast<std::size_t>(u)] = -w * r[t];
-      }
-    }
-    const double before = std::sqrt(std::inner_product(v.begin(), v.end(), v.begin(), 0.0));
-    for (const std::vector<double>& done : b.vectors) {
-      const double overlap = std::inner_product(v.begin(), v.end(), done.begin(), 0.0);
-      for (std::size_t i = 0; i < dim; ++i) v[i] -= overlap * done[i];
-    }
-    const double after = std::sqrt(std::inner_product(v.begin(), v.end(), v.begin(), 0.0));
-    // A rotation about the axis of a linear molecule (or of a single atom) moves nothing.
-    if (!(after > 1e-6 * before) || !(after > 0)) continue;
-    for (double& x : v) x /= after;
-    b.vectors.push_back(std::move(v));
+  if (!(b.total > 0)) return b;
+  for (double& c : centre) c /= b.total;
+  Eigen::Matrix3d inertia = Eigen::Matrix3d::Zero();
+  for (std::size_t i = 0; i < b.mass.size(); ++i) {
+    for (int c = 0; c < 3; ++c)
+      b.arm[i][c] = model.Coords[static_cast<int>(i) + 1][c + 1] - centre[c];
+    const Eigen::Vector3d r(b.arm[i][0], b.arm[i][1], b.arm[i][2]);
+    inertia += b.mass[i] * (r.squaredNorm() * Eigen::Matrix3d::Identity() - r * r.transpose());
   }
+  const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> eigen(inertia);
+  const double largest = eigen.eigenvalues().cwiseAbs().maxCoeff();
+  Eigen::Matrix3d inverse = Eigen::Matrix3d::Zero();
+  for (int k = 0; k < 3; ++k) {
+    const double value = eigen.eigenvalues()(k);
+    // A rotation about the axis of a linear molecule (or of a single atom) moves nothing.
+    if (value > 1e-8 * largest && value > 0) {
+      const Eigen::Vector3d v = eigen.eigenvectors().col(k);
+      inverse += v * v.transpose() / value;
+    }
+  }
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) b.inverseInertia[r][c] = inverse(r, c);
   return b;
 }
 
 // Whether Cartesian displacement d (3N) of a mode of `wavenumber` is a rigid motion.
 bool isRigidMotion(const RigidMotionBasis& basis, const std::vector<double>& d, double wavenumber) {
-  if (basis.vectors.empty()) return false;
-  std::vector<double> q(d.size());
+  if (!(basis.total > 0) || d.size() != 3 * basis.mass.size()) return false;
+  std::array<double, 3> p{}, l{};
   double whole = 0;
-  for (std::size_t i = 0; i < d.size(); ++i) {
-    q[i] = basis.rootMass[i / 3] * d[i];
-    whole += q[i] * q[i];
+  for (std::size_t i = 0; i < basis.mass.size(); ++i) {
+    const double m = basis.mass[i];
+    const double* di = &d[3 * i];
+    const std::array<double, 3>& r = basis.arm[i];
+    for (int c = 0; c < 3; ++c) p[c] += m * di[c];
+    l[0] += m * (r[1] * di[2] - r[2] * di[1]);
+    l[1] += m * (r[2] * di[0] - r[0] * di[2]);
+    l[2] += m * (r[0] * di[1] - r[1] * di[0]);
+    whole += m * (di[0] * di[0] + di[1] * di[1] + di[2] * di[2]);
   }
   if (!(whole > 0)) return false;
-  double rigid = 0;
-  for (const std::vector<double>& v : basis.vectors) {
-    const double overlap = std::inner_product(q.begin(), q.end(), v.begin(), 0.0);
-    rigid += overlap * overlap;
-  }
+  double rigid = (p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) / basis.total;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) rigid += l[r] * basis.inverseInertia[r][c] * l[c];
   const double share = rigid / whole;
   return share >= kRigidShare ||
          (std::abs(wavenumber) < kZeroFrequency && share >= kRigidShareAtZero);
@@ -156,64 +203,100 @@ std::vector<double> displacementOf(const MoleculeModel& model, int mode) {
   return d;
 }
 
-// The contributions of one mode from each coordinate's |dS|^2 and kinetic energy.
+// The contributions of one mode from each coordinate's |dS|^2 and kinetic energy: every set of
+// at least minPercent is found, and the `limit` largest are made into entries (labels and atom
+// lists cost more than finding the sets).
 std::vector<BandContribution> contributionsOf(const std::vector<InternalCoordinate>& coords,
                                               const SetPlan& plan,
                                               const std::vector<double>& squared,
                                               const std::vector<double>& energy, double total,
-                                              double minPercent) {
+                                              double minPercent, std::size_t limit) {
   const std::size_t n = coords.size();
-  std::vector<double> motion(n);  // |dS|
-  for (std::size_t i = 0; i < n; ++i) motion[i] = std::sqrt(squared[i]);
-  std::vector<char> used(n, 0);
-  std::vector<BandContribution> out;
-  std::vector<std::size_t> firstOfSet;  // per entry of `out`
-  std::vector<std::size_t> set;
+  // |dS|^2 by position in plan.order, so the scan reads memory in order; -1 once used, which no
+  // |dS|^2 is near.
+  std::vector<double> motion(n);
+  for (std::size_t o = 0; o < n; ++o) motion[o] = squared[plan.order[o]];
+  struct Set {
+    std::size_t first;       // coordinate
+    std::size_t begin, end;  // its positions in `members`
+    double percent;
+  };
+  std::vector<Set> sets;
+  std::vector<std::size_t> members;  // positions in plan.order
+  std::vector<int> shownPatterns(plan.patterns);  // per pattern: shown sets of more than one
+  // |dS_i| and |dS_j| within 5 % of the larger: their squares within (1 - 5 %)^2, widened a
+  // little so that rounding cannot hide a match from the count below; the exact test follows.
+  constexpr double kNear = (1 - kSameMotion) * (1 - kSameMotion) * (1 - 1e-9);
   for (std::size_t oi = 0; oi < n; ++oi) {
-    const std::size_t i = plan.order[oi];
-    if (used[i]) continue;
-    const double di = motion[i];
-    const int pattern = plan.pattern[i];
-    set.assign(1, i);
-    double sum = energy[i];
-    used[i] = 1;
-    for (std::size_t oj = oi + 1; oj < plan.windowEnd[oi]; ++oj) {
-      const std::size_t j = plan.order[oj];
-      const double dj = motion[j];
-      if (!used[j] && plan.pattern[j] == pattern &&
-          std::abs(di - dj) <= kSameMotion * std::max(di, dj)) {
-        set.push_back(j);
-        used[j] = 1;
-        sum += energy[j];
+    const double si = motion[oi];
+    if (si < 0) continue;
+    motion[oi] = -1;
+    double sum = energy[plan.order[oi]];
+    const std::size_t end = plan.windowEnd[oi];
+    const double lowest = kNear * si, highest = si / kNear;
+    // Most windows hold no coordinate of a like motion: a count without branches says so
+    // before the exact test looks at each.
+    int near = 0;
+    for (std::size_t oj = oi + 1; oj < end; ++oj)
+      near += static_cast<int>(motion[oj] >= lowest) & static_cast<int>(motion[oj] <= highest);
+    const std::size_t begin = members.size();
+    members.push_back(oi);
+    const double di = std::sqrt(si);
+    for (std::size_t oj = oi + 1; near > 0 && oj < end; ++oj) {
+      const double sj = motion[oj];
+      if (sj < lowest || sj > highest) continue;
+      --near;
+      const double dj = std::sqrt(sj);
+      if (std::abs(di - dj) <= kSameMotion * std::max(di, dj)) {
+        members.push_back(oj);
+        motion[oj] = -1;
+        sum += energy[plan.order[oj]];
       }
     }
     const double percent = 100 * sum / total;
-    if (percent < minPercent) continue;
+    if (percent < minPercent) {
+      members.resize(begin);
+      continue;
+    }
+    const std::size_t first = plan.order[oi];
+    sets.push_back({first, begin, members.size(), percent});
+    if (members.size() - begin > 1 && percent >= kShownPercent)
+      ++shownPatterns[static_cast<std::size_t>(plan.pattern[first])];
+  }
+  // Largest first; equal shares in the order of kind and geometry of their first members.
+  auto larger = [&](const Set& a, const Set& b) {
+    if (a.percent != b.percent) return a.percent > b.percent;
+    return plan.rank[a.first] < plan.rank[b.first];
+  };
+  const std::size_t kept = std::min(limit, sets.size());
+  std::partial_sort(sets.begin(), sets.begin() + static_cast<std::ptrdiff_t>(kept), sets.end(),
+                    larger);
+  std::vector<BandContribution> out;
+  out.reserve(kept);
+  std::vector<std::size_t> set;
+  for (std::size_t e = 0; e < kept; ++e) {
+    const Set& s = sets[e];
+    set.clear();
+    for (std::size_t m = s.begin; m < s.end; ++m) set.push_back(plan.order[members[m]]);
     // The set in the order the coordinates were made.
     std::sort(set.begin(), set.end());
+    const InternalCoordinate& first = coords[s.first];
     BandContribution b;
-    b.kind = coords[i].kind;
-    b.percent = percent;
+    b.kind = first.kind;
+    b.percent = s.percent;
     for (std::size_t k : set) b.atoms.push_back(coords[k].atoms);
-    b.label = set.size() == 1 ? coords[i].label : coords[i].pattern;
+    // A set is named by its element pattern, "O-H stretch (2)", unless another shown set has
+    // the same pattern: then by its first member, "C3-C4 torsion (2)", so the two can be told
+    // apart.
+    if (set.size() == 1) {
+      b.label = first.label;
+    } else {
+      b.label = shownPatterns[static_cast<std::size_t>(plan.pattern[s.first])] > 1 ? first.label
+                                                                                : first.pattern;
+      b.label += " (" + std::to_string(set.size()) + ")";
+    }
     out.push_back(std::move(b));
-    firstOfSet.push_back(i);
   }
-  // A set is named by its element pattern, "O-H stretch (2)", unless another shown set has the
-  // same pattern: then by its first member, "C3-C4 torsion (2)", so the two can be told apart.
-  std::map<std::string, int> shownPatterns;
-  for (const BandContribution& b : out)
-    if (b.atoms.size() > 1 && b.percent >= kShownPercent) ++shownPatterns[b.label];
-  for (std::size_t e = 0; e < out.size(); ++e) {
-    BandContribution& b = out[e];
-    if (b.atoms.size() == 1) continue;
-    const auto seen = shownPatterns.find(b.label);
-    if (seen != shownPatterns.end() && seen->second > 1) b.label = coords[firstOfSet[e]].label;
-    b.label += " (" + std::to_string(b.atoms.size()) + ")";
-  }
-  std::stable_sort(
-      out.begin(), out.end(),
-      [](const BandContribution& a, const BandContribution& b) { return a.percent > b.percent; });
   return out;
 }
 
@@ -222,39 +305,44 @@ struct BandCharacterBasis {
   const MoleculeModel& model;
   const std::vector<InternalCoordinate>& coords;
   SetPlan plan;
+  FlatB b;
   RigidMotionBasis rigid;
   BandCharacterBasis(const MoleculeModel& m, const std::vector<InternalCoordinate>& c)
-      : model(m), coords(c), plan(makePlan(c)), rigid(rigidMotionBasis(m)) {}
+      : model(m), coords(c), plan(makePlan(c)), b(flatten(c)), rigid(rigidMotionBasis(m)) {}
 };
 
-std::vector<BandContribution> bandCharacter(const BandCharacterBasis& basis, int mode,
-                                            double minPercent, std::vector<double>& squared,
-                                            std::vector<double>& energy) {
-  const MoleculeModel& model = basis.model;
-  if (mode < 1 || mode > model.ModeCount || basis.coords.empty()) return {};
-  const std::vector<double> d = displacementOf(model, mode);
-  if (d.empty()) return {};
-  if (isRigidMotion(basis.rigid, d, model.Freq[mode])) return {};
+// Work space one mode after another reuses.
+struct ModeWork {
+  std::vector<double> squared, energy;
+};
+
+// The band character of a mode of Cartesian displacement d (3N, not all zero).
+std::vector<BandContribution> bandCharacter(const BandCharacterBasis& basis,
+                                            const std::vector<double>& d, double wavenumber,
+                                            double minPercent, std::size_t limit,
+                                            ModeWork& work) {
+  if (basis.coords.empty() || isRigidMotion(basis.rigid, d, wavenumber)) return {};
   double cartesian = 0;
   for (double x : d) cartesian += x * x;
+  if (!std::isfinite(cartesian) || cartesian == 0) return {};
 
   const std::size_t n = basis.coords.size();
-  squared.assign(n, 0.0);  // |dS|^2
-  energy.assign(n, 0.0);   // |dS|^2 / G_ii
+  work.squared.assign(n, 0.0);  // |dS|^2
+  work.energy.assign(n, 0.0);   // |dS|^2 / G_ii
+  const FlatB& b = basis.b;
   double moved = 0, total = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const InternalCoordinate& c = basis.coords[i];
-    for (std::size_t r = 0; r < c.rows.size(); ++r) {
-      const double ds = RowTimes(c.rows[r], d);
-      const double g = r < c.gDiagonal.size() ? c.gDiagonal[r] : 0.0;
-      squared[i] += ds * ds;
-      if (g > 0) energy[i] += ds * ds / g;
-    }
-    moved += squared[i];
-    total += energy[i];
+  for (std::size_t r = 0; r + 1 < b.rowStart.size(); ++r) {
+    double ds = 0;
+    for (std::size_t e = b.rowStart[r]; e < b.rowStart[r + 1]; ++e) ds += b.value[e] * d[b.index[e]];
+    const double s2 = ds * ds;
+    work.squared[b.rowOf[r]] += s2;
+    work.energy[b.rowOf[r]] += s2 * b.inverseG[r];
+    moved += s2;
+    total += s2 * b.inverseG[r];
   }
   if (!(moved > kNoInternalMotion * cartesian) || !(total > 0)) return {};
-  return contributionsOf(basis.coords, basis.plan, squared, energy, total, minPercent);
+  return contributionsOf(basis.coords, basis.plan, work.squared, work.energy, total, minPercent,
+                         limit);
 }
 
 }  // namespace
@@ -263,9 +351,11 @@ std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
                                             const std::vector<InternalCoordinate>& coords, int mode,
                                             double minPercent) {
   if (mode < 1 || mode > model.ModeCount || coords.empty()) return {};
+  const std::vector<double> d = displacementOf(model, mode);
+  if (d.empty()) return {};
   const BandCharacterBasis basis(model, coords);
-  std::vector<double> squared, energy;
-  return bandCharacter(basis, mode, minPercent, squared, energy);
+  ModeWork work;
+  return bandCharacter(basis, d, model.Freq[mode], minPercent, SIZE_MAX, work);
 }
 
 std::vector<BandContribution> BandCharacter(const MoleculeModel& model, int mode,
@@ -293,12 +383,26 @@ std::string BandCharacterText(const std::vector<BandContribution>& contributions
 std::vector<std::string> BandCharacterTexts(const MoleculeModel& model, int count) {
   std::vector<std::string> texts(static_cast<std::size_t>(std::max(model.ModeCount, 0)) + 1);
   const auto coords = MakeInternalCoordinates(model);
-  if (coords.empty()) return texts;
+  if (coords.empty() || model.ModeCount < 1) return texts;
   const BandCharacterBasis basis(model, coords);
-  std::vector<double> squared, energy;
-  for (int k = 1; k <= model.ModeCount; ++k)
-    texts[static_cast<std::size_t>(k)] =
-        BandCharacterText(bandCharacter(basis, k, kShownPercent, squared, energy), count);
+  // The modes as rows of one block, read from CartDisp row by row (a column of CartDisp is
+  // spread over the whole matrix).
+  const std::size_t dim = 3 * static_cast<std::size_t>(model.AtomCount);
+  const std::size_t modes = static_cast<std::size_t>(model.ModeCount);
+  std::vector<double> byMode(modes * dim);
+  for (std::size_t r = 0; r < dim; ++r) {
+    const float* row = model.CartDisp[static_cast<int>(r) + 1];
+    for (std::size_t k = 0; k < modes; ++k) byMode[k * dim + r] = row[k + 1];
+  }
+  ModeWork work;
+  std::vector<double> d(dim);
+  for (std::size_t k = 0; k < modes; ++k) {
+    std::copy_n(byMode.begin() + static_cast<std::ptrdiff_t>(k * dim), dim, d.begin());
+    texts[k + 1] = BandCharacterText(
+        bandCharacter(basis, d, model.Freq[static_cast<int>(k) + 1], kShownPercent,
+                      static_cast<std::size_t>(std::max(count, 0)), work),
+        count);
+  }
   return texts;
 }
 
