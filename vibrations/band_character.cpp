@@ -86,7 +86,8 @@ SetPlan makePlan(const std::vector<InternalCoordinate>& coords) {
 }
 
 // B as flat lists: row r of every coordinate is entries [rowStart[r], rowStart[r + 1]) of
-// (Cartesian index 3 (atom - 1) + axis, dS/dx), its coordinate rowOf[r] and 1 / G_rr (0 for a
+// (Cartesian index 3 (atom - 1) + axis, dS/dx), the place of its coordinate in the plan's order
+// rowOf[r] and 1 / G_rr (0 for a
 // row without kinetic energy).
 struct FlatB {
   std::vector<std::size_t> rowStart{0};
@@ -96,8 +97,10 @@ struct FlatB {
   std::vector<double> value;
 };
 
-FlatB flatten(const std::vector<InternalCoordinate>& coords) {
+FlatB flatten(const std::vector<InternalCoordinate>& coords, const SetPlan& plan) {
   FlatB b;
+  std::vector<std::size_t> position(coords.size());
+  for (std::size_t o = 0; o < plan.order.size(); ++o) position[plan.order[o]] = o;
   for (std::size_t i = 0; i < coords.size(); ++i) {
     const InternalCoordinate& c = coords[i];
     for (std::size_t r = 0; r < c.rows.size(); ++r) {
@@ -108,7 +111,7 @@ FlatB flatten(const std::vector<InternalCoordinate>& coords) {
           b.value.push_back(e.d[static_cast<std::size_t>(axis)]);
         }
       b.rowStart.push_back(b.index.size());
-      b.rowOf.push_back(i);
+      b.rowOf.push_back(position[i]);
       const double g = r < c.gDiagonal.size() ? c.gDiagonal[r] : 0.0;
       b.inverseG.push_back(g > 0 ? 1 / g : 0.0);
     }
@@ -203,7 +206,8 @@ std::vector<double> displacementOf(const MoleculeModel& model, int mode) {
   return d;
 }
 
-// The contributions of one mode from each coordinate's |dS|^2 and kinetic energy: every set of
+// The contributions of one mode from each coordinate's |dS|^2 and kinetic energy (both by place
+// in plan.order): every set of
 // at least minPercent is found, and the `limit` largest are made into entries (labels and atom
 // lists cost more than finding the sets).
 std::vector<BandContribution> contributionsOf(const std::vector<InternalCoordinate>& coords,
@@ -212,10 +216,10 @@ std::vector<BandContribution> contributionsOf(const std::vector<InternalCoordina
                                               const std::vector<double>& energy, double total,
                                               double minPercent, std::size_t limit) {
   const std::size_t n = coords.size();
-  // |dS|^2 by position in plan.order, so the scan reads memory in order; -1 once used, which no
-  // |dS|^2 is near.
-  std::vector<double> motion(n);
-  for (std::size_t o = 0; o < n; ++o) motion[o] = squared[plan.order[o]];
+  // |dS|^2 in single precision for a quick look over a window (the exact test reads `squared`);
+  // -1 once used, which no |dS|^2 is near.
+  std::vector<float> motion(n);
+  for (std::size_t o = 0; o < n; ++o) motion[o] = static_cast<float>(squared[o]);
   struct Set {
     std::size_t first;       // coordinate
     std::size_t begin, end;  // its positions in `members`
@@ -224,33 +228,42 @@ std::vector<BandContribution> contributionsOf(const std::vector<InternalCoordina
   std::vector<Set> sets;
   std::vector<std::size_t> members;  // positions in plan.order
   std::vector<int> shownPatterns(plan.patterns);  // per pattern: shown sets of more than one
-  // |dS_i| and |dS_j| within 5 % of the larger: their squares within (1 - 5 %)^2, widened a
-  // little so that rounding cannot hide a match from the count below; the exact test follows.
-  constexpr double kNear = (1 - kSameMotion) * (1 - kSameMotion) * (1 - 1e-9);
+  // |dS_i| and |dS_j| within 5 % of the larger: their squares within (1 - 5 %)^2, widened so
+  // that rounding to single precision cannot hide a match from the look; the exact test follows.
+  constexpr double kNear = (1 - kSameMotion) * (1 - kSameMotion) * (1 - 1e-5);
   for (std::size_t oi = 0; oi < n; ++oi) {
-    const double si = motion[oi];
-    if (si < 0) continue;
+    if (motion[oi] < 0) continue;
     motion[oi] = -1;
-    double sum = energy[plan.order[oi]];
+    const std::size_t i = plan.order[oi];
+    const double si = squared[oi];
+    double sum = energy[oi];
     const std::size_t end = plan.windowEnd[oi];
-    const double lowest = kNear * si, highest = si / kNear;
+    const float lowest = static_cast<float>(kNear * si), highest = static_cast<float>(si / kNear);
     // Most windows hold no coordinate of a like motion: a count without branches says so
     // before the exact test looks at each.
     int near = 0;
+#pragma omp simd reduction(+ : near)
     for (std::size_t oj = oi + 1; oj < end; ++oj)
       near += static_cast<int>(motion[oj] >= lowest) & static_cast<int>(motion[oj] <= highest);
+    if (near == 0) {  // a set of one
+      const double percent = 100 * sum / total;
+      if (percent >= minPercent) {
+        sets.push_back({i, members.size(), members.size() + 1, percent});
+        members.push_back(oi);
+      }
+      continue;
+    }
     const std::size_t begin = members.size();
     members.push_back(oi);
     const double di = std::sqrt(si);
     for (std::size_t oj = oi + 1; near > 0 && oj < end; ++oj) {
-      const double sj = motion[oj];
-      if (sj < lowest || sj > highest) continue;
+      if (motion[oj] < lowest || motion[oj] > highest) continue;
       --near;
-      const double dj = std::sqrt(sj);
+      const double dj = std::sqrt(squared[oj]);
       if (std::abs(di - dj) <= kSameMotion * std::max(di, dj)) {
         members.push_back(oj);
         motion[oj] = -1;
-        sum += energy[plan.order[oj]];
+        sum += energy[oj];
       }
     }
     const double percent = 100 * sum / total;
@@ -258,10 +271,9 @@ std::vector<BandContribution> contributionsOf(const std::vector<InternalCoordina
       members.resize(begin);
       continue;
     }
-    const std::size_t first = plan.order[oi];
-    sets.push_back({first, begin, members.size(), percent});
+    sets.push_back({i, begin, members.size(), percent});
     if (members.size() - begin > 1 && percent >= kShownPercent)
-      ++shownPatterns[static_cast<std::size_t>(plan.pattern[first])];
+      ++shownPatterns[static_cast<std::size_t>(plan.pattern[i])];
   }
   // Largest first; equal shares in the order of kind and geometry of their first members.
   auto larger = [&](const Set& a, const Set& b) {
@@ -308,7 +320,7 @@ struct BandCharacterBasis {
   FlatB b;
   RigidMotionBasis rigid;
   BandCharacterBasis(const MoleculeModel& m, const std::vector<InternalCoordinate>& c)
-      : model(m), coords(c), plan(makePlan(c)), b(flatten(c)), rigid(rigidMotionBasis(m)) {}
+      : model(m), coords(c), plan(makePlan(c)), b(flatten(c, plan)), rigid(rigidMotionBasis(m)) {}
 };
 
 // Work space one mode after another reuses.
@@ -316,9 +328,21 @@ struct ModeWork {
   std::vector<double> squared, energy;
 };
 
-// The band character of a mode of Cartesian displacement d (3N, not all zero).
+// dS of every row of B for displacement d: ds[r] (B d).
+void rowMotions(const FlatB& b, const std::vector<double>& d, std::vector<double>& ds) {
+  ds.assign(b.rowOf.size(), 0.0);
+  for (std::size_t r = 0; r < ds.size(); ++r) {
+    double sum = 0;
+    for (std::size_t e = b.rowStart[r]; e < b.rowStart[r + 1]; ++e) sum += b.value[e] * d[b.index[e]];
+    ds[r] = sum;
+  }
+}
+
+// The band character of a mode of Cartesian displacement d (3N) whose rows of B move by
+// ds[r * stride].
 std::vector<BandContribution> bandCharacter(const BandCharacterBasis& basis,
-                                            const std::vector<double>& d, double wavenumber,
+                                            const std::vector<double>& d, const double* ds,
+                                            std::size_t stride, double wavenumber,
                                             double minPercent, std::size_t limit,
                                             ModeWork& work) {
   if (basis.coords.empty() || isRigidMotion(basis.rigid, d, wavenumber)) return {};
@@ -331,10 +355,8 @@ std::vector<BandContribution> bandCharacter(const BandCharacterBasis& basis,
   work.energy.assign(n, 0.0);   // |dS|^2 / G_ii
   const FlatB& b = basis.b;
   double moved = 0, total = 0;
-  for (std::size_t r = 0; r + 1 < b.rowStart.size(); ++r) {
-    double ds = 0;
-    for (std::size_t e = b.rowStart[r]; e < b.rowStart[r + 1]; ++e) ds += b.value[e] * d[b.index[e]];
-    const double s2 = ds * ds;
+  for (std::size_t r = 0; r < b.rowOf.size(); ++r) {
+    const double s2 = ds[r * stride] * ds[r * stride];
     work.squared[b.rowOf[r]] += s2;
     work.energy[b.rowOf[r]] += s2 * b.inverseG[r];
     moved += s2;
@@ -355,7 +377,9 @@ std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
   if (d.empty()) return {};
   const BandCharacterBasis basis(model, coords);
   ModeWork work;
-  return bandCharacter(basis, d, model.Freq[mode], minPercent, SIZE_MAX, work);
+  std::vector<double> ds;
+  rowMotions(basis.b, d, ds);
+  return bandCharacter(basis, d, ds.data(), 1, model.Freq[mode], minPercent, SIZE_MAX, work);
 }
 
 std::vector<BandContribution> BandCharacter(const MoleculeModel& model, int mode,
@@ -385,23 +409,35 @@ std::vector<std::string> BandCharacterTexts(const MoleculeModel& model, int coun
   const auto coords = MakeInternalCoordinates(model);
   if (coords.empty() || model.ModeCount < 1) return texts;
   const BandCharacterBasis basis(model, coords);
-  // The modes as rows of one block, read from CartDisp row by row (a column of CartDisp is
-  // spread over the whole matrix).
+  // B times the modes, a block of modes at a time: row r of CartDisp holds coordinate r of
+  // every mode side by side, so each entry of B adds to a block's dS in one sweep.
+  const FlatB& b = basis.b;
   const std::size_t dim = 3 * static_cast<std::size_t>(model.AtomCount);
   const std::size_t modes = static_cast<std::size_t>(model.ModeCount);
-  std::vector<double> byMode(modes * dim);
-  for (std::size_t r = 0; r < dim; ++r) {
-    const float* row = model.CartDisp[static_cast<int>(r) + 1];
-    for (std::size_t k = 0; k < modes; ++k) byMode[k * dim + r] = row[k + 1];
-  }
-  ModeWork work;
+  constexpr std::size_t kBlock = 64;
+  std::vector<double> ds(b.rowOf.size() * kBlock);
   std::vector<double> d(dim);
-  for (std::size_t k = 0; k < modes; ++k) {
-    std::copy_n(byMode.begin() + static_cast<std::ptrdiff_t>(k * dim), dim, d.begin());
-    texts[k + 1] = BandCharacterText(
-        bandCharacter(basis, d, model.Freq[static_cast<int>(k) + 1], kShownPercent,
-                      static_cast<std::size_t>(std::max(count, 0)), work),
-        count);
+  ModeWork work;
+  for (std::size_t first = 0; first < modes; first += kBlock) {
+    const std::size_t width = std::min(kBlock, modes - first);
+    std::fill(ds.begin(), ds.end(), 0.0);
+    for (std::size_t r = 0; r < b.rowOf.size(); ++r) {
+      double* to = &ds[r * kBlock];
+      for (std::size_t e = b.rowStart[r]; e < b.rowStart[r + 1]; ++e) {
+        const float* from = model.CartDisp[static_cast<int>(b.index[e]) + 1] + first + 1;
+        const double v = b.value[e];
+#pragma omp simd
+        for (std::size_t j = 0; j < width; ++j) to[j] += v * from[j];
+      }
+    }
+    for (std::size_t j = 0; j < width; ++j) {
+      const int mode = static_cast<int>(first + j) + 1;
+      for (std::size_t i = 0; i < dim; ++i) d[i] = model.CartDisp[static_cast<int>(i) + 1][mode];
+      texts[static_cast<std::size_t>(mode)] = BandCharacterText(
+          bandCharacter(basis, d, &ds[j], kBlock, model.Freq[mode], kShownPercent,
+                        static_cast<std::size_t>(std::max(count, 0)), work),
+          count);
+    }
   }
   return texts;
 }

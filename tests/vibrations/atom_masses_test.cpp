@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "model/elements.h"
+#include "vibrations/hessian_modes.h"
 #include "vibrations/isotopes.h"
 
 namespace nmv {
@@ -122,6 +125,30 @@ TEST(AtomIsotopeSymbol, NamesIsotopesThatAreNotTheElementsOwn) {
     const MoleculeModel m = molecule({c.atom}, true, c.convention);
     EXPECT_EQ(AtomIsotopeSymbol(m, 1), c.shown) << c.atom.symbol << " " << c.atom.mass;
   }
+}
+
+// A Q-Chem checkpoint gives atomic numbers and a Hessian but no masses: its frequencies are those
+// of the most abundant isotopes. HCl with a force constant k: Q-Chem's answer is
+// (1 / 2 pi c) sqrt(k / mu) with mu of 1H and 35Cl; the standard weights are 0.4 cm-1 off it.
+TEST(ConventionMass, CheckpointWithoutMassesGivesTheProgramsFrequencies) {
+  MoleculeModel m = molecule({{" H", 1}, {"Cl", 17}}, true, MassConvention::MostAbundantIsotope);
+  const double k = 0.32;  // hartree/bohr^2
+  const std::vector<double> hessian = {0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, k, 0, 0, -k,
+                                       0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, -k, 0, 0, k};
+  const std::vector<double> coords = {0, 0, 0, 0, 0, 1.27};
+  // sqrt(hartree / (bohr^2 u)) / (2 pi c) in cm-1, CODATA 2018.
+  const double toWavenumber = std::sqrt(4.3597447222071e-18 /
+                                        (std::pow(5.29177210903e-11, 2) * 1.66053906660e-27)) /
+                              (2 * std::numbers::pi * 2.99792458e10);
+  auto wavenumber = [&](double a, double b) { return toWavenumber * std::sqrt(k * (a + b) / (a * b)); };
+  const double qchem = wavenumber(1.00782503223, 34.968852682);
+  const HessianModes modes = ModesFromHessian(hessian, AtomMasses(m), coords);
+  ASSERT_EQ(modes.ModeCount(), 1);
+  EXPECT_NEAR(modes.frequency[0], qchem, 0.05);
+  m.Masses = MassConvention::StandardWeights;
+  const double standard = ModesFromHessian(hessian, AtomMasses(m), coords).frequency[0];
+  EXPECT_NEAR(standard, wavenumber(1.008, 35.453), 0.05);
+  EXPECT_GT(std::abs(standard - qchem), 0.3);
 }
 
 }  // namespace

@@ -316,5 +316,44 @@ TEST(BandCharacter, CorpusFormaldehydeCarbonylStretch) {
   }
 }
 
+// All modes at once (the texts of nmv info and the mode table, computed a block of modes at a
+// time) give what each mode alone gives, on divinylbenzene's 54 modes and on random motions of
+// its atoms, where sets of one pattern and like motion form by chance.
+TEST(BandCharacter, AllModesAtOnceAgreeWithEachModeAlone) {
+  const std::string corpus = test::CorpusDir();
+  if (corpus.empty()) GTEST_SKIP() << "corpus folder not present; divinylbenzene not tested";
+  test::TempDir dir;
+  MoleculeModel m;
+  TForm2State form;
+  form.CheckedFormat = InputFormatId::Gaussian09;
+  CollectingDialog user;
+  LoadOptions options;
+  options.outputDir = dir.path();
+  ASSERT_TRUE(LoadAndReport(corpus + "/g09_dvb_raman.out", m, form, TspectraformState{}, user,
+                            options)
+                  .loaded);
+  ASSERT_EQ(m.ModeCount, 54);
+  for (int round = 0; round < 2; ++round) {
+    const auto coords = MakeInternalCoordinates(m);
+    const auto texts = BandCharacterTexts(m, 4);
+    ASSERT_EQ(texts.size(), 55u);
+    int described = 0;
+    for (int k = 1; k <= m.ModeCount; ++k) {
+      EXPECT_EQ(texts[static_cast<std::size_t>(k)],
+                BandCharacterText(BandCharacter(m, coords, k, kShownPercent), 4))
+          << "mode " << k;
+      described += !texts[static_cast<std::size_t>(k)].empty();
+    }
+    EXPECT_EQ(described, 54);
+    // Random motions, a few of them equal so that like motions meet in sets.
+    unsigned state = 12345;
+    for (int r = 1; r <= 3 * m.AtomCount; ++r)
+      for (int k = 1; k <= m.ModeCount; ++k) {
+        state = state * 1103515245u + 12345u;
+        m.CartDisp[r][k] = static_cast<float>((state >> 16) % 7) / 7.0f - 0.4f;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace nmv
