@@ -149,8 +149,8 @@ bool KeepArchiveForceField(MoleculeModel& m, const GaussianArchive& archive,
     for (int c = 0; c < 3; ++c) distance += std::pow(moved[c] - loaded[3 * a + c], 2);
     if (std::sqrt(distance) > 1e-3) return false;
   }
-  const Eigen::Matrix3d r = Eigen::Map<const Eigen::Matrix<double, 3, 3, Eigen::RowMajor>>(
-      fit.rotation.data());
+  const Eigen::Matrix3d r =
+      Eigen::Map<const Eigen::Matrix<double, 3, 3, Eigen::RowMajor>>(fit.rotation.data());
 
   m.Hessian.assign(dim * dim, 0.0);
   for (int a = 0; a < n; ++a)

@@ -4,8 +4,8 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <numbers>
 #include <numeric>
@@ -126,9 +126,9 @@ FlatB flatten(const std::vector<InternalCoordinate>& coords, const SetPlan& plan
 // I. The share of |q|^2 = sum m_i |d_i|^2 in their span is (|p|^2 / M + L^T I^+ L) / |q|^2, I^+
 // the inverse of I on the axes a rotation moves the atoms about (a linear molecule has two).
 struct RigidMotionBasis {
-  std::vector<double> mass;                 // per atom, 1 for an atom without a mass
-  std::vector<std::array<double, 3>> arm;   // per atom, its position from the centre of mass
-  double total = 0;                         // M
+  std::vector<double> mass;                // per atom, 1 for an atom without a mass
+  std::vector<std::array<double, 3>> arm;  // per atom, its position from the centre of mass
+  double total = 0;                        // M
   std::array<std::array<double, 3>, 3> inverseInertia{};  // I^+
 };
 
@@ -226,7 +226,7 @@ std::vector<BandContribution> contributionsOf(const std::vector<InternalCoordina
     double percent;
   };
   std::vector<Set> sets;
-  std::vector<std::size_t> members;  // positions in plan.order
+  std::vector<std::size_t> members;               // positions in plan.order
   std::vector<int> shownPatterns(plan.patterns);  // per pattern: shown sets of more than one
   // |dS_i| and |dS_j| within 5 % of the larger: their squares within (1 - 5 %)^2, widened so
   // that rounding to single precision cannot hide a match from the look; the exact test follows.
@@ -304,7 +304,7 @@ std::vector<BandContribution> contributionsOf(const std::vector<InternalCoordina
       b.label = first.label;
     } else {
       b.label = shownPatterns[static_cast<std::size_t>(plan.pattern[s.first])] > 1 ? first.label
-                                                                                : first.pattern;
+                                                                                   : first.pattern;
       b.label += " (" + std::to_string(set.size()) + ")";
     }
     out.push_back(std::move(b));
@@ -333,7 +333,8 @@ void rowMotions(const FlatB& b, const std::vector<double>& d, std::vector<double
   ds.assign(b.rowOf.size(), 0.0);
   for (std::size_t r = 0; r < ds.size(); ++r) {
     double sum = 0;
-    for (std::size_t e = b.rowStart[r]; e < b.rowStart[r + 1]; ++e) sum += b.value[e] * d[b.index[e]];
+    for (std::size_t e = b.rowStart[r]; e < b.rowStart[r + 1]; ++e)
+      sum += b.value[e] * d[b.index[e]];
     ds[r] = sum;
   }
 }
@@ -343,8 +344,7 @@ void rowMotions(const FlatB& b, const std::vector<double>& d, std::vector<double
 std::vector<BandContribution> bandCharacter(const BandCharacterBasis& basis,
                                             const std::vector<double>& d, const double* ds,
                                             std::size_t stride, double wavenumber,
-                                            double minPercent, std::size_t limit,
-                                            ModeWork& work) {
+                                            double minPercent, std::size_t limit, ModeWork& work) {
   if (basis.coords.empty() || isRigidMotion(basis.rigid, d, wavenumber)) return {};
   double cartesian = 0;
   for (double x : d) cartesian += x * x;
@@ -433,10 +433,10 @@ std::vector<std::string> BandCharacterTexts(const MoleculeModel& model, int coun
     for (std::size_t j = 0; j < width; ++j) {
       const int mode = static_cast<int>(first + j) + 1;
       for (std::size_t i = 0; i < dim; ++i) d[i] = model.CartDisp[static_cast<int>(i) + 1][mode];
-      texts[static_cast<std::size_t>(mode)] = BandCharacterText(
-          bandCharacter(basis, d, &ds[j], kBlock, model.Freq[mode], kShownPercent,
-                        static_cast<std::size_t>(std::max(count, 0)), work),
-          count);
+      texts[static_cast<std::size_t>(mode)] =
+          BandCharacterText(bandCharacter(basis, d, &ds[j], kBlock, model.Freq[mode], kShownPercent,
+                                          static_cast<std::size_t>(std::max(count, 0)), work),
+                            count);
     }
   }
   return texts;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "vibrations/internal_coordinates.h"
 #include "model/molecule_model.h"
+#include "vibrations/internal_coordinates.h"
 
 namespace nmv {
 

@@ -133,14 +133,16 @@ TEST(AtomIsotopeSymbol, NamesIsotopesThatAreNotTheElementsOwn) {
 TEST(ConventionMass, CheckpointWithoutMassesGivesTheProgramsFrequencies) {
   MoleculeModel m = molecule({{" H", 1}, {"Cl", 17}}, true, MassConvention::MostAbundantIsotope);
   const double k = 0.32;  // hartree/bohr^2
-  const std::vector<double> hessian = {0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, k, 0, 0, -k,
-                                       0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, -k, 0, 0, k};
+  const std::vector<double> hessian = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, k,  0, 0, -k,
+                                       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -k, 0, 0, k};
   const std::vector<double> coords = {0, 0, 0, 0, 0, 1.27};
   // sqrt(hartree / (bohr^2 u)) / (2 pi c) in cm-1, CODATA 2018.
-  const double toWavenumber = std::sqrt(4.3597447222071e-18 /
-                                        (std::pow(5.29177210903e-11, 2) * 1.66053906660e-27)) /
-                              (2 * std::numbers::pi * 2.99792458e10);
-  auto wavenumber = [&](double a, double b) { return toWavenumber * std::sqrt(k * (a + b) / (a * b)); };
+  const double toWavenumber =
+      std::sqrt(4.3597447222071e-18 / (std::pow(5.29177210903e-11, 2) * 1.66053906660e-27)) /
+      (2 * std::numbers::pi * 2.99792458e10);
+  auto wavenumber = [&](double a, double b) {
+    return toWavenumber * std::sqrt(k * (a + b) / (a * b));
+  };
   const double qchem = wavenumber(1.00782503223, 34.968852682);
   const HessianModes modes = ModesFromHessian(hessian, AtomMasses(m), coords);
   ASSERT_EQ(modes.ModeCount(), 1);

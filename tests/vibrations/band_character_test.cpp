@@ -329,9 +329,9 @@ TEST(BandCharacter, AllModesAtOnceAgreeWithEachModeAlone) {
   CollectingDialog user;
   LoadOptions options;
   options.outputDir = dir.path();
-  ASSERT_TRUE(LoadAndReport(corpus + "/g09_dvb_raman.out", m, form, TspectraformState{}, user,
-                            options)
-                  .loaded);
+  ASSERT_TRUE(
+      LoadAndReport(corpus + "/g09_dvb_raman.out", m, form, TspectraformState{}, user, options)
+          .loaded);
   ASSERT_EQ(m.ModeCount, 54);
   for (int round = 0; round < 2; ++round) {
     const auto coords = MakeInternalCoordinates(m);

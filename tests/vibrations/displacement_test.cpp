@@ -54,8 +54,7 @@ TEST(DisplacedGeometries, NormalCoordinateIsTheZeroPointLength) {
   const MoleculeModel m = diatomic(-4400);  // an imaginary mode moves as its magnitude
   const auto frames = DisplacedGeometries(m, 1, 1.0, DisplacementUnit::NormalCoordinate, 2);
   // mu = sum m d^2 = m_H for the unit displacement.
-  EXPECT_NEAR(frames[1].coords[5] - 0.37, zeroPointLength(1.00782503, 4400) * std::sqrt(0.5),
-              1e-6);
+  EXPECT_NEAR(frames[1].coords[5] - 0.37, zeroPointLength(1.00782503, 4400) * std::sqrt(0.5), 1e-6);
   EXPECT_NEAR(ZeroPointLength(1.00782503, 4400), zeroPointLength(1.00782503, 4400), 1e-12);
   EXPECT_EQ(MostImaginaryMode(m), 1);
   EXPECT_EQ(MostImaginaryMode(diatomic(4400)), 0);

@@ -74,8 +74,7 @@ TEST(RelativeKineticEnergies, RefusesWhatCannotBeWeighed) {
     RelativeKineticEnergies(dummy, 1);
     FAIL() << "expected std::invalid_argument";
   } catch (const std::invalid_argument& e) {
-    EXPECT_NE(std::string(e.what()).find("Atom 2 (X) has no mass"), std::string::npos)
-        << e.what();
+    EXPECT_NE(std::string(e.what()).find("Atom 2 (X) has no mass"), std::string::npos) << e.what();
   }
 }
 
