@@ -8,8 +8,8 @@
 
 #include "app/batch_load.h"
 #include "derived/displaced_geometry.h"
-#include "model/number_text.h"
 #include "vibrations/displacement.h"
+#include "model/number_text.h"
 
 namespace nmv {
 

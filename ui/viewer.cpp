@@ -14,8 +14,11 @@
 #include "appcore/mode_table.h"
 #include "appcore/refresh_picture.h"
 #include "appcore/save_folder.h"
+#include "vibrations/band_character.h"
 #include "derived/displaced_geometry.h"
+#include "vibrations/displacement.h"
 #include "load/load_pipeline.h"
+#include "vibrations/isotopes.h"
 #include "output/bmp_file.h"
 #include "output/gif_encoder.h"
 #include "output/gif_writer.h"
@@ -45,9 +48,6 @@
 #include "ui/spectrum_dialog.h"
 #include "ui/spectrum_window.h"
 #include "ui/vibration_worker.h"
-#include "vibrations/band_character.h"
-#include "vibrations/displacement.h"
-#include "vibrations/isotopes.h"
 
 namespace nmv {
 
