@@ -413,7 +413,9 @@ std::vector<std::string> BandCharacterTexts(const MoleculeModel& model, int coun
   // every mode side by side, so each entry of B adds to a block's dS in one sweep.
   const FlatB& b = basis.b;
   const std::size_t dim = 3 * static_cast<std::size_t>(model.AtomCount);
-  const std::size_t modes = static_cast<std::size_t>(model.ModeCount);
+  if (model.CartDisp.rows() < static_cast<int>(dim) + 1) return texts;
+  const std::size_t modes =
+      static_cast<std::size_t>(std::max(0, std::min(model.ModeCount, model.CartDisp.cols() - 1)));
   constexpr std::size_t kBlock = 64;
   std::vector<double> ds(b.rowOf.size() * kBlock);
   std::vector<double> d(dim);
