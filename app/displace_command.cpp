@@ -8,6 +8,7 @@
 
 #include "app/batch_load.h"
 #include "derived/displaced_geometry.h"
+#include "vibrations/displacement.h"
 #include "model/number_text.h"
 
 namespace nmv {

@@ -1,32 +1,14 @@
-// Geometries moved along one normal mode, as files other programs start from: multi-frame XYZ,
-// a Gaussian input, an ORCA input, a Turbomole coord.
+// Geometries moved along one normal mode (vibrations/displacement.h), as files other programs
+// start from: multi-frame XYZ, a Gaussian input, an ORCA input, a Turbomole coord.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "model/molecule_model.h"
+#include "vibrations/displacement.h"
 
 namespace nmv {
-
-// What the amplitude measures: Angstrom of the atom that moves most, or the dimensionless
-// normal coordinate q (x = x0 + q sqrt(hbar / (mu omega)) d, d the unit displacement, mu its
-// reduced mass sum(m d^2)).
-enum class DisplacementUnit { Angstrom, NormalCoordinate };
-
-struct DisplacedFrame {
-  double amplitude = 0;        // in the request's unit, signed
-  std::vector<double> coords;  // 3N, Angstrom
-};
-
-// The frames from -A to +A: the two ends for steps < 3, else `steps` evenly spaced (the middle
-// one the geometry as loaded when steps is odd). Throws std::invalid_argument for a mode outside
-// 1..ModeCount, a mode that does not move, or (q) a zero frequency.
-std::vector<DisplacedFrame> DisplacedGeometries(const MoleculeModel& m, int mode, double amplitude,
-                                                DisplacementUnit unit, int steps);
-
-// The mode a saddle point is left along: the most negative frequency, or 0 when none is.
-int MostImaginaryMode(const MoleculeModel& m);
 
 enum class GeometryFile { Xyz, GaussianInput, OrcaInput, TurbomoleCoord };
 

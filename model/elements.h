@@ -6,7 +6,8 @@
 
 namespace nmv {
 
-constexpr int kMaxAtomicNumber = 89;
+// Hydrogen to uranium: every element with a stable or primordial isotope.
+constexpr int kMaxAtomicNumber = 92;
 constexpr int kMaxShortTypeCode = 14;
 
 // Two-character labels, right-aligned one-letter symbols (" C"); index 0 is the dummy atom "Du".

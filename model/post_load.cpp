@@ -17,7 +17,7 @@ namespace {
 
 float radiusOf(int type, RadiusTable table) {
   if (table == RadiusTable::ByAtomicNumber) {
-    // Readers that store atomic numbers reject values outside 0..89.
+    // Readers that store atomic numbers reject values outside 0..92.
     return (type >= 0 && type <= kMaxAtomicNumber) ? BondRadiiByZ[type] : BondRadiiByZ[0];
   }
   return (type >= 0 && type <= kMaxShortTypeCode) ? BondRadiiByType[type] : BondRadiiByType[0];

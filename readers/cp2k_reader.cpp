@@ -129,7 +129,8 @@ void readAtomTable(TextInput& in, LoadContext& ctx, Scan& scan) {
         NextLine(in, "the atom table, at " + at + " of " + std::to_string(n));
     const int32_t z = in.FieldToInt(Copy(s, 19, 3), "the atomic number of " + at);
     if (z < 0 || z > kMaxAtomicNumber)
-      in.FailOnLastLine(at + " has atomic number " + std::to_string(z) + ", expected 0..89");
+      in.FailOnLastLine(at + " has atomic number " + std::to_string(z) + ", expected 0.." +
+                        std::to_string(kMaxAtomicNumber));
     m.AtomType[i] = z;
     m.AtomSymbol[i] = ElementSymbols[z];
     m.Coords[i][1] = static_cast<float>(in.FieldToReal(Copy(s, 22, 12), "the x of " + at));

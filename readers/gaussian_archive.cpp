@@ -17,10 +17,10 @@
 #include "readers/gaussian_archive.h"
 
 #include <Eigen/Dense>
-#include <Eigen/Geometry>
 #include <cmath>
 
 #include "model/number_text.h"
+#include "vibrations/structure_alignment.h"
 
 namespace nmv {
 
@@ -138,18 +138,19 @@ bool KeepArchiveForceField(MoleculeModel& m, const GaussianArchive& archive,
   const int n = m.AtomCount;
   const std::size_t dim = 3 * static_cast<std::size_t>(n);
   if (frame.size() != dim || archive.hessian.size() != dim * dim) return false;
-  Eigen::Matrix3Xd from(3, n), to(3, n);
+  std::vector<double> loaded(dim);
   for (int a = 0; a < n; ++a)
-    for (int c = 0; c < 3; ++c) {
-      from(c, a) = frame[3 * a + c];
-      to(c, a) = m.Coords[a + 1][c + 1];
-    }
-  // The best proper rotation and shift (Kabsch), checked atom by atom.
-  const Eigen::Matrix4d t = Eigen::umeyama(from, to, false);
-  const Eigen::Matrix3d r = t.topLeftCorner<3, 3>();
-  const Eigen::Vector3d shift = t.topRightCorner<3, 1>();
-  for (int a = 0; a < n; ++a)
-    if ((r * from.col(a) + shift - to.col(a)).norm() > 1e-3) return false;
+    for (int c = 0; c < 3; ++c) loaded[3 * a + c] = m.Coords[a + 1][c + 1];
+  // The best proper rotation and shift (the one Kabsch fit of vibrations/), checked atom by atom.
+  const RigidFit fit = KabschFit(loaded, std::vector<double>(frame.begin(), frame.end()));
+  for (int a = 0; a < n; ++a) {
+    const std::array<double, 3> moved = fit.Apply(&frame[3 * static_cast<std::size_t>(a)]);
+    double distance = 0;
+    for (int c = 0; c < 3; ++c) distance += std::pow(moved[c] - loaded[3 * a + c], 2);
+    if (std::sqrt(distance) > 1e-3) return false;
+  }
+  const Eigen::Matrix3d r =
+      Eigen::Map<const Eigen::Matrix<double, 3, 3, Eigen::RowMajor>>(fit.rotation.data());
 
   m.Hessian.assign(dim * dim, 0.0);
   for (int a = 0; a < n; ++a)

@@ -47,7 +47,7 @@ struct Geometry {
   bool linear = false;
   int headerLine = 0;                  // line of its header
   std::vector<int32_t> atomicNumbers;  // of the last block, [1..atoms]
-  // An atomic number outside 0..89 in the last block, kept until that block is known to be
+  // An atomic number outside 0..92 in the last block, kept until that block is known to be
   // the one used: a superseded block (a Z-matrix orientation with dummy atoms of number -1
   // followed by the standard orientation) must not end the load.
   std::string badAtomicNumber;
@@ -64,7 +64,7 @@ void ReadOrientationBlock(TextInput& in, LoadContext& ctx, const OrientationLayo
 
 // At the frequency header: refuses a section without an orientation block before it (naming
 // `orientationMarker`, the header looked for), an orientation block without atoms and one that
-// holds an atomic number outside 0..89; then maps the atomic numbers of the geometry that is
+// holds an atomic number outside 0..92; then maps the atomic numbers of the geometry that is
 // kept onto the short type codes, with one "unknown atom " message per atom of that geometry
 // (an optimisation's many orientation blocks do not repeat it).
 void RequireGeometry(const TextInput& in, LoadContext& ctx, const Geometry& geo,

@@ -18,9 +18,9 @@
 
 #include "model/elements.h"
 #include "model/errors.h"
-#include "vibrations/hessian_modes.h"
 #include "readers/model_helpers.h"
 #include "readers/readers.h"
+#include "vibrations/hessian_modes.h"
 
 namespace nmv {
 
@@ -104,7 +104,7 @@ void readSMatrix(TextInput& in, LoadContext& ctx, bool old) {
     } else {
       if (t < 0 || t > kMaxAtomicNumber)
         in.FailOnLastLine("atom " + std::to_string(i) + " has atomic number " + std::to_string(t) +
-                          ", expected 0..89");
+                          ", expected 0.." + std::to_string(kMaxAtomicNumber));
       m.AtomSymbol[i] = ElementSymbols[t];
     }
   }

@@ -15,7 +15,7 @@
 
 namespace nmv::orca_molden {
 
-// The atomic number of an element symbol of the element table (0..89), any case ("c", "CL",
+// The atomic number of an element symbol of the element table (0..92), any case ("c", "CL",
 // "Du" for the dummy atom); nothing for any other text.
 std::optional<int> AtomicNumberOfSymbol(std::string_view symbol);
 

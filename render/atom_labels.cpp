@@ -4,11 +4,16 @@
 #include <algorithm>
 
 #include "model/number_text.h"
+#include "vibrations/atom_masses.h"
 
 namespace nmv {
 
 std::string ShownSymbol(const std::string& atomSymbol) {
   return std::string(TrimBlanks(atomSymbol));
+}
+
+std::string ShownAtomSymbol(const MoleculeModel& model, int atom) {
+  return AtomIsotopeSymbol(model, atom);
 }
 
 int LabelGap(const DrawingSurface& surface) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "model/molecule_model.h"
 #include "render/drawing_surface.h"
 
 namespace nmv {
@@ -11,6 +12,10 @@ namespace nmv {
 // with ("H ", " O" and "Cl" become "H", "O", "Cl"). The model keeps the padded form, which the
 // written files and the mass table compare against.
 std::string ShownSymbol(const std::string& atomSymbol);
+
+// The label of atom `atom` in the pictures and tables: its symbol as its isotope names it
+// (AtomIsotopeSymbol: "D" for a deuterium, "13C" for a carbon-13, else ShownSymbol).
+std::string ShownAtomSymbol(const MoleculeModel& model, int atom);
 
 // The blank between a symbol and the number after it, in pixels: a fifth of the text height,
 // at least 1.

@@ -3,84 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
-#include "model/elements.h"
 #include "model/number_text.h"
 #include "render/atom_labels.h"
 #include "render/colours.h"
 
 namespace nmv {
-
-namespace {
-
-struct SymbolMass {
-  const char* symbol;
-  double mass;
-};
-// Whole-number masses of the labels the short-code readers write.
-constexpr std::array<SymbolMass, 6> kSymbolMasses = {
-    {{"C ", 12}, {"H ", 1}, {"D ", 2}, {"O ", 16}, {"N ", 14}, {"P ", 30}}};
-
-// The atomic number a short type code stands for, or the code itself where it names no
-// element (only KVAT/OLD files use those codes).
-int elementOfShortCode(int code) {
-  for (int z = 0; z <= kMaxAtomicNumber; ++z)
-    if (ShortCodeOfAtomicNumber(z) == code) return z;
-  return code;
-}
-
-}  // namespace
-
-double KineticMass(const MoleculeModel& model, int atom) {
-  const bool atomicNumbers = model.AtomTypeIsAtomicNumber;
-  if (!atomicNumbers) {
-    for (const SymbolMass& s : kSymbolMasses)
-      if (model.AtomSymbol[atom] == s.symbol) return s.mass;
-  }
-  const int type = model.AtomType[atom];
-  const int z = atomicNumbers ? type : elementOfShortCode(type);
-  if (z < 0 || z > kMaxAtomicNumber)
-    throw RenderError("Atom " + std::to_string(atom) + " has type " + std::to_string(type) +
-                      ", which has no atomic mass; the kinetic energies cannot be weighed");
-  return AtomicMasses[z];
-}
-
-std::vector<KineticEnergyEntry> RelativeKineticEnergies(const MoleculeModel& model, int mode) {
-  const int n = model.AtomCount;
-  const int modes = std::min(model.ModeCount, model.CartDisp.cols() - 1);
-  if (mode < 1 || mode > modes)
-    throw RenderError("No kinetic energies to show: mode " + std::to_string(mode) +
-                      " is not one of the modes 1.." + std::to_string(model.ModeCount));
-  if (model.CartDisp.rows() < 3 * n + 1)
-    throw RenderError("No kinetic energies to show: the displacements of " + std::to_string(n) +
-                      " atoms are not loaded");
-
-  // Work space of its own, so the scores the last mode picture left stay valid for the
-  // plot file and the vibration.
-  std::vector<KineticEnergyEntry> list(static_cast<std::size_t>(n));
-  float largest = 0;
-  for (int i = 1; i <= n; ++i) {
-    const double w = KineticMass(model, i);
-    double sum = 0;
-    for (int k = 0; k < 3; ++k) {
-      const double l = model.CartDisp[3 * i - 2 + k][mode];
-      sum += l * l;
-    }
-    const float t = static_cast<float>(w * sum);  // the energy itself until scaled below
-    list[i - 1] = {i, t};
-    if (t > largest) largest = t;
-  }
-  if (largest != 0)
-    for (KineticEnergyEntry& e : list)
-      e.percent = static_cast<float>(e.percent / static_cast<double>(largest) * 100.0);
-
-  for (std::size_t a = 0; a < list.size(); ++a)
-    for (std::size_t b = a + 1; b < list.size(); ++b)
-      if (list[b].percent > list[a].percent) std::swap(list[a], list[b]);
-  return list;
-}
 
 namespace {
 
@@ -105,7 +36,7 @@ EntryWidths measureEntries(const DrawingSurface& s, const MoleculeModel& model,
   w.percent = s.TextWidth("100");
   for (const KineticEnergyEntry& e : list) {
     w.number = std::max(w.number, s.TextWidth(std::to_string(e.atom)));
-    w.symbol = std::max(w.symbol, s.TextWidth(ShownSymbol(model.AtomSymbol[e.atom])));
+    w.symbol = std::max(w.symbol, s.TextWidth(ShownAtomSymbol(model, e.atom)));
     w.percent = std::max(w.percent, s.TextWidth(FixedText(e.percent, 0)));
   }
   return w;
@@ -116,7 +47,7 @@ EntryWidths measureEntries(const DrawingSurface& s, const MoleculeModel& model,
 void drawEntry(DrawingSurface& s, const MoleculeModel& model, const EntryWidths& w, int x, int y,
                const KineticEnergyEntry& e) {
   const std::string number = std::to_string(e.atom);
-  const std::string symbol = ShownSymbol(model.AtomSymbol[e.atom]);
+  const std::string symbol = ShownAtomSymbol(model, e.atom);
   const std::string percent = FixedText(e.percent, 0);
   s.SetFontColour(kGreen);
   s.TextOut(x + w.number - s.TextWidth(number), y, number);
@@ -172,7 +103,12 @@ TableLayout layoutTable(int width, int height, int headingBottom, int textHeight
 
 void DrawKineticEnergies(DrawingSurface& window, const MoleculeModel& model,
                          const ViewTransform& vt) {
-  const std::vector<KineticEnergyEntry> list = RelativeKineticEnergies(model, model.SelectedMode);
+  std::vector<KineticEnergyEntry> list;
+  try {
+    list = RelativeKineticEnergies(model, model.SelectedMode);
+  } catch (const std::invalid_argument& e) {
+    throw RenderError(e.what());
+  }
   const int w = vt.PictureWidth;
   const int h = vt.PictureHeight;
 

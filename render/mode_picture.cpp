@@ -157,7 +157,7 @@ void standardBody(DrawingSurface& s, bool printer, const MoleculeModel& model, V
         const int j = model.Neighbours[i][slot];
         if (j > i) line(s, p, atomPixel(model, vt, j));
       }
-      const std::string symbol = ShownSymbol(model.AtomSymbol[i]);
+      const std::string symbol = ShownAtomSymbol(model, i);
       if (flags.ShowAtomSymbols == 'y') s.TextOut(p.x, p.y, symbol);
       if (flags.ShowAtomNumbers == 'y') {
         if (flags.ShowAtomSymbols == 'y')
@@ -262,7 +262,7 @@ struct UserPicture {
   void labels(int i, Pixel p) {
     const int h = s.TextHeight();
     textBrush();
-    const std::string symbol = ShownSymbol(model.AtomSymbol[i]);
+    const std::string symbol = ShownAtomSymbol(model, i);
     if (flags.ShowAtomSymbols == 'y') s.TextOut(p.x - h / 2, p.y - h / 2, symbol);
     if (flags.ShowAtomNumbers == 'y') {
       // After the symbol the number sits half a line lower, as an index: its top at the atom.

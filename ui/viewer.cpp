@@ -16,6 +16,7 @@
 #include "appcore/save_folder.h"
 #include "vibrations/band_character.h"
 #include "derived/displaced_geometry.h"
+#include "vibrations/displacement.h"
 #include "load/load_pipeline.h"
 #include "vibrations/isotopes.h"
 #include "output/bmp_file.h"

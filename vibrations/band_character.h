@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "vibrations/internal_coordinates.h"
 #include "model/molecule_model.h"
+#include "vibrations/internal_coordinates.h"
 
 namespace nmv {
 
@@ -29,20 +29,26 @@ struct BandContribution {
 // dS_i^2 / G_ii over the sum of all, G_ii = sum over atoms |B_i,atom|^2 / m_atom the diagonal of
 // Wilson's G = B M^-1 B^T: the kinetic energy of the mode if this coordinate alone moved.
 // The angles' rows are already on the length scale of their bonds (see InternalCoordinate), so
-// every share is in u Angstrom^2. G_ii is the coordinate's gDiagonal (masses: the model's
-// AtomMass where set, else the standard atomic weights of the atom symbols).
+// every share is in u Angstrom^2. G_ii is the coordinate's gDiagonal (masses by AtomMassOf).
 // Coordinates of one element pattern, of the same geometry (bond length within 0.005 Angstrom,
 // angle within 0.5 degree) and changed by the same amount (within 5 %) are summed into one
 // entry; a set is formed only when every member agrees with its first. Entries below
 // `minPercent` are left out (the rest then sum to less than 100).
-// Empty when the mode moves no internal coordinate (a translation or rotation, a mode with an
-// unknown displacement) or the molecule has no bonds.
+// Empty when the mode moves no internal coordinate: a rigid motion (IsRigidMotion), a mode with
+// an unknown or zero displacement, or a molecule without bonds.
 std::vector<BandContribution> BandCharacter(const MoleculeModel& model,
                                             const std::vector<InternalCoordinate>& coords, int mode,
                                             double minPercent = 0);
 // The same with the model's own coordinates (MakeInternalCoordinates).
 std::vector<BandContribution> BandCharacter(const MoleculeModel& model, int mode,
                                             double minPercent = 0);
+
+// Whether `mode` is a translation or rotation of the whole molecule, not a vibration: at least
+// 99 % of its mass-weighted displacement sqrt(m) d (masses by AtomMassOf) lies in the span of the
+// translations and rotations about the centre of mass, or 90 % when its frequency is within
+// 10 cm-1 of zero (where a program's numerical noise mixes the rigid motions with a little
+// vibration).
+bool IsRigidMotion(const MoleculeModel& model, int mode);
 
 // The `count` largest as "C3-O8 stretch 71 %, C3-C4-O8 bend 12 %, C4-H5 stretch 5 %" (whole
 // percent), leaving out shares that round to 0 %; "" when there are none.

@@ -3,14 +3,13 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <string_view>
 
-#include "model/elements.h"
 #include "model/number_text.h"
+#include "vibrations/atom_masses.h"
 
 namespace nmv {
 
@@ -92,8 +91,9 @@ double linearBendAlong(const Positions& p, int a, int centre, int b, const Vecto
   return (ea + eb).dot(w);
 }
 
+// The atom's symbol as its isotope names it ("C", "D", "13C").
 std::string symbolOf(const MoleculeModel& m, int atom) {
-  const std::string s(TrimBlanks(m.AtomSymbol[atom]));
+  const std::string s = AtomIsotopeSymbol(m, atom);
   return s.empty() ? "X" : s;
 }
 
@@ -102,33 +102,22 @@ std::string named(const MoleculeModel& m, int atom) {
 }
 
 // The order chemists write bonds in: carbon first, hydrogen last, the rest alphabetically
-// ("C-H", "O-H", "C-O", "Cl-O").
+// ("C-H", "O-H", "C-O", "Cl-O", "C-D", "13C-H"); an isotope ranks as its element.
 bool writtenBefore(const std::string& a, const std::string& b) {
-  auto rank = [](const std::string& s) { return s == "C" ? 0 : s == "H" ? 2 : 1; };
+  auto rank = [](const std::string& s) {
+    const std::size_t letters = std::min(s.find_first_not_of("0123456789"), s.size());
+    const std::string_view element = std::string_view(s).substr(letters);
+    return element == "C" ? 0 : element == "H" || element == "D" || element == "T" ? 2 : 1;
+  };
   if (rank(a) != rank(b)) return rank(a) < rank(b);
   return a < b;
 }
 
-// 1 / mass of each atom (1-based) in 1/u: the model's own mass where the file gave one (or an
-// isotope replaced it), else the standard atomic weight of the element the symbol names, else 1.
+// 1 / mass of each atom (1-based) in 1/u by the model's mass rule; 1 for an atom without one.
 std::vector<double> inverseMasses(const MoleculeModel& model) {
   std::vector<double> inv(static_cast<std::size_t>(model.AtomCount) + 1, 1.0);
   for (int i = 1; i <= model.AtomCount; ++i) {
-    double mass = i < static_cast<int>(model.AtomMass.size()) ? model.AtomMass[i] : 0.0;
-    if (!(mass > 0) || !std::isfinite(mass)) {
-      const std::string_view symbol = TrimBlanks(model.AtomSymbol[i]);
-      for (int z = 1; z <= kMaxAtomicNumber; ++z) {
-        const std::string_view name = TrimBlanks(ElementSymbols[static_cast<std::size_t>(z)]);
-        if (symbol.size() == name.size() &&
-            std::equal(symbol.begin(), symbol.end(), name.begin(), [](char a, char b) {
-              return std::tolower(static_cast<unsigned char>(a)) ==
-                     std::tolower(static_cast<unsigned char>(b));
-            })) {
-          mass = AtomicMasses[static_cast<std::size_t>(z)];
-          break;
-        }
-      }
-    }
+    const double mass = AtomMassOf(model, i);
     if (mass > 0 && std::isfinite(mass)) inv[static_cast<std::size_t>(i)] = 1.0 / mass;
   }
   return inv;

@@ -43,8 +43,7 @@ struct InternalCoordinate {
   double length = 1;  // Angstrom
   std::vector<BRow> rows;
   // Per row, the diagonal element of Wilson's G = B M^-1 B^T: sum over atoms of
-  // |dS/dx_atom|^2 / m_atom, in 1/u. Masses are the model's AtomMass where set (> 0), else the
-  // standard atomic weight of the element the atom symbol names, else 1.
+  // |dS/dx_atom|^2 / m_atom, in 1/u, masses by AtomMassOf (1 for an atom without a mass).
   std::vector<double> gDiagonal;
   std::string label;    // InternalCoordinateLabel
   std::string pattern;  // InternalCoordinatePattern

@@ -2,14 +2,31 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace nmv {
 
+// One isotope: element z, mass number a, mass in u, natural abundance in percent (0 for the
+// radioactive 3H and 14C, which labelling studies use).
+struct IsotopeData {
+  int z = 0, a = 0;
+  double mass = 0;
+  double abundance = 0;
+};
+
+// The isotopes of element z in the table, by mass number: every stable isotope of hydrogen to
+// uranium, the long-lived primordial ones (232Th, 235U, 238U ...), 3H and 14C. Empty for an
+// element without any (technetium, promethium, polonium to actinium) or outside the table.
+std::span<const IsotopeData> IsotopesOf(int z);
+
 // The mass in u of the isotope with mass number a of element z, when the table has it.
 std::optional<double> IsotopeMass(int z, int a);
+
+// The most abundant natural isotope of element z; null when the element has none.
+const IsotopeData* MostAbundantIsotope(int z);
 
 // One atom, or every atom of one element, given another mass.
 struct MassChange {

@@ -3,14 +3,12 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
-#include "model/elements.h"
 #include "model/number_text.h"
+#include "vibrations/atom_masses.h"
 
 namespace nmv {
 
@@ -35,28 +33,12 @@ void normaliseColumns(Eigen::Ref<Eigen::MatrixXd> q) {
 
 }  // namespace
 
-double MassOf(const MoleculeModel& m, int atom) {
-  if (m.AtomMass[atom] > 0) return m.AtomMass[atom];
-  if (m.AtomTypeIsAtomicNumber && m.AtomType[atom] > 0 && m.AtomType[atom] <= kMaxAtomicNumber)
-    return AtomicMasses[m.AtomType[atom]];
-  const auto key = [](std::string_view s) {
-    std::string k;
-    for (char ch : s)
-      if (ch != ' ') k += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return k;
-  };
-  const std::string symbol = key(m.AtomSymbol[atom]);
-  for (int z = 1; z <= kMaxAtomicNumber && !symbol.empty(); ++z)
-    if (key(ElementSymbols[z]) == symbol) return AtomicMasses[z];
-  return 0;
-}
-
 std::vector<double> MassWeightedModes(const MoleculeModel& m) {
   const int n = m.AtomCount, modes = m.ModeCount, rows = 3 * n;
   std::vector<double> out(static_cast<std::size_t>(rows) * modes);
   Eigen::Map<Eigen::MatrixXd> q(out.data(), rows, modes);
   for (int a = 1; a <= n; ++a) {
-    const double mass = MassOf(m, a);
+    const double mass = AtomMassOf(m, a);
     if (!(mass > 0))
       throw std::invalid_argument("atom " + std::to_string(a) + " (" +
                                   std::string(TrimBlanks(m.AtomSymbol[a])) +

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "model/molecule_model.h"
 #include "vibrations/hungarian_assignment.h"
 #include "vibrations/structure_alignment.h"
-#include "model/molecule_model.h"
 
 namespace nmv {
 
@@ -18,8 +18,8 @@ struct ModeComparison {
   StructureAlignment alignment;      // B laid onto A
   std::vector<double> freqA, freqB;  // cm-1, [mode - 1]
   // |qA . qB| for every mode of A (rows) and of B (columns), q = sqrt(m) d per atom normalised to
-  // length 1, d the Cartesian displacements as the file gives them, m the atom's mass (MassOf), B's
-  // vectors turned by the alignment's rotation and taken in A's atom order. 0 for a mode that
+  // length 1, d the Cartesian displacements as the file gives them, m the atom's mass (AtomMassOf),
+  // B's vectors turned by the alignment's rotation and taken in A's atom order. 0 for a mode that
   // does not move.
   ScoreMatrix overlap;
   // For every mode of A the mode of B it is assigned (0-based), -1 when B has fewer modes: the
@@ -27,12 +27,8 @@ struct ModeComparison {
   std::vector<int> modeOfB;
 };
 
-// The mass of an atom in u: AtomMass as the file gives it, or, for files that give none, the
-// element's mass from the element table (by atomic number or symbol); 0 when neither is known.
-double MassOf(const MoleculeModel& m, int atom);
-
 // The mass-weighted modes of `m` as unit columns, 3N x ModeCount column-major, in the model's
-// atom order. Throws std::invalid_argument for an atom without a mass (MassOf 0).
+// atom order. Throws std::invalid_argument for an atom without a mass (AtomMassOf 0).
 std::vector<double> MassWeightedModes(const MoleculeModel& m);
 
 // Compares the modes 1..ModeCount of A and B: aligns B onto A (AlignStructures, `matchAtoms` as

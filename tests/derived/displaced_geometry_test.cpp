@@ -1,4 +1,4 @@
-// Geometries along a mode: x0 + a d read back from every file kind, amplitudes in both units.
+// Geometry files of a mode: the frames read back from XYZ, the layouts of the program inputs.
 #include "derived/displaced_geometry.h"
 
 #include <gtest/gtest.h>
@@ -70,18 +70,6 @@ TEST(DisplacedGeometry, XyzReadBackIsTheGeometryPlusTheAmplitudeAlongTheMode) {
   EXPECT_EQ(DisplacedGeometries(m, 1, 0.1, DisplacementUnit::Angstrom, 0).size(), 2u);
 }
 
-TEST(DisplacedGeometry, NormalCoordinateIsTheZeroPointLength) {
-  const MoleculeModel m = hydrogen(-4400);  // an imaginary mode moves as its magnitude
-  const auto frames = DisplacedGeometries(m, 1, 1.0, DisplacementUnit::NormalCoordinate, 2);
-  // mu = sum m d^2 = m_H; sqrt(hbar / (mu 2 pi c 4400 cm-1)) in Angstrom.
-  const double omega = 2 * 3.141592653589793 * 2.99792458e10 * 4400;
-  const double length =
-      std::sqrt(1.054571817e-34 / (1.00782503 * 1.66053906660e-27 * omega)) * 1e10;
-  EXPECT_NEAR(frames[1].coords[5] - 0.37, length * std::sqrt(0.5), 1e-6);
-  EXPECT_EQ(MostImaginaryMode(m), 1);
-  EXPECT_EQ(MostImaginaryMode(hydrogen(4400)), 0);
-}
-
 TEST(DisplacedGeometry, InputFilesHoldOneGeometryInTheirProgramsLayout) {
   const MoleculeModel m = hydrogen(4400);
   const auto frames = DisplacedGeometries(m, 1, 0.1, DisplacementUnit::Angstrom, 2);
@@ -115,20 +103,6 @@ TEST(DisplacedGeometry, InputFilesHoldOneGeometryInTheirProgramsLayout) {
       EXPECT_EQ(kind, n.kind) << n.path;
     }
   }
-}
-
-TEST(DisplacedGeometry, RefusesModesAndAmplitudesThatCannotMove) {
-  MoleculeModel m = hydrogen(0);
-  EXPECT_THROW(DisplacedGeometries(m, 2, 0.1, DisplacementUnit::Angstrom, 2),
-               std::invalid_argument);
-  EXPECT_THROW(DisplacedGeometries(m, 1, 0, DisplacementUnit::Angstrom, 2), std::invalid_argument);
-  EXPECT_THROW(DisplacedGeometries(m, 1, NAN, DisplacementUnit::Angstrom, 2),
-               std::invalid_argument);
-  EXPECT_THROW(DisplacedGeometries(m, 1, 1, DisplacementUnit::NormalCoordinate, 2),
-               std::invalid_argument);  // no frequency
-  m.CartDisp[3][1] = m.CartDisp[6][1] = 0;
-  EXPECT_THROW(DisplacedGeometries(m, 1, 0.1, DisplacementUnit::Angstrom, 2),
-               std::invalid_argument);
 }
 
 }  // namespace

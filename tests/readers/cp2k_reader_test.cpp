@@ -220,7 +220,7 @@ TEST(Cp2kReader, BrokenFixturesEndTheLoadNamingWhatAndWhere) {
     const char* phrase;
   };
   const Case cases[] = {
-      {"atomic_number_95.out", ":13: ", "atom 3 has atomic number 95, expected 0..89"},
+      {"atomic_number_95.out", ":13: ", "atom 3 has atomic number 95, expected 0..92"},
       {"hessian_before_atoms.out", ":1: ", "the Hessian comes before the number of atoms"},
       {"bad_displacement.out",
        ":62:25: ", "expected a number for dy of atom 2 in mode 4, found \"0.7O\""},

@@ -69,10 +69,10 @@ TEST(Gaussian90Reader, TheLineAfterInitialConvergenceIsPassedOver) {
 TEST(Gaussian90Reader, AtomicNumberOutsideTheTableEndsTheLoad) {
   const std::string text = ReadFile(DataFile("gaussian90/formaldehyde.out"));
   const std::string msg = RefusalOfText(
-      Replaced(text, "    4          8        0.000199", "    4         90        0.000199"),
+      Replaced(text, "    4          8        0.000199", "    4         93        0.000199"),
       kFormat);
   EXPECT_NE(msg.find(":21: atom 4 of the orientation block that starts on line 13 has atomic "
-                     "number 90, outside 0..89"),
+                     "number 93, outside 0..92"),
             std::string::npos)
       << msg;
 }

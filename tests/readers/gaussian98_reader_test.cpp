@@ -179,7 +179,7 @@ TEST(Gaussian98Reader, AtomicNumberOutsideTheTableEndsTheLoadOnlyInTheGeometryUs
   const std::string msg = RefusalOfText(
       Replaced(co2, "    3          8             0", "    3         -1             0"), kFormat);
   EXPECT_NE(msg.find(":37: atom 3 of the orientation block that starts on line 30 has atomic "
-                     "number -1, outside 0..89"),
+                     "number -1, outside 0..92"),
             std::string::npos)
       << msg;
 }
@@ -232,7 +232,7 @@ TEST(Gaussian98Reader, BrokenFilesAreRefusedWithAClearMessage) {
        ":50: found the frequency section without an orientation block before it"},
       {"atomic_number_120.out",
        ":56: atom 3 of the orientation block that starts on line 49 has "
-       "atomic number 120, outside 0..89"},
+       "atomic number 120, outside 0..92"},
       {"single_atom.out", ":43: a linear molecule of 1 atom has -2 vibrations"},
       {"text_inside_orientation.out", ":55: expected an atom line"},
       {"cut_in_displacement_row.out",

@@ -1,4 +1,4 @@
-// The kinetic-energy table: masses, ordering and the drawn entries.
+// The kinetic-energy table: the drawn entries.
 #include "render/kinetic_energy.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "model/elements.h"
 #include "readers/format_table.h"
 #include "tests/render/test_surface.h"
 
@@ -34,80 +33,14 @@ MoleculeModel molecule(InputFormatId format, const std::vector<std::string>& sym
   return m;
 }
 
-TEST(KineticMass, SymbolTableFirstThenTheElementOfTheType) {
-  struct Case {
-    InputFormatId format;
-    std::string symbol;
-    int type;
-    double mass;
-  };
-  const Case cases[] = {
-      {InputFormatId::Gaussian98, "C ", 1, 12},
-      {InputFormatId::Gaussian98, "H ", 4, 1},
-      {InputFormatId::Gaussian98, "D ", 4, 2},
-      {InputFormatId::Gaussian98, "O ", 2, 16},
-      {InputFormatId::Gaussian98, "N ", 3, 14},
-      {InputFormatId::Gaussian98, "P ", 9, 30},
-      // Unlisted labels of short-code formats weigh as the element their code stands for.
-      {InputFormatId::Gaussian98, "Cl", 11, 35.453},
-      {InputFormatId::Mopac, "S ", 5, 32.06},
-      {InputFormatId::Cadpac5, "F ", 10, 18.998},
-      {InputFormatId::Gaussian03, "X ", 0, 1.0},
-      {InputFormatId::KvatOld, " C", 1, 12.011},
-      {InputFormatId::KvatOld, " X", 7, 14.007},  // a code without element: the table entry
-      // Atomic-number formats take the table mass of the atomic number.
-      {InputFormatId::Kvat, " C", 6, 12.011},
-      {InputFormatId::Kvat, "Cl", 17, 35.453},
-      {InputFormatId::Kvat, "C ", 6, 12.011},  // the symbol table is not used for KVAT
-      {InputFormatId::CastepPhonon, " O", 8, 15.999},
-      {InputFormatId::Cp2kPhonon, "Mg", 12, 24.305},
-  };
-  for (const Case& c : cases) {
-    const MoleculeModel m = molecule(c.format, {c.symbol}, {c.type}, {0});
-    EXPECT_DOUBLE_EQ(KineticMass(m, 1), c.mass) << c.symbol << " type " << c.type;
-  }
-}
-
-TEST(KineticMass, TypeOutsideTheElementTableIsRefused) {
-  const MoleculeModel m = molecule(InputFormatId::KvatOld, {" X"}, {200}, {1});
-  try {
-    KineticMass(m, 1);
-    FAIL() << "expected RenderError";
-  } catch (const RenderError& e) {
-    EXPECT_NE(std::string(e.what()).find("Atom 1 has type 200"), std::string::npos) << e.what();
-  }
-}
-
-TEST(RelativeKineticEnergies, LargestFirstInPercentOfTheLargest) {
-  // Energies: C 12*1 = 12, H 1*4 = 4, O 16*1 = 16, H 1*16 = 16 (equal to O: keeps atom order).
-  const MoleculeModel m =
-      molecule(InputFormatId::Gaussian98, {"C ", "H ", "O ", "H "}, {1, 4, 2, 4}, {1, 2, -1, 4});
-  const auto list = RelativeKineticEnergies(m, 1);
-  ASSERT_EQ(list.size(), 4u);
-  EXPECT_EQ(list[0].atom, 3);
-  EXPECT_EQ(list[1].atom, 4);
-  EXPECT_EQ(list[2].atom, 1);
-  EXPECT_EQ(list[3].atom, 2);
-  EXPECT_FLOAT_EQ(list[0].percent, 100);
-  EXPECT_FLOAT_EQ(list[1].percent, 100);
-  EXPECT_FLOAT_EQ(list[2].percent, 75);
-  EXPECT_FLOAT_EQ(list[3].percent, 25);
-}
-
-TEST(RelativeKineticEnergies, AllZeroStayZeroInAtomOrder) {
-  const MoleculeModel m =
-      molecule(InputFormatId::Gaussian98, {"C ", "H ", "O "}, {1, 4, 2}, {0, 0, 0});
-  const auto list = RelativeKineticEnergies(m, 1);
-  ASSERT_EQ(list.size(), 3u);
-  for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(list[k].atom, k + 1);
-    EXPECT_EQ(list[k].percent, 0.0f);
-  }
-}
-
-TEST(RelativeKineticEnergies, ModeOutsideTheModelIsRefused) {
-  const MoleculeModel m = molecule(InputFormatId::Gaussian98, {"C "}, {1}, {1});
-  for (int mode : {0, 2, -1}) EXPECT_THROW(RelativeKineticEnergies(m, mode), RenderError) << mode;
+// The weighing and ordering are RelativeKineticEnergies' (tests/vibrations); here its refusal
+// becomes the renderer's error before anything is drawn.
+TEST(DrawKineticEnergies, ModeOutsideTheModelIsRefusedBeforeDrawing) {
+  MoleculeModel m = molecule(InputFormatId::Gaussian98, {"C "}, {1}, {1});
+  m.SelectedMode = 2;
+  RecordingSurface s;
+  EXPECT_THROW(DrawKineticEnergies(s, m, ViewTransform{}), RenderError);
+  EXPECT_TRUE(OpLog(s).empty());
 }
 
 TEST(DrawKineticEnergies, HeadingAndEightEntriesToARow) {

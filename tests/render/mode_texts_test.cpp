@@ -61,12 +61,17 @@ TEST(ModeTexts, NumbersAndCaptions) {
 }
 
 TEST(ModeBandTip, NamesTheModeAndItsThreeLargestCoordinates) {
-  const MoleculeModel m = test::Triatomic();
+  MoleculeModel m = test::Triatomic();
+  m.AtomTypeIsAtomicNumber = true;  // its types are atomic numbers: O and H weigh as such
   // Mode 2: H2 moves along x (a bond stretch and a bend), H3 out of the plane (second order).
   EXPECT_EQ(ModeBandCharacterText(m, 2), "O1-H2 stretch 89 %, H2-O1-H3 bend 11 %");
   EXPECT_EQ(ModeBandTip(m, 2), "Mode 2 (3657.5 cm-1)\nO1-H2 stretch 89 %, H2-O1-H3 bend 11 %");
   EXPECT_EQ(ModeBandTip(m, 0), "");
   EXPECT_EQ(ModeBandTip(m, 3), "");
+  // Deuterium names its coordinates.
+  m.AtomMass[2] = 2.0141018f;
+  EXPECT_EQ(ModeBandCharacterText(m, 2).rfind("O1-D2 stretch", 0), 0u)
+      << ModeBandCharacterText(m, 2);
 }
 
 }  // namespace

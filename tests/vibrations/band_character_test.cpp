@@ -184,6 +184,81 @@ TEST(BandCharacter, NoInternalMotionGivesNothing) {
   EXPECT_TRUE(BandCharacter(m, 4).empty());
 }
 
+// Water turned about the out-of-plane axis through its centre of mass (masses of the rule:
+// 15.999 and 1.008), plus `bend` times the water bend.
+MoleculeModel turnedWater(double bend, float frequency) {
+  MoleculeModel m = water();
+  const double centreY = 2 * 1.008 * 0.586 / (15.999 + 2 * 1.008);
+  for (int i = 1; i <= 3; ++i) {
+    const double x = m.Coords[i][1], y = m.Coords[i][2] - centreY;
+    m.CartDisp[3 * i - 2][1] = static_cast<float>(-y + bend * m.CartDisp[3 * i - 2][3]);
+    m.CartDisp[3 * i - 1][1] = static_cast<float>(x + bend * m.CartDisp[3 * i - 1][3]);
+    m.CartDisp[3 * i][1] = 0;
+  }
+  m.Freq[1] = frequency;
+  return m;
+}
+
+// The share of the mass-weighted motion of mode 1 that the turn takes: the bend is at right
+// angles to it (an in-plane symmetric motion against a turn about the plane's normal).
+double turnShare(const MoleculeModel& m) {
+  const MoleculeModel pure = turnedWater(0, 0);
+  const double masses[] = {15.999, 1.008, 1.008};
+  double turn = 0, moved = 0;
+  for (int i = 1; i <= 3; ++i)
+    for (int c = 1; c <= 3; ++c) {
+      turn += masses[i - 1] * std::pow(pure.CartDisp[3 * i - 3 + c][1], 2);
+      moved += masses[i - 1] * std::pow(m.CartDisp[3 * i - 3 + c][1], 2);
+    }
+  return turn / moved;
+}
+
+TEST(BandCharacter, RigidMotionsHaveNone) {
+  // A pure turn at any frequency, and a turn with a little bend in it at a frequency near zero
+  // (a program's noisy rotation): none. The same mixture at a vibration's frequency: its bend.
+  const MoleculeModel pure = turnedWater(0, 250);
+  EXPECT_TRUE(IsRigidMotion(pure, 1));
+  EXPECT_TRUE(BandCharacter(pure, 1).empty());
+  const double bend = 0.2;
+  const MoleculeModel noisy = turnedWater(bend, 3.5f);
+  const double share = turnShare(noisy);
+  ASSERT_GT(share, 0.9);
+  ASSERT_LT(share, 0.99);
+  EXPECT_TRUE(IsRigidMotion(noisy, 1));
+  EXPECT_TRUE(BandCharacter(noisy, 1).empty());
+  EXPECT_EQ(BandCharacterTexts(noisy)[1], "");
+  const MoleculeModel vibration = turnedWater(bend, 1595);
+  EXPECT_FALSE(IsRigidMotion(vibration, 1));
+  const auto b = BandCharacter(vibration, 1);
+  ASSERT_FALSE(b.empty());
+  EXPECT_EQ(b[0].label, "H2-O1-H3 bend");
+  // The water's own modes are vibrations.
+  const MoleculeModel w = water();
+  for (int mode = 1; mode <= 3; ++mode) EXPECT_FALSE(IsRigidMotion(w, mode)) << mode;
+}
+
+TEST(BandCharacter, IsotopesNameTheirCoordinates) {
+  // Heavy water: the stretches are O-D stretches, the bend D-O-D; HDO and 13C name their atoms.
+  MoleculeModel d2o = water();
+  d2o.AtomMass[2] = d2o.AtomMass[3] = 2.0141018f;
+  EXPECT_EQ(BandCharacterText(BandCharacter(d2o, 2), 1), "O-D stretch (2) 100 %");
+  EXPECT_EQ(BandCharacter(d2o, 3)[0].label, "D2-O1-D3 bend");
+  MoleculeModel hdo = water();
+  hdo.AtomMass[3] = 2.0141018f;
+  const auto stretch = BandCharacter(hdo, 2);
+  ASSERT_FALSE(stretch.empty());
+  std::vector<std::string> labels;
+  for (const auto& c : stretch) labels.push_back(c.label);
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "O1-D3 stretch"), labels.end());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "O1-H2 stretch"), labels.end());
+  MoleculeModel co =
+      molecule({{"C", 0, 0, 0}, {"O", 0, 0, 1.128}}, {{1, 2}}, {{{0, 0, -0.43}, {0, 0, 0.32}}});
+  co.AtomMass[1] = 13.003355f;
+  EXPECT_EQ(BandCharacter(co, 1)[0].label, "13C1-O2 stretch");
+  const InternalCoordinate& c = MakeInternalCoordinates(co)[0];
+  EXPECT_EQ(c.pattern, "13C-O stretch");
+}
+
 TEST(BandCharacter, TextShowsTheLargestInWholePercent) {
   const std::vector<BandContribution> b = {{"C3-O8 stretch", InternalKind::Stretch, {{3, 8}}, 71.4},
                                            {"C3-C4-O8 bend", InternalKind::Bend, {{3, 4, 8}}, 12.5},
@@ -238,6 +313,45 @@ TEST(BandCharacter, CorpusFormaldehydeCarbonylStretch) {
     if (k != 3) {
       EXPECT_LT(coShare(k), coShare(3)) << k;
     }
+  }
+}
+
+// All modes at once (the texts of nmv info and the mode table, computed a block of modes at a
+// time) give what each mode alone gives, on divinylbenzene's 54 modes and on random motions of
+// its atoms, where sets of one pattern and like motion form by chance.
+TEST(BandCharacter, AllModesAtOnceAgreeWithEachModeAlone) {
+  const std::string corpus = test::CorpusDir();
+  if (corpus.empty()) GTEST_SKIP() << "corpus folder not present; divinylbenzene not tested";
+  test::TempDir dir;
+  MoleculeModel m;
+  TForm2State form;
+  form.CheckedFormat = InputFormatId::Gaussian09;
+  CollectingDialog user;
+  LoadOptions options;
+  options.outputDir = dir.path();
+  ASSERT_TRUE(
+      LoadAndReport(corpus + "/g09_dvb_raman.out", m, form, TspectraformState{}, user, options)
+          .loaded);
+  ASSERT_EQ(m.ModeCount, 54);
+  for (int round = 0; round < 2; ++round) {
+    const auto coords = MakeInternalCoordinates(m);
+    const auto texts = BandCharacterTexts(m, 4);
+    ASSERT_EQ(texts.size(), 55u);
+    int described = 0;
+    for (int k = 1; k <= m.ModeCount; ++k) {
+      EXPECT_EQ(texts[static_cast<std::size_t>(k)],
+                BandCharacterText(BandCharacter(m, coords, k, kShownPercent), 4))
+          << "mode " << k;
+      described += !texts[static_cast<std::size_t>(k)].empty();
+    }
+    EXPECT_EQ(described, 54);
+    // Random motions, a few of them equal so that like motions meet in sets.
+    unsigned state = 12345;
+    for (int r = 1; r <= 3 * m.AtomCount; ++r)
+      for (int k = 1; k <= m.ModeCount; ++k) {
+        state = state * 1103515245u + 12345u;
+        m.CartDisp[r][k] = static_cast<float>((state >> 16) % 7) / 7.0f - 0.4f;
+      }
   }
 }
 

@@ -96,6 +96,7 @@ TEST(IsotopeSubstitution, DeuteriumShiftsTheStretchByTheRootOfTheReducedMasses) 
               1e-6);  // frequencies and masses are stored as float
   EXPECT_FLOAT_EQ(d.model.AtomMass[1], 2.01410177812f);
   EXPECT_FLOAT_EQ(d.model.AtomMass[2], 36.965902602f);
+  // The mode range and the spinner are the load pipeline's to set (tests/load).
   // A unit displacement that keeps the centre of mass where it is.
   const double zD = d.model.CartDisp[3][1], zCl = d.model.CartDisp[6][1];
   EXPECT_NEAR(zD * zD + zCl * zCl, 1.0, 1e-6);

@@ -11,6 +11,7 @@
 #include "load/load_pipeline.h"
 #include "readers/format_detection.h"
 #include "tests/test_support.h"
+#include "vibrations/atom_masses.h"
 
 namespace nmv {
 namespace {
@@ -190,12 +191,12 @@ TEST(ModeOverlap, ModesAreMassWeightedAndNormalised) {
   m.AtomMass[2] = 0;
   EXPECT_THROW(MassWeightedModes(m), std::invalid_argument);
   m.AtomSymbol[2] = "H ";
-  EXPECT_NEAR(MassOf(m, 2), 1.008, 1e-9);
+  EXPECT_NEAR(AtomMassOf(m, 2), 1.008, 1e-9);
   m.AtomSymbol[2] = "Cl";
-  EXPECT_NEAR(MassOf(m, 2), 35.453, 1e-9);
+  EXPECT_NEAR(AtomMassOf(m, 2), 35.453, 1e-9);
   m.AtomTypeIsAtomicNumber = true;
   m.AtomType[2] = 6;
-  EXPECT_NEAR(MassOf(m, 2), 12.011, 1e-9);
+  EXPECT_NEAR(AtomMassOf(m, 2), 12.011, 1e-9);
 }
 
 TEST(ModeOverlap, FilesWithoutModesAreRefused) {
