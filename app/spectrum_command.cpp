@@ -201,16 +201,12 @@ int run(SpectrumRequest& r) {
     for (const std::string& w : got.warnings)
       std::cerr << "nmv: warning: " << file << ": " << w << "\n";
     // A curve without any strength would be a line of zeros that looks like a result.
-    const ModeStrengths& taken = strengths.back();
-    if (taken.sticks.empty() && taken.imaginaryCount > 0) {
-      std::cerr << "nmv: " << file << ": every mode with a value has an imaginary frequency; "
-                << "--imaginary keeps them\n";
-      return 1;
-    }
-    if (std::none_of(taken.sticks.begin(), taken.sticks.end(),
-                     [](const Stick& st) { return st.strength != 0; })) {
-      std::cerr << "nmv: " << file << ": the file gives no " << taken.source << " for any mode: no "
-                << InfoOf(r.job.settings.kind).name << " spectrum can be drawn from it\n";
+    try {
+      CheckStrengthsDrawable(got);
+    } catch (const std::exception& e) {
+      std::cerr << "nmv: " << file << ": " << e.what()
+                << (got.sticks.empty() && got.imaginaryCount > 0 ? "; --imaginary keeps them" : "")
+                << "\n";
       return 1;
     }
     conformers.push_back({file, std::nullopt, 1.0});

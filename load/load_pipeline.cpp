@@ -189,6 +189,7 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
   holding.Release();
   // The facts every analysis of the model relies on: each atom's element and whether the cell
   // is periodic.
+  fresh.Facts = row.facts;
   if (row.periodic) {
     fresh.Periodic = true;
     if (fresh.PeriodicBasis.empty()) fresh.PeriodicBasis = "a periodic cell";
@@ -214,8 +215,8 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
   CheckLoadedModel(fresh, path);
 
   files.push_back({OutputPath(ctx, "file.x"), XFileText(fresh)});
-  files.push_back({SpectrumTablePath(options.outputDir, path, spectra),
-                   SpectrumTableText(fresh, format, spectra)});
+  files.push_back(
+      {SpectrumTablePath(options.outputDir, path, spectra), SpectrumTableText(fresh, spectra)});
   ComputeGeomCentre(fresh);
   std::string sc, dapo;
   ScFilesText(fresh, sc, dapo);

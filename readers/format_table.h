@@ -37,6 +37,8 @@ struct FormatInfo {
   MassConvention massConvention = MassConvention::StandardWeights;
   // Its files describe a crystal's periodic cell.
   bool periodic = false;
+  // What its files hold that the picture, the side files and the windows act on.
+  FormatFacts facts{};
 };
 
 // The "Automatic (from the content)" entry that heads the Input Format menu: no format of its
