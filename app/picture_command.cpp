@@ -14,6 +14,7 @@
 #include "app/batch_load.h"
 #include "appcore/gif_picture_size.h"
 #include "appcore/picture_export.h"
+#include "appcore/plot_settings_file.h"
 #include "appcore/progress.h"
 #include "appcore/refresh_picture.h"
 #include "appcore/vibration_video.h"
@@ -220,13 +221,7 @@ std::string check(PictureOptions& o, bool animate) {
 // pending alignment and turns, and the mode choice on the main form's radio buttons. Throws with
 // a message for the user.
 void prepare(const PictureRequest& r, BatchLoadResult& loaded, ViewerState& s) {
-  if (r.settings) {
-    if (!std::filesystem::is_regular_file(*r.settings))
-      throw std::runtime_error("Cannot read the settings file " + *r.settings);
-    ReadScrFileAt(*r.settings, s.settings);
-  } else {
-    ReadScrFile(DefaultConfigDir(), s.settings);
-  }
+  LoadPlotSettings(r.settings.value_or(""), s.settings);
   if (r.bandCharacter) s.settings.BandCharacter = true;
   s.model = std::move(loaded.model);
   s.form = std::move(loaded.form);

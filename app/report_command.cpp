@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/batch_load.h"
+#include "appcore/plot_settings_file.h"
 #include "appcore/web_report_job.h"
 #include "load/settings_files.h"
 #include "model/file_extension.h"
@@ -70,13 +71,7 @@ std::string check(ReportOptions& o, ReportSpectrum& spectrum, std::string rot[3]
 int run(const ReportOptions& o, const ReportSpectrum& spectrum, const std::string rot[3]) {
   PlotSettings settings;
   try {
-    if (!o.settings.empty()) {
-      if (!std::filesystem::is_regular_file(o.settings))
-        throw std::runtime_error("Cannot read the settings file " + o.settings);
-      ReadScrFileAt(o.settings, settings);
-    } else {
-      ReadScrFile(DefaultConfigDir(), settings);
-    }
+    LoadPlotSettings(o.settings, settings);
   } catch (const std::exception& e) {
     std::cerr << "nmv: " << e.what() << "\n";
     return 1;

@@ -4,11 +4,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
+#include "appcore/comparison_load.h"
+#include "appcore/displacement_mode.h"
 #include "appcore/gif_picture_size.h"
 #include "appcore/mass_changes.h"
 #include "appcore/mode_comparison_job.h"
@@ -327,9 +328,7 @@ std::vector<std::string> Viewer::SaveDisplacedGeometryTo(const std::string& path
   GeometryFile kind;
   if (!GeometryFileOf(path, kind))
     throw std::runtime_error(path + ": name the file .xyz, .gjf, .com, .inp or coord.");
-  int mode =
-      m.SelectedMode >= 1 && m.SelectedMode <= m.ModeCount ? m.SelectedMode : MostImaginaryMode(m);
-  if (mode == 0) mode = std::clamp(state_.form.SpinEdit1, 1, m.ModeCount);
+  const int mode = ModeToDisplace(m, state_.form.SpinEdit1);
   const auto frames = DisplacedGeometries(m, mode, 0.1, DisplacementUnit::Angstrom, 2);
   return WriteDisplacedGeometries(
       m, frames, kind, DisplacementTitle(state_.form.FileName, m, mode, DisplacementUnit::Angstrom),
@@ -346,19 +345,8 @@ void Viewer::CompareWithFile() {
 void Viewer::CompareWith(const std::string& path) {
   if (state_.model.AtomCount < 1 || state_.model.ModeCount < 1)
     throw std::runtime_error("Load a file first: its modes are compared with another file's.");
-  const auto format = DetectFormat(path);
-  if (!format) throw std::runtime_error(path + ": cannot tell the format from the content.");
-  // The other file's side files must not replace the loaded file's.
-  QTemporaryDir scratch;
-  if (!scratch.isValid()) throw std::runtime_error("cannot make a temporary folder for " + path);
-  MoleculeModel other;
-  TForm2State form;
-  form.CheckedFormat = *format;
   WindowUserDialog dialog(mainForm_.get());
-  LoadOptions options;
-  options.outputDir = scratch.path().toStdString();
-  if (!LoadAndReport(path, other, form, state_.spectra, dialog, options).loaded)
-    throw std::runtime_error(path + ": no atoms were loaded.");
+  const MoleculeModel other = LoadForComparison(path, state_.spectra, dialog);
   compareWindow_->Show(CompareLoaded(
       state_.model, other, std::filesystem::path(state_.form.FileName).filename().string(),
       std::filesystem::path(path).filename().string()));
