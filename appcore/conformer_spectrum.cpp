@@ -35,8 +35,7 @@ void WeighConformers(std::vector<Conformer>& conformers, std::optional<EnergyKin
     }
   } else if (!weights.empty()) {
     const auto w = NormalisedWeights(weights);
-    for (std::size_t i = 0; i < conformers.size() && i < w.size(); ++i)
-      conformers[i].weight = w[i];
+    for (std::size_t i = 0; i < conformers.size() && i < w.size(); ++i) conformers[i].weight = w[i];
   }
 }
 

@@ -20,7 +20,7 @@ TEST(PictureExport, TheExtensionChoosesTheWriter) {
       {"a.JPEG", K::Jpeg},   {"a.gif", K::Gif},          {"a.plt", K::Plt},
       {"a.Svg", K::Svg},     {"a.pdf", K::Pdf},          {"a.tif", std::nullopt},
       {"gif", std::nullopt}, {"a.svg.txt", std::nullopt}};
-  for (const auto& [name, kind] : cases) EXPECT_EQ(PictureFileKindOf(name), kind) << name;
+  for (const auto& [name, kind] : cases) EXPECT_TRUE(PictureFileKindOf(name) == kind) << name;
 }
 
 ViewerState triatomicShown() {
@@ -58,9 +58,8 @@ TEST(PictureExport, ALargeGifIsFittedWithItsShape) {
   request.width = 300;
   request.height = 200;
   EXPECT_FALSE(WritePictureFile(dir.file("b.gif"), PictureFileKind::Gif, s, request).reduced);
-  const std::string bmp = (WritePictureFile(dir.file("b.bmp"), PictureFileKind::Bmp, s, request),
-                           test::ReadFile(dir.file("b.bmp")));
-  EXPECT_EQ(bmp.substr(0, 2), "BM");
+  WritePictureFile(dir.file("b.bmp"), PictureFileKind::Bmp, s, request);
+  EXPECT_EQ(test::ReadFile(dir.file("b.bmp")).substr(0, 2), "BM");
 }
 
 // Shapes only: a page of the largest size is written without a raster of that size.

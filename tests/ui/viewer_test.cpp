@@ -379,12 +379,14 @@ TEST_F(ViewerTest, IsotopesChangeTheLoadedModelWithoutReadingOrWritingFiles) {
   for (const TempDir* dir : {&out, &config})
     for (const auto& e : std::filesystem::directory_iterator(dir->path()))
       written.emplace_back(e.path().string(), ReadFile(e.path().string()));
+  std::sort(written.begin(), written.end());
   ASSERT_FALSE(written.empty());
   const auto filesNow = [&] {
     std::vector<std::pair<std::string, std::string>> now;
     for (const TempDir* dir : {&out, &config})
       for (const auto& e : std::filesystem::directory_iterator(dir->path()))
         now.emplace_back(e.path().string(), ReadFile(e.path().string()));
+    std::sort(now.begin(), now.end());
     return now;
   };
 
