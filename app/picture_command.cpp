@@ -17,6 +17,7 @@
 #include "appcore/plot_settings_file.h"
 #include "appcore/progress.h"
 #include "appcore/refresh_picture.h"
+#include "appcore/vibration_gif.h"
 #include "appcore/vibration_video.h"
 #include "appcore/viewer_state.h"
 #include "load/settings_files.h"
@@ -322,13 +323,7 @@ int run(const PictureRequest& r, bool animate) {
       req.height = size.height;
       req.displacementScale = s.flags.DisplacementScale;
       req.delay = r.delay;
-      PrepareVibration(s.vt, size.width, size.height);
-      ImageSurface surface(size.width, size.height);
-      const FrameOptions options = ReadFrameOptions(s.settings);
-      WriteAnimatedGif(req, [&](const AnimationFrame& frame, Image& image) {
-        DrawVibrationFrame(surface, s.model, s.vt, options, frame.phase);
-        surface.CopyTo(image);
-      });
+      WriteVibrationGif(req, s.model, s.vt, ReadFrameOptions(s.settings));
       tellFitted(size, r.out);
     }
   } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "appcore/after_load.h"
 #include "appcore/comparison_load.h"
 #include "appcore/displacement_mode.h"
 #include "appcore/gif_picture_size.h"
@@ -306,9 +307,7 @@ void Viewer::StateChanged() {
 }
 
 std::string Viewer::outputPath(const std::string& name) const {
-  const std::filesystem::path p(name);
-  if (p.is_absolute() || options_.outputDir.empty() || options_.outputDir == ".") return name;
-  return (std::filesystem::path(options_.outputDir) / p).string();
+  return PathInOutputDir(options_.outputDir, name);
 }
 
 void Viewer::SaveDisplacedGeometry() {
@@ -381,8 +380,7 @@ void Viewer::ReloadSpectrumTable() {
 
 void Viewer::LoadFile(const std::string& path, std::optional<InputFormatId> format,
                       const std::string& waveVectorAnswer) {
-  // Another file starts with its own masses.
-  if (load(path, format, waveVectorAnswer)) state_.MassChanges.clear();
+  load(path, format, waveVectorAnswer);
   StateChanged();
 }
 
@@ -401,13 +399,7 @@ void Viewer::ApplyMassChanges(const std::string& list) {
 }
 
 void Viewer::afterModelChanged(const std::vector<std::string>& warnings, const char* lead) {
-  // The spectrum window must never show the sticks of another model.
-  state_.SpectrumRowCount = 0;
-  try {
-    ReadSpectrumSticks(state_, options_.outputDir);
-  } catch (const std::exception&) {
-    // A table that does not read shows no sticks; the spectrum dialog's OK says why.
-  }
+  RereadSpectrumSticks(state_, options_.outputDir);
   spectrumWindow_->Redraw();
   if (modeTable_->isVisible()) fillModeTable();
   if (!warnings.empty()) {
@@ -433,10 +425,7 @@ bool Viewer::load(const std::string& path, std::optional<InputFormatId> format,
   const LoadOutcome outcome =
       LoadAndReport(path, state_.model, state_.form, state_.spectra, dialog, options);
   if (!outcome.loaded) return false;
-  state_.vt.MouseShift[1] = state_.vt.MouseShift[2] = 0;
-  const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
-  state_.form.InitialDir = folder.string();
-  state_.LoadedModel = state_.model;
+  AfterLoad(state_, path, options_.outputDir);
   afterModelChanged(outcome.warnings, "The file loaded, but:");
   return true;
 }
