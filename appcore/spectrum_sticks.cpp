@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "derived/side_files.h"
+#include "readers/pending_error.h"
 #include "readers/spectrum_table_reader.h"
 #include "readers/text_input.h"
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "appcore/refresh_picture.h"
 #include "render/qpainter_surface.h"
 #include "tests/render/test_molecules.h"
 #include "tests/test_support.h"

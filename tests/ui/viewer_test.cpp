@@ -373,6 +373,7 @@ TEST_F(ViewerTest, IsotopesChangeTheLoadedModelWithoutReadingOrWritingFiles) {
   const int top = loaded.ModeCount;
   ASSERT_GE(top, 3);
   ASSERT_GT(state().SpectrumRowCount, 0);
+  messages.clear();  // what the load said
 
   // Every file the load wrote, as it stands.
   std::vector<std::pair<std::string, std::string>> written;
