@@ -110,7 +110,9 @@ TEST(InfoCommand, JsonGivesKineticEnergiesAndNoNoiseForDepolarisation) {
     for (const auto& v : ke) largest = std::max(largest, v.get<double>());
     EXPECT_DOUBLE_EQ(largest, 100);
     const auto& raman = mode["raman_activity"];
-    if (raman.is_null() || raman.get<double>() == 0) EXPECT_TRUE(mode["depol_ratio"].is_null());
+    if (raman.is_null() || raman.get<double>() == 0) {
+      EXPECT_TRUE(mode["depol_ratio"].is_null());
+    }
   }
   // The C-H stretch moves the hydrogen most.
   const auto& stretch = j["modes"][8]["kinetic_energy"];
