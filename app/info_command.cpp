@@ -2,6 +2,7 @@
 #include "app/info_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -9,9 +10,11 @@
 #include <string>
 
 #include "app/batch_load.h"
-#include "vibrations/band_character.h"
 #include "model/number_text.h"
 #include "readers/format_table.h"
+#include "render/kinetic_energy.h"
+#include "spectra/raman_intensity.h"
+#include "vibrations/band_character.h"
 
 namespace nmv {
 
@@ -27,6 +30,27 @@ nlohmann::json bandCharacterJson(const std::vector<BandContribution>& contributi
                     {"atoms", b.atoms},
                     {"percent", b.percent}});
   return list;
+}
+
+// The ratio of a mode with a Raman activity; null for the others, whose ratio is noise.
+nlohmann::json depolarisation(const MoleculeModel& m, int mode) {
+  const auto ratio = DepolarisationOf(m, mode);
+  return ratio ? nlohmann::json(*ratio) : nlohmann::json(nullptr);
+}
+
+// Each atom's share of the mode's kinetic energy in atom order, in percent of the largest
+// share (100), as the plot window's table (key e) shows them; null when an atom's mass is not
+// known.
+nlohmann::json kineticEnergies(const MoleculeModel& m, int mode) {
+  std::vector<float> percent(static_cast<std::size_t>(std::max(0, m.AtomCount)), 0.0f);
+  try {
+    for (const KineticEnergyEntry& e : RelativeKineticEnergies(m, mode))
+      if (e.atom >= 1 && e.atom <= m.AtomCount)
+        percent[static_cast<std::size_t>(e.atom - 1)] = e.percent;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  return percent;
 }
 
 nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
@@ -67,10 +91,11 @@ nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
          {"rot_strength", m.RotStrength[k]},
          {"ir_intensity", m.IrIntensity[k]},
          {"raman_activity", m.RamanActivity[k]},
-         {"depol_ratio", m.DepolRatio[k]},
+         {"depol_ratio", depolarisation(m, k)},
          {"rot_strength_read", m.RotStrengthRead[k]},
          {"spectra_cols", std::move(cols)},
-         {"band_character", bandCharacterJson(BandCharacter(m, coords, k, kShownPercent))}});
+         {"band_character", bandCharacterJson(BandCharacter(m, coords, k, kShownPercent))},
+         {"kinetic_energy", kineticEnergies(m, k)}});
     json d = json::array();
     for (int r = 1; r <= m.CoordCount; ++r) d.push_back(m.CartDisp[r][k]);
     disp.push_back(std::move(d));
@@ -79,20 +104,22 @@ nlohmann::json modelJson(const MoleculeModel& m, const std::string& format) {
   j["cart_disp"] = std::move(disp);
   // One unit per field whatever the format; an unknown value (a file that does not give it, or
   // an overflowed field) is null.
-  j["units"] = {{"freq", "cm-1"},
-                {"el_dipole", "D"},
-                {"mag_dipole", "D"},
-                {"dip_strength", "D^2"},
-                {"rot_strength", "D^2"},
-                {"ir_intensity", "km/mol"},
-                {"raman_activity", "A^4/amu"},
-                {"depol_ratio", "1"},
-                {"rot_strength_read", "1E-44 esu^2 cm^2"},
-                {"spectra_cols", "as printed"},
-                {"cart_disp", "as printed"},
-                {"band_character",
-                 "percent of the relative internal-coordinate displacement; "
-                 "shares below 0.5 left out"}};
+  j["units"] = {
+      {"freq", "cm-1"},
+      {"el_dipole", "D"},
+      {"mag_dipole", "D"},
+      {"dip_strength", "D^2"},
+      {"rot_strength", "D^2"},
+      {"ir_intensity", "km/mol"},
+      {"raman_activity", "A^4/amu"},
+      {"depol_ratio", "1; null for a mode without Raman activity"},
+      {"rot_strength_read", "1E-44 esu^2 cm^2"},
+      {"spectra_cols", "as printed"},
+      {"cart_disp", "as printed"},
+      {"band_character",
+       "percent of the mode's kinetic energy carried by each internal coordinate; "
+       "shares below 0.5 left out"},
+      {"kinetic_energy", "percent of the largest atom's share of the mode's kinetic energy"}};
   return j;
 }
 

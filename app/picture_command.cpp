@@ -12,8 +12,12 @@
 #include <optional>
 
 #include "app/batch_load.h"
+#include "appcore/gif_picture_size.h"
+#include "appcore/picture_export.h"
+#include "appcore/plot_settings_file.h"
 #include "appcore/progress.h"
 #include "appcore/refresh_picture.h"
+#include "appcore/vibration_gif.h"
 #include "appcore/vibration_video.h"
 #include "appcore/viewer_state.h"
 #include "load/settings_files.h"
@@ -120,8 +124,6 @@ void addPictureOptions(CLI::App& cmd, PictureOptions& o, bool animate) {
 
 // The values a picture can be drawn with: beyond them the coordinates overflow the pixels.
 constexpr double kLargestZoom = 100, kLargestDisplacement = 1000, kLargestTurn = 3600;
-// An animated GIF's frame (the size of the viewer's window).
-constexpr int kGifWidth = 1024, kGifHeight = 768;
 
 // Checks and converts the typed values; the message for bad usage, "" when all is well.
 std::string check(PictureOptions& o, bool animate) {
@@ -154,9 +156,6 @@ std::string check(PictureOptions& o, bool animate) {
     auto h = x == std::string::npos ? std::nullopt : ParseInt(v.substr(x + 1));
     if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384)
       return "--size needs WIDTHxHEIGHT in pixels (1..16384), not \"" + v + "\"";
-    if (animate && LowerCaseExtension(r.out) == ".gif" && (*w > kGifWidth || *h > kGifHeight))
-      return "--size of an animated GIF is at most " + std::to_string(kGifWidth) + "x" +
-             std::to_string(kGifHeight) + " pixels, not \"" + v + "\"";
     r.width = *w;
     r.height = *h;
   }
@@ -223,13 +222,7 @@ std::string check(PictureOptions& o, bool animate) {
 // pending alignment and turns, and the mode choice on the main form's radio buttons. Throws with
 // a message for the user.
 void prepare(const PictureRequest& r, BatchLoadResult& loaded, ViewerState& s) {
-  if (r.settings) {
-    if (!std::filesystem::is_regular_file(*r.settings))
-      throw std::runtime_error("Cannot read the settings file " + *r.settings);
-    ReadScrFileAt(*r.settings, s.settings);
-  } else {
-    ReadScrFile(DefaultConfigDir(), s.settings);
-  }
+  LoadPlotSettings(r.settings.value_or(""), s.settings);
   if (r.bandCharacter) s.settings.BandCharacter = true;
   s.model = std::move(loaded.model);
   s.form = std::move(loaded.form);
@@ -277,12 +270,18 @@ Image drawPicture(ViewerState& s, int width, int height) {
   return surface.ToImage();
 }
 
+// A GIF larger than the encoder takes is written fitted, as the viewer saves it; the user hears
+// the size it got.
+void tellFitted(const GifPictureSize& size, const std::string& out) {
+  if (size.reduced)
+    std::cerr << "nmv: " << out << ": saved at " << size.width << "x" << size.height
+              << " (the GIF limit)\n";
+}
+
 int run(const PictureRequest& r, bool animate) {
-  const std::string ext = LowerCaseExtension(r.out);
-  const bool knownExt = animate
-                            ? ext == ".gif" || VideoFormatOf(r.out)
-                            : (ext == ".png" || ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" ||
-                               ext == ".gif" || ext == ".plt" || ext == ".svg" || ext == ".pdf");
+  const auto kind = PictureFileKindOf(r.out);
+  const bool knownExt =
+      animate ? kind == PictureFileKind::Gif || VideoFormatOf(r.out).has_value() : kind.has_value();
   if (!knownExt) {
     std::cerr << "nmv: cannot tell the picture format of " << r.out
               << (animate ? "; animations are written as .gif, .mp4 or .webm\n"
@@ -295,8 +294,16 @@ int run(const PictureRequest& r, bool animate) {
   try {
     EnsureGuiApplication();
     prepare(r, loaded, s);
-    const Image picture = drawPicture(s, r.width, r.height);
-    if (animate && VideoFormatOf(r.out)) {
+    if (!animate) {
+      PictureExport request;
+      request.width = r.width;
+      request.height = r.height;
+      request.dpi = r.dpi;
+      ChooseMode(s.model, s.form);  // for the title; drawing chooses the same mode
+      request.title = "nmv: mode " + std::to_string(s.model.SelectedMode);
+      tellFitted(WritePictureFile(r.out, *kind, s, request), r.out);
+    } else if (VideoFormatOf(r.out)) {
+      drawPicture(s, r.width, r.height);  // the mode and the fit the frames start from
       VideoRequest req;
       req.path = r.out;
       req.width = r.width;
@@ -307,43 +314,17 @@ int run(const PictureRequest& r, bool animate) {
       // The line is for a person watching; a log or a pipe gets only the messages.
       ProgressLine line(std::cerr, ::isatty(STDERR_FILENO) == 1, "nmv: writing " + r.out);
       WriteVibrationVideo(req, s.model, s.vt, ReadFrameOptions(s.settings), line.progress());
-    } else if (animate) {
+    } else {
+      const GifPictureSize size = FitGifPicture(r.width, r.height);
+      drawPicture(s, size.width, size.height);
       AnimationRequest req;
       req.path = r.out;
-      req.width = r.width;
-      req.height = r.height;
+      req.width = size.width;
+      req.height = size.height;
       req.displacementScale = s.flags.DisplacementScale;
       req.delay = r.delay;
-      PrepareVibration(s.vt, r.width, r.height);
-      ImageSurface surface(r.width, r.height);
-      const FrameOptions options = ReadFrameOptions(s.settings);
-      WriteAnimatedGif(req, [&](const AnimationFrame& frame, Image& image) {
-        DrawVibrationFrame(surface, s.model, s.vt, options, frame.phase);
-        surface.CopyTo(image);
-      });
-    } else if (ext == ".png") {
-      // A figure for print: the same picture at the resolution asked for.
-      WriteBytesReplacing(r.out, DrawPngPicture(r.width, r.height, r.dpi, [&](DrawingSurface& to) {
-                            FigureTextSurface surface(to);
-                            DrawCurrentMode(surface, PictureTarget::Bitmap, s, {});
-                          }));
-    } else if (ext == ".bmp") {
-      SaveBmp(r.out, picture);
-    } else if (ext == ".jpg" || ext == ".jpeg") {
-      SaveJpeg(r.out, picture);
-    } else if (ext == ".gif") {
-      SaveGif(r.out, picture, 20);
-    } else if (ext == ".svg" || ext == ".pdf") {
-      // The same picture, drawn again on a surface that keeps shapes instead of pixels.
-      const auto bytes = DrawVectorPicture(
-          ext == ".svg" ? VectorFormat::Svg : VectorFormat::Pdf, r.width, r.height,
-          "nmv: mode " + std::to_string(s.model.SelectedMode), [&](DrawingSurface& to) {
-            FigureTextSurface surface(to);  // real minus signs in the figure's numbers
-            DrawCurrentMode(surface, PictureTarget::Bitmap, s, {});
-          });
-      WriteBytesReplacing(r.out, bytes);
-    } else {
-      PlotToFile(r.out, s.model, s.vt, s.form, s.flags);
+      WriteVibrationGif(req, s.model, s.vt, ReadFrameOptions(s.settings));
+      tellFitted(size, r.out);
     }
   } catch (const std::exception& e) {
     std::cerr << "nmv: " << e.what() << "\n";

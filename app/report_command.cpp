@@ -8,13 +8,15 @@
 #include <memory>
 
 #include "app/batch_load.h"
-#include "vibrations/band_character.h"
+#include "appcore/plot_settings_file.h"
+#include "appcore/web_report_job.h"
 #include "load/settings_files.h"
 #include "model/file_extension.h"
 #include "model/number_text.h"
 #include "output/web_report.h"
 #include "readers/format_table.h"
 #include "render/model_turns.h"
+#include "vibrations/band_character.h"
 
 namespace nmv {
 
@@ -69,13 +71,7 @@ std::string check(ReportOptions& o, ReportSpectrum& spectrum, std::string rot[3]
 int run(const ReportOptions& o, const ReportSpectrum& spectrum, const std::string rot[3]) {
   PlotSettings settings;
   try {
-    if (!o.settings.empty()) {
-      if (!std::filesystem::is_regular_file(o.settings))
-        throw std::runtime_error("Cannot read the settings file " + o.settings);
-      ReadScrFileAt(o.settings, settings);
-    } else {
-      ReadScrFile(DefaultConfigDir(), settings);
-    }
+    LoadPlotSettings(o.settings, settings);
   } catch (const std::exception& e) {
     std::cerr << "nmv: " << e.what() << "\n";
     return 1;
@@ -101,16 +97,10 @@ int run(const ReportOptions& o, const ReportSpectrum& spectrum, const std::strin
     PictureFlags flags;
     flags.ShowAtomNumbers = o.noNumbers ? 'n' : 'y';
     flags.ShowAtomSymbols = o.noSymbols ? 'n' : 'y';
-    ReportFile f;
-    f.name = std::filesystem::path(o.files[i]).filename().string();
-    const ReportSource source =
-        DescribeReportSource(o.files[i], FormatOf(loaded[i].format).caption);
-    f.program = source.program;
-    f.method = source.method;
-    f.model = &m;
-    f.bandCharacter = BandCharacterTexts(m);
-    f.view = ReportViewOf(m, ViewTransform{}, form, settings, flags);
-    f.view.selectedMode = 1;
+    ReportView view = ReportViewOf(m, ViewTransform{}, form, settings, flags);
+    view.selectedMode = 1;
+    ReportFile f = ReportFileOf(m, o.files[i], FormatOf(loaded[i].format).caption, view,
+                                TspectraformState{}, spectrum);
     if (!o.mode.empty()) {
       const int k = *ParseIntTrimmed(o.mode);
       if (k < 1 || k > m.ModeCount) {

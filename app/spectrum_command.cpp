@@ -12,6 +12,7 @@
 
 #include "app/batch_load.h"
 #include "appcore/band_spectrum_job.h"
+#include "appcore/conformer_spectrum.h"
 #include "model/number_text.h"
 #include "spectra/agreement.h"
 #include "spectra/band_spectrum.h"
@@ -192,25 +193,16 @@ int run(SpectrumRequest& r) {
       std::cout << file << ": values of the row \"" << got.row << "\""
                 << (got.kind == SpectrumKind::Raman ? " (the file gives no Raman activities)" : "")
                 << "\n";
-    if (r.laserNm) {
-      const int left = ToRamanIntensities(got.sticks, *r.laserNm, r.temperature);
-      if (left > 0)
-        got.warnings.push_back(std::to_string(left) +
-                               " mode(s) at or above the laser's wavenumber left out");
-    }
+    if (r.laserNm) ToLaserIntensities(got, *r.laserNm, r.temperature);
     for (const std::string& w : got.warnings)
       std::cerr << "nmv: warning: " << file << ": " << w << "\n";
     // A curve without any strength would be a line of zeros that looks like a result.
-    const ModeStrengths& taken = strengths.back();
-    if (taken.sticks.empty() && taken.imaginaryCount > 0) {
-      std::cerr << "nmv: " << file << ": every mode with a value has an imaginary frequency; "
-                << "--imaginary keeps them\n";
-      return 1;
-    }
-    if (std::none_of(taken.sticks.begin(), taken.sticks.end(),
-                     [](const Stick& st) { return st.strength != 0; })) {
-      std::cerr << "nmv: " << file << ": the file gives no " << taken.source << " for any mode: no "
-                << InfoOf(r.job.settings.kind).name << " spectrum can be drawn from it\n";
+    try {
+      CheckStrengthsDrawable(got);
+    } catch (const std::exception& e) {
+      std::cerr << "nmv: " << file << ": " << e.what()
+                << (got.sticks.empty() && got.imaginaryCount > 0 ? "; --imaginary keeps them" : "")
+                << "\n";
       return 1;
     }
     conformers.push_back({file, std::nullopt, 1.0});
@@ -218,29 +210,7 @@ int run(SpectrumRequest& r) {
   BandSpectrumResult res;
   try {
     // Populations.
-    if (r.energy) {
-      std::vector<std::string> missing;
-      std::vector<double> energies;
-      for (Conformer& c : conformers) {
-        c.energy = ReadEnergy(c.path, *r.energy);
-        if (!c.energy)
-          missing.push_back(c.path);
-        else
-          energies.push_back(*c.energy);
-      }
-      if (!missing.empty()) {
-        std::string names;
-        for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
-        throw std::runtime_error(std::string("no energy \"") + EnergyMarker(*r.energy) +
-                                 "\" (nor its ORCA counterpart) in " + names +
-                                 "; give the populations with --weights");
-      }
-      const auto w = BoltzmannWeights(energies, r.temperature);
-      for (std::size_t i = 0; i < conformers.size(); ++i) conformers[i].weight = w[i];
-    } else if (!r.weights.empty()) {
-      const auto w = NormalisedWeights(r.weights);
-      for (std::size_t i = 0; i < conformers.size(); ++i) conformers[i].weight = w[i];
-    }
+    WeighConformers(conformers, r.energy, r.weights, r.temperature);
     if (r.laserNm)
       std::cout << "Raman intensities: laser " << GeneralText(*r.laserNm, 6) << " nm, "
                 << GeneralText(r.temperature, 6) << " K\n";
@@ -264,12 +234,7 @@ int run(SpectrumRequest& r) {
     }
     res = RunBandSpectrumJob(r.job, std::move(sticks), std::move(stickConformer),
                              exp ? &*exp : nullptr);
-    if (r.laserNm) {
-      const std::string conditions =
-          "(laser " + GeneralText(*r.laserNm, 6) + " nm; " + GeneralText(r.temperature, 6) + " K)";
-      res.curveLabel = "Raman intensity per cm^-1 " + conditions;
-      res.stickLabel = "Raman intensity " + conditions;
-    }
+    if (r.laserNm) LabelLaserIntensities(res, *r.laserNm, r.temperature);
     const std::string source = r.files.size() == 1
                                    ? std::filesystem::path(r.files[0]).filename().string()
                                    : std::to_string(r.files.size()) + " conformers";

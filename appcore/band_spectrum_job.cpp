@@ -148,6 +148,15 @@ void WriteBandSpectrum(const std::string& path, const BandSpectrumResult& r,
   }
 }
 
+void CheckStrengthsDrawable(const ModeStrengths& strengths) {
+  if (strengths.sticks.empty() && strengths.imaginaryCount > 0)
+    throw std::runtime_error("every mode with a value has an imaginary frequency");
+  if (std::none_of(strengths.sticks.begin(), strengths.sticks.end(),
+                   [](const Stick& st) { return st.strength != 0; }))
+    throw std::runtime_error("the file gives no " + strengths.source + " for any mode: no " +
+                             InfoOf(strengths.kind).name + " spectrum can be drawn from it");
+}
+
 BandSpectrumJob JobOf(const BandSpectrumPanelState& state, bool fit) {
   BandSpectrumJob job;
   job.settings.kind = state.kind;
@@ -169,6 +178,7 @@ BandSpectrumPanelView ComputeBandSpectrumView(const MoleculeModel& model,
   try {
     if (model.AtomCount <= 0 || model.ModeCount <= 0) throw std::runtime_error("no modes loaded");
     v.strengths = StrengthsOf(model, chooser, state.kind);
+    CheckStrengthsDrawable(v.strengths);
     for (const std::string& w : v.strengths.warnings)
       v.message += (v.message.empty() ? "" : "; ") + w;
     if (experiment)

@@ -36,6 +36,12 @@ struct BandSpectrumResult {
   std::string curveLabel, stickLabel;  // set by the caller when not the kind's; "" otherwise
 };
 
+// The refusal of sticks that give no spectrum, the same in the window and `nmv spectrum`: a
+// curve of zeros would look like a result. Throws std::runtime_error "every mode with a value
+// has an imaginary frequency" when only left-out imaginary modes had values, and "the file gives
+// no SOURCE for any mode: no KIND spectrum can be drawn from it" when no stick is non-zero.
+void CheckStrengthsDrawable(const ModeStrengths& strengths);
+
 // The range of the grid: the given one; else the measurement's, rounded inward to whole steps;
 // else the sticks and 10 FWHM around them at every scale the job may use (the fit's interval
 // when fitting), rounded outward to whole steps and not below 0 unless a stick lies below 0;
@@ -93,8 +99,8 @@ struct BandSpectrumPanelView : BandSpectrumResult {
 BandSpectrumJob JobOf(const BandSpectrumPanelState& state, bool fit = false);
 
 // The window's spectrum of the loaded model (with the chooser's Gaussian columns) and the
-// measurement (may be null), fitted when `fit`. Errors end up in `message` with nothing else
-// shown.
+// measurement (may be null), fitted when `fit`. Errors, and strengths CheckStrengthsDrawable
+// refuses, end up in `message` with nothing else shown.
 BandSpectrumPanelView ComputeBandSpectrumView(const MoleculeModel& model,
                                               const TspectraformState& chooser,
                                               const BandSpectrumPanelState& state,

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "vibrations/mode_overlap.h"
 #include "model/molecule_model.h"
 #include "render/overlap_heat_map.h"
+#include "vibrations/mode_overlap.h"
 
 namespace nmv {
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/number_text.h"
+#include "spectra/raman_intensity.h"
 
 namespace nmv {
 
@@ -62,7 +63,10 @@ ModeTable BuildModeTable(const MoleculeModel& m, const std::vector<std::string>&
   t.columns.push_back(anyNonZero(m.IrIntensity, modes) ? C::IrIntensity : C::DipoleStrength);
   if (anyNonZero(m.RotStrength, modes)) t.columns.push_back(C::RotatoryStrength);
   if (anyNonZero(m.RamanActivity, modes)) t.columns.push_back(C::RamanActivity);
-  if (anyNonZero(m.DepolRatio, modes)) t.columns.push_back(C::Depolarisation);
+  bool depolarisation = false;
+  for (int k = 1; k <= modes && !depolarisation; ++k)
+    depolarisation = DepolarisationOf(m, k).has_value();
+  if (depolarisation) t.columns.push_back(C::Depolarisation);
   if (!bandCharacter.empty()) t.columns.push_back(C::BandCharacter);
   for (C c : t.columns) t.headers.emplace_back(ModeTableHeader(c));
 
@@ -91,7 +95,11 @@ ModeTable BuildModeTable(const MoleculeModel& m, const std::vector<std::string>&
           row.cells.push_back(number(at(m.RamanActivity, k), 1, 4));
           break;
         case C::Depolarisation:
-          row.cells.push_back(number(at(m.DepolRatio, k), 1, 4));
+          // Only a band with a Raman activity has a ratio; another's is noise.
+          if (const auto ratio = DepolarisationOf(m, k))
+            row.cells.push_back(number(*ratio, 1, 4));
+          else
+            row.cells.push_back({std::numeric_limits<double>::quiet_NaN(), "-"});
           break;
         case C::BandCharacter: {
           const std::string words =

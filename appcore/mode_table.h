@@ -38,7 +38,8 @@ struct ModeTable {
 };
 
 // The table of the modes 1..ModeCount. IR intensity takes the place of D when the file gives
-// intensities; R, Raman activity and depolarisation appear when some mode has one. Band
+// intensities; R, Raman activity and depolarisation appear when some mode has one. Only a mode
+// with a Raman activity has a depolarisation ratio (DepolarisationOf); the others show "-". Band
 // character, the band analysis's words per mode ([mode], empty when it has not run), becomes
 // the last column when given.
 ModeTable BuildModeTable(const MoleculeModel& model,

@@ -49,8 +49,9 @@ using VideoFrameShown = std::function<void(const Image& frame)>;
 // movie, one frame after another on the calling thread (drawing is about a tenth of the time at
 // 720p; the encoder runs threads of its own). `progress` is told the frames written so far out
 // of VideoFrameCount after each frame; when it answers false the export stops, nothing is
-// written and false is returned. True once the file is written. Needs a QGuiApplication (EnsureGuiApplication). Throws SaveError (request, file,
-// FFmpeg) and what DrawVibrationFrame throws; the old file of that name is then left as it was.
+// written and false is returned. True once the file is written. Needs a QGuiApplication
+// (EnsureGuiApplication). Throws SaveError (request, file, FFmpeg) and what DrawVibrationFrame
+// throws; the old file of that name is then left as it was.
 bool WriteVibrationVideo(const VideoRequest& request, const MoleculeModel& model,
                          const ViewTransform& vt, const FrameOptions& options,
                          const Progress& progress = {}, const VideoFrameShown& shown = {});

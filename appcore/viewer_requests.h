@@ -35,9 +35,10 @@ class ViewerRequests {
   // Loads a file as File > Load does once the open dialog has answered (also for dropped
   // files); a failed load leaves the previous molecule and picture. Throws what the load throws.
   virtual void LoadFile(const std::string& path) = 0;
-  // Loads the current file again with other masses for some atoms (a list as `--isotope` takes
-  // it; "" for the file's own): new modes from its Hessian. Throws for a bad list or a file
-  // without a Hessian; the previous modes then stay.
+  // Other masses for some atoms of the loaded file (a list as `--isotope` takes it; "" for the
+  // file's own): new modes from its Hessian, applied to the model as loaded; nothing is read
+  // again and no file is written. Throws for a bad list or a file without a Hessian; the
+  // previous modes then stay.
   virtual void ApplyMassChanges(const std::string& list) = 0;
   // Shows a window and brings it forward.
   virtual void ShowWindow(ViewerWindow window) = 0;

@@ -28,7 +28,10 @@ struct PlotDragState {
 };
 
 struct ViewerState {
-  MoleculeModel model;
+  MoleculeModel model;  // the model shown: the loaded one, with MassChanges applied
+  // The model as the last load left it, which new masses are applied to (a copy: the one shown
+  // may carry other masses and the turns of the view).
+  MoleculeModel LoadedModel;
   ViewTransform vt;
   PlotSettings settings;
   PictureFlags flags;

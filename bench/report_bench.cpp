@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "appcore/web_report_job.h"
 #include "model/post_load.h"
 #include "output/web_report.h"
 #include "tests/render/test_molecules.h"
@@ -44,15 +45,14 @@ MoleculeModel fiftyAtoms() {
   return m;
 }
 
+// The section as the viewer and `nmv report` assemble it: the band spectrum through the
+// band-spectrum job, the mode table with the band character.
 ReportFile fileOf(const MoleculeModel& m) {
-  ReportFile f;
-  f.name = "fifty.out";
-  f.program = "bench";
-  f.model = &m;
-  return f;
+  return ReportFileOf(m, "fifty.out", "bench", ReportView{}, TspectraformState{},
+                      ReportSpectrum{});
 }
 
-// The whole page as text: data, spectrum, table.
+// The whole page as text: the assembly (spectrum, table, band character), the data, the layout.
 void BM_WebReportHtml(benchmark::State& state) {
   const MoleculeModel m = fiftyAtoms();
   std::size_t bytes = 0;

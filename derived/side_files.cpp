@@ -32,10 +32,8 @@ std::string SpectrumTablePath(const std::string& dir, const std::string& inputPa
   return (dir.empty() || dir == ".") ? "file.tab" : dir + "/file.tab";
 }
 
-std::string SpectrumTableText(const MoleculeModel& m, InputFormatId checked,
-                              const TspectraformState& spectra) {
-  const bool nineColumns =
-      checked == InputFormatId::Gaussian03 || checked == InputFormatId::Gaussian09;
+std::string SpectrumTableText(const MoleculeModel& m, const TspectraformState& spectra) {
+  const bool nineColumns = m.Facts.SpectraColumns;
   std::string out;
   if (nineColumns) {
     out += "  NM   Energy ";
@@ -58,7 +56,7 @@ std::string SpectrumTableText(const MoleculeModel& m, InputFormatId checked,
     const float d = m.StrengthsFromFile ? m.DipStrength[k] : dot(m.ElDipole[k], m.ElDipole[k]);
     const float r = m.StrengthsFromFile ? m.RotStrength[k] : dot(m.MagDipole[k], m.ElDipole[k]);
     out += IntW(j, 4) + FixedW(m.Freq[k], 10, 3);
-    if (m.InputFormat == static_cast<int>(InputFormatId::Gaussian98)) {
+    if (m.Facts.RotStrengthAsPrinted) {
       out += "    " + ExpW(m.DipStrength[k], 13) + "    " + ExpW(m.RotStrengthRead[k], 12) + " " +
              ExpW(m.RamanActivity[k], 12);
     } else if (nineColumns) {

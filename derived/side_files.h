@@ -8,9 +8,10 @@
 
 namespace nmv {
 
-// File contents, CR LF line ends.
-std::string SpectrumTableText(const MoleculeModel& m, InputFormatId checked,
-                              const TspectraformState& spectra);
+// File contents, CR LF line ends. The table's columns follow what the file holds
+// (m.Facts): Gaussian's nine spectra columns under the chooser's headings, or the rotational
+// strengths as printed, or D and R.
+std::string SpectrumTableText(const MoleculeModel& m, const TspectraformState& spectra);
 std::string XFileText(const MoleculeModel& m);
 // Also stores RotStrength and DipStrength of every mode with Freq > 0.05, unless the reader took
 // them from the file (StrengthsFromFile). Unknown values are written as "NaN".

@@ -192,7 +192,9 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
       throw LoadError(path + ": " + wrongFormatText(*other));
   holding.Release();
   // The facts every analysis of the model relies on: each atom's element and whether the cell
-  // is periodic (the reader's cell, unless a Hessian shows that it holds a molecule).
+  // is periodic (the reader's cell, unless a Hessian shows that it holds a molecule), and what
+  // the file's format holds.
+  fresh.Facts = row.facts;
   for (int a = 1; a <= fresh.AtomCount && a < static_cast<int>(fresh.AtomicNumber.size()); ++a)
     if (fresh.AtomicNumber[a] <= 0) fresh.AtomicNumber[a] = AtomicNumberOf(fresh, a);
   SettleRigidMotions(fresh);
@@ -215,8 +217,8 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
   CheckLoadedModel(fresh, path);
 
   files.push_back({OutputPath(ctx, "file.x"), XFileText(fresh)});
-  files.push_back({SpectrumTablePath(options.outputDir, path, spectra),
-                   SpectrumTableText(fresh, format, spectra)});
+  files.push_back(
+      {SpectrumTablePath(options.outputDir, path, spectra), SpectrumTableText(fresh, spectra)});
   ComputeGeomCentre(fresh);
   std::string sc, dapo;
   ScFilesText(fresh, sc, dapo);

@@ -30,4 +30,14 @@ enum class InputFormatId : int {
   Phonopy = 23,
 };
 
+// What a format's files hold that the code outside readers/ acts on: a field of the format's
+// row (readers/format_table.h), copied into the loaded model by the load.
+struct FormatFacts {
+  // Gaussian's nine spectra columns per mode (SpectraCols), chosen in the spectra chooser.
+  bool SpectraColumns = false;
+  // Rotational strengths shown as printed (RotStrengthRead, 1E-44 esu^2 cm^2) in the picture
+  // and file.tab, rather than RotStrength.
+  bool RotStrengthAsPrinted = false;
+};
+
 }  // namespace nmv

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/arrays.h"
+#include "model/input_format.h"
 
 namespace nmv {
 
@@ -55,6 +56,9 @@ struct MoleculeModel {
   // (the file's cell and boundary conditions, or the Hessian's free rotations).
   bool Periodic = false;
   std::string PeriodicBasis;
+  // What the file's format holds (the spectra columns, the strengths as printed); the load
+  // copies it from the format's row.
+  FormatFacts Facts;
 
   // Per atom, 1..N.
   xvc Coords;  // [atom][axis 1..3], Angstrom

@@ -121,34 +121,20 @@ std::string viewJson(const ReportFile& f) {
   return j;
 }
 
-// The strengths of the table: D in 1e-40 and R in 1e-44 esu^2 cm^2 (the model keeps D^2).
-std::string cellNumber(float v, double factor, int decimals) {
-  if (IsUnknownValue(v)) return "unknown";
-  return FixedText(static_cast<double>(v) * factor, decimals);
-}
-
 std::string modeTable(const ReportFile& f) {
-  const MoleculeModel& m = *f.model;
-  bool raman = false;
-  for (int k = 1; k <= m.ModeCount; ++k)
-    if (k < static_cast<int>(m.RamanActivity.size()) && m.RamanActivity[k] != 0) raman = true;
-  const bool band = !f.bandCharacter.empty();
-  std::string t =
-      "<table class=\"modes\"><thead><tr><th>Mode</th><th>Frequency / cm<sup>-1</sup></th>"
-      "<th title=\"dipole strength\">D / 10<sup>-40</sup> esu<sup>2</sup> cm<sup>2</sup></th>"
-      "<th title=\"rotatory strength\">R / 10<sup>-44</sup> esu<sup>2</sup> cm<sup>2</sup></th>"
-      "<th>Raman activity / &#197;<sup>4</sup> amu<sup>-1</sup></th>";
-  if (band) t += "<th class=\"band-character\">Band character</th>";
+  const ReportTable& table = f.table;
+  std::string t = "<table class=\"modes\"><thead><tr>";
+  for (std::size_t c = 0; c < table.headers.size(); ++c)
+    t += (static_cast<int>(c) == table.bandCharacterColumn ? "<th class=\"band-character\">"
+                                                           : std::string("<th>")) +
+         EscapeHtml(table.headers[c]) + "</th>";
   t += "</tr></thead><tbody>\n";
-  for (int k = 1; k <= m.ModeCount; ++k) {
-    t += "<tr data-mode=\"" + std::to_string(k) + "\"><td>" + std::to_string(k) + "</td><td>" +
-         cellNumber(m.Freq[k], 1, 2) + "</td><td>" + cellNumber(m.DipStrength[k], 1e4, 4) +
-         "</td><td>" + cellNumber(m.RotStrength[k], 1e8, 4) + "</td><td>" +
-         (raman ? cellNumber(m.RamanActivity[k], 1, 4) : std::string("&#8211;")) + "</td>";
-    if (band)
-      t += "<td class=\"band-character\">" +
-           EscapeHtml(k < static_cast<int>(f.bandCharacter.size()) ? f.bandCharacter[k] : "") +
-           "</td>";
+  for (const ReportTableRow& row : table.rows) {
+    t += "<tr data-mode=\"" + std::to_string(row.mode) + "\">";
+    for (std::size_t c = 0; c < row.cells.size(); ++c)
+      t += (static_cast<int>(c) == table.bandCharacterColumn ? "<td class=\"band-character\">"
+                                                             : std::string("<td>")) +
+           EscapeHtml(row.cells[c]) + "</td>";
     t += "</tr>\n";
   }
   return t + "</tbody></table>\n";
@@ -184,33 +170,18 @@ std::string spectrumSvg(const ReportFile& f, const ReportSpectrum& spec) {
     return svg + "<text x=\"" + pixel(W / 2) + "\" y=\"" + pixel(H / 2) +
            "\" text-anchor=\"middle\">" + EscapeHtml(text) + "</text></svg>";
   };
-  ModeStrengths strengths;
-  try {
-    strengths = StrengthsOf(*f.model, f.chooser, spec.kind);
-  } catch (const std::exception& e) {
-    return message(e.what());
-  }
-  std::vector<Stick>& sticks = strengths.sticks;
+  const ReportSpectrumData& data = f.spectrum;
+  const std::vector<Stick>& sticks = data.sticks;
   double stickMax = 0;
   for (const Stick& s : sticks) stickMax = std::max(stickMax, std::fabs(s.strength));
-  if (sticks.empty() || stickMax == 0)
+  if (!data.message.empty()) return message(data.message);
+  if (sticks.empty() || stickMax == 0 || data.grid.empty() || !(data.to > data.from))
     return message("No " + name + " strengths in this file: no band spectrum.");
-
-  BroadeningSettings b;
-  b.kind = spec.kind;
-  b.shape = spec.shape;
-  b.fwhm = spec.fwhm;
-  double lo = sticks.front().freq, hi = lo;
-  for (const Stick& s : sticks) {
-    lo = std::min(lo, s.freq);
-    hi = std::max(hi, s.freq);
-  }
-  b.from = std::floor(lo - 10 * spec.fwhm);
-  if (lo >= 0) b.from = std::max(b.from, 0.0);
-  b.to = std::ceil(hi + 10 * spec.fwhm);
-  b.step = std::max(1.0, (b.to - b.from) / 1500);
-  const std::vector<double> grid = GridOf(b);
-  const std::vector<double> curve = BroadenSticks(sticks, b);
+  const std::vector<double>& grid = data.grid;
+  const std::vector<double>& curve = data.curve;
+  struct {
+    double from, to;
+  } b{data.from, data.to};
   double cMin = 0, cMax = 0;
   for (double v : curve) {
     cMin = std::min(cMin, v);
@@ -270,9 +241,7 @@ std::string spectrumSvg(const ReportFile& f, const ReportSpectrum& spec) {
          (spec.shape == LineShape::Lorentzian ? "Lorentzian" : "Gaussian") + " bands of " +
          GeneralText(spec.fwhm, 4) +
          " cm⁻¹ FWHM; sticks scaled to the curve. Click a band to see its mode.";
-  if (!strengths.warnings.empty()) {
-    for (const std::string& w : strengths.warnings) svg += " " + EscapeHtml(w);
-  }
+  for (const std::string& w : data.warnings) svg += " " + EscapeHtml(w);
   return svg + "</figcaption>";
 }
 

@@ -31,6 +31,27 @@ ReportView ReportViewOf(const MoleculeModel& model, const ViewTransform& vt,
                         const TForm2State& form, const PlotSettings& settings,
                         const PictureFlags& flags);
 
+// The band spectrum under a file's table, as the band-spectrum job computed it; the page only
+// draws it.
+struct ReportSpectrumData {
+  std::string message;      // why no spectrum is drawn (shown in its place); "" when there is one
+  double from = 0, to = 0;  // the grid's ends, cm-1
+  std::vector<double> grid, curve;
+  std::vector<Stick> sticks;          // the bands at scale * freq, strength * weight as drawn
+  std::vector<std::string> warnings;  // said under the figure
+};
+
+// The table of the modes, as the mode table of the application layer lays it out.
+struct ReportTableRow {
+  int mode = 0;
+  std::vector<std::string> cells;
+};
+struct ReportTable {
+  std::vector<std::string> headers;
+  std::vector<ReportTableRow> rows;
+  int bandCharacterColumn = -1;  // the 0-based column of band character words, -1 for none
+};
+
 // One loaded calculation of the report. The model's coordinates are taken as they stand, so the
 // turns the viewer applied (Rot X/Y/Z, alignment) are the page's starting orientation.
 struct ReportFile {
@@ -39,13 +60,11 @@ struct ReportFile {
   std::string method;   // the method line (route, keywords), "" when unknown
   const MoleculeModel* model = nullptr;
   ReportView view;
-  TspectraformState chooser;  // the Gaussian columns the spectrum takes its sticks from
-  // Band character per mode, [1..ModeCount] (element 0 unused). Empty: the table has no band
-  // character column. Filled by the band-character analysis where it is available.
-  std::vector<std::string> bandCharacter;
+  ReportSpectrumData spectrum;  // the band spectrum drawn beside the molecule
+  ReportTable table;            // the table of modes under it
 };
 
-// The band spectrum drawn under each table.
+// What the band spectra of the report are.
 struct ReportSpectrum {
   SpectrumKind kind = SpectrumKind::Ir;
   LineShape shape = LineShape::Lorentzian;
@@ -53,9 +72,10 @@ struct ReportSpectrum {
 };
 
 // The page: a title, then one section per file with its heading (name, program, method), the
-// animated molecule, the band spectrum as inline SVG (a click on a band selects its mode) and
-// the table of modes (number, frequency, D, R, Raman activity). Everything is inline: the page
-// loads nothing. Throws std::invalid_argument for no file or a file without a model.
+// animated molecule, its band spectrum as inline SVG (a click on a band selects its mode) and
+// its table of modes. `spectrum` names the kind and the line shape under each figure.
+// Everything is inline: the page loads nothing. Throws std::invalid_argument for no file or a
+// file without a model.
 std::string WebReportHtml(const std::vector<ReportFile>& files, const ReportSpectrum& spectrum,
                           const std::string& title);
 

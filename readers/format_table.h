@@ -35,6 +35,8 @@ struct FormatInfo {
   const char* fileKind = nullptr;
   // The masses its program uses where the file prints none.
   MassConvention massConvention = MassConvention::StandardWeights;
+  // What its files hold that the picture, the side files and the windows act on.
+  FormatFacts facts{};
 };
 
 // The "Automatic (from the content)" entry that heads the Input Format menu: no format of its

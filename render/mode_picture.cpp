@@ -54,10 +54,6 @@ DipoleTip dipoleTip(const ViewTransform& vt, Pixel o, double scale, double facto
           RoundPixel(k * vt.ScaleY * vz)};
 }
 
-bool gaussian98(const TForm2State& form) {
-  return form.CheckedFormat == InputFormatId::Gaussian98;
-}
-
 struct TextPlace {
   int x, y;
 };
@@ -69,9 +65,11 @@ std::array<TextPlace, 4> modeTextPlaces(const ViewTransform& vt) {
            {RoundPixel(0.75 * w), RoundPixel(0.9375 * h)}}};
 }
 
+// The rotational strength as printed where the loaded file's format keeps it so (its facts,
+// never the Input Format menu's tick, which may have changed since the load).
 void drawModeTexts(DrawingSurface& s, const MoleculeModel& model, const ViewTransform& vt,
-                   const TForm2State& form, const std::string& lead) {
-  const ModeTexts t = MakeModeTexts(model, model.SelectedMode, gaussian98(form));
+                   const std::string& lead) {
+  const ModeTexts t = MakeModeTexts(model, model.SelectedMode, model.Facts.RotStrengthAsPrinted);
   const auto at = modeTextPlaces(vt);
   s.TextOut(at[0].x, at[0].y, lead + t.number);
   s.TextOut(at[1].x, at[1].y, lead + t.frequency);
@@ -229,7 +227,7 @@ void drawStandard(DrawingSurface& s, PictureTarget target, MoleculeModel& model,
     return extentOf(extent, model, vt);
   });
   standardBody(s, printer, model, vt, form, flags);
-  if (flags.ShowAtomNumbers == 'y') drawModeTexts(s, model, vt, form, "");
+  if (flags.ShowAtomNumbers == 'y') drawModeTexts(s, model, vt, "");
   if (bandCharacter) drawBandCharacter(s, model, vt, "");
   spectrumStep(s, model, vt, form, hooks);
 }
@@ -428,7 +426,7 @@ struct UserPicture {
     });
     body(maxScore);
     textBrush();
-    if (flags.ShowAtomNumbers == 'y') drawModeTexts(s, model, vt, form, "  ");
+    if (flags.ShowAtomNumbers == 'y') drawModeTexts(s, model, vt, "  ");
     if (opt.BandCharacter) drawBandCharacter(s, model, vt, "  ");
     spectrumStep(s, model, vt, form, hooks);
   }

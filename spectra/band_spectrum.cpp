@@ -48,8 +48,7 @@ int chosenColumn(const TspectraformState& chooser, const char* prefix) {
 }
 
 bool isGaussianColumns(const MoleculeModel& m) {
-  return m.InputFormat == static_cast<int>(InputFormatId::Gaussian03) ||
-         m.InputFormat == static_cast<int>(InputFormatId::Gaussian09);
+  return m.Facts.SpectraColumns;
 }
 
 bool anyNonZero(const Array1<float>& values, int count) {

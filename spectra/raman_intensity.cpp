@@ -29,4 +29,13 @@ int ToRamanIntensities(std::vector<Stick>& sticks, double laserNm, double temper
   return left;
 }
 
+std::optional<float> DepolarisationOf(const MoleculeModel& model, int mode) {
+  if (mode < 1 || mode >= static_cast<int>(model.DepolRatio.size()) ||
+      mode >= static_cast<int>(model.RamanActivity.size()))
+    return std::nullopt;
+  const float activity = model.RamanActivity[mode], ratio = model.DepolRatio[mode];
+  if (activity == 0 || IsUnknownValue(activity) || IsUnknownValue(ratio)) return std::nullopt;
+  return ratio;
+}
+
 }  // namespace nmv

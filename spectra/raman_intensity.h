@@ -1,9 +1,11 @@
 // Raman intensities from Raman activities, for a given exciting line and temperature.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/molecule_model.h"
 #include "spectra/band_spectrum.h"
 
 namespace nmv {
@@ -25,5 +27,10 @@ double RamanIntensityFactor(double freq, double laserNm, double temperature);
 // Multiplies each stick's strength by its factor; the sticks whose factor is 0 (at or above the
 // laser's wavenumber) are left out. Returns how many were left out.
 int ToRamanIntensities(std::vector<Stick>& sticks, double laserNm, double temperature);
+
+// The depolarisation ratio of `mode` where it means something: a mode with a Raman activity.
+// A ratio of a mode the file gives no or zero activity for (a Raman-inactive band divides noise
+// by noise) or an unknown ratio is none, in every table and in `nmv info --json` (null).
+std::optional<float> DepolarisationOf(const MoleculeModel& model, int mode);
 
 }  // namespace nmv

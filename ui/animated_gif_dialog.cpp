@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "appcore/gif_picture_size.h"
+#include "appcore/vibration_gif.h"
 #include "appcore/vibration_video.h"
 #include "model/number_text.h"
 #include "model/replacing_file.h"
@@ -232,24 +233,16 @@ void Tanimationform::save() {
   } windowFit{services_, fitted.reduced};
 
   plot_.SetPlotCaption(AnimationCaption(model_, model_.SelectedMode));
-  ViewTransform vt = vt_;  // the frames set the size and the stereo passes on their own copy
-  PrepareVibration(vt, request.width, request.height);
-  ImageSurface frame(request.width, request.height);
-  const FrameOptions options = ReadFrameOptions(settings_);
-  WriteAnimatedGif(
-      request,
-      [&](const AnimationFrame& f, Image& image) {
-        DrawVibrationFrame(frame, model_, vt, options, f.phase);
-        frame.CopyTo(image);
-        plot_.ShowPlotFrame(frame.Snapshot());
-      },
+  WriteVibrationGif(
+      request, model_, vt_, ReadFrameOptions(settings_),
       [&](int written) {
         ProgressBar1->setValue(written);
         // The bar and the plot window repaint; the disabled dialog takes no input meanwhile.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (FrameWritten) FrameWritten(written);
       },
-      [&](const std::string& text) { services_.SetMainCaption(text); });
+      [&](const std::string& text) { services_.SetMainCaption(text); },
+      [&](const Image& frame) { plot_.ShowPlotFrame(ToQImage(frame)); });
   windowFit.reduced = false;
   // The picture, its caption and its menu hint come back in place of the frames.
   services_.RefreshPicture();

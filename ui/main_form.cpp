@@ -397,7 +397,8 @@ void TForm2::FormatClick(InputFormatId id) {
   state_.form.AutomaticFormat = false;
   state_.form.CheckedFormat = id;
   if (QAction* a = formatAction(id)) a->setChecked(true);
-  if (id == InputFormatId::Gaussian03 || id == InputFormatId::Gaussian09)
+  // The chooser picks the columns of the formats whose files hold Gaussian's spectra columns.
+  if (FormatOf(id).facts.SpectraColumns)
     Guarded(this, [this] { services_.ShowWindow(ViewerWindow::SpectraChooser); });
 }
 

@@ -4,21 +4,25 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
+#include "appcore/after_load.h"
+#include "appcore/comparison_load.h"
+#include "appcore/displacement_mode.h"
 #include "appcore/gif_picture_size.h"
+#include "appcore/mass_changes.h"
 #include "appcore/mode_comparison_job.h"
 #include "appcore/mode_table.h"
+#include "appcore/picture_export.h"
 #include "appcore/refresh_picture.h"
 #include "appcore/save_folder.h"
-#include "vibrations/band_character.h"
+#include "appcore/spectrum_sticks.h"
+#include "appcore/web_report_job.h"
 #include "derived/displaced_geometry.h"
 #include "vibrations/displacement.h"
 #include "load/load_pipeline.h"
-#include "vibrations/isotopes.h"
 #include "output/bmp_file.h"
 #include "output/gif_encoder.h"
 #include "output/gif_writer.h"
@@ -48,6 +52,8 @@
 #include "ui/spectrum_dialog.h"
 #include "ui/spectrum_window.h"
 #include "ui/vibration_worker.h"
+#include "vibrations/band_character.h"
+#include "vibrations/isotopes.h"
 
 namespace nmv {
 
@@ -302,9 +308,7 @@ void Viewer::StateChanged() {
 }
 
 std::string Viewer::outputPath(const std::string& name) const {
-  const std::filesystem::path p(name);
-  if (p.is_absolute() || options_.outputDir.empty() || options_.outputDir == ".") return name;
-  return (std::filesystem::path(options_.outputDir) / p).string();
+  return PathInOutputDir(options_.outputDir, name);
 }
 
 void Viewer::SaveDisplacedGeometry() {
@@ -324,9 +328,7 @@ std::vector<std::string> Viewer::SaveDisplacedGeometryTo(const std::string& path
   GeometryFile kind;
   if (!GeometryFileOf(path, kind))
     throw std::runtime_error(path + ": name the file .xyz, .gjf, .com, .inp or coord.");
-  int mode =
-      m.SelectedMode >= 1 && m.SelectedMode <= m.ModeCount ? m.SelectedMode : MostImaginaryMode(m);
-  if (mode == 0) mode = std::clamp(state_.form.SpinEdit1, 1, m.ModeCount);
+  const int mode = ModeToDisplace(m, state_.form.SpinEdit1);
   const auto frames = DisplacedGeometries(m, mode, 0.1, DisplacementUnit::Angstrom, 2);
   return WriteDisplacedGeometries(
       m, frames, kind, DisplacementTitle(state_.form.FileName, m, mode, DisplacementUnit::Angstrom),
@@ -343,19 +345,8 @@ void Viewer::CompareWithFile() {
 void Viewer::CompareWith(const std::string& path) {
   if (state_.model.AtomCount < 1 || state_.model.ModeCount < 1)
     throw std::runtime_error("Load a file first: its modes are compared with another file's.");
-  const auto format = DetectFormat(path);
-  if (!format) throw std::runtime_error(path + ": cannot tell the format from the content.");
-  // The other file's side files must not replace the loaded file's.
-  QTemporaryDir scratch;
-  if (!scratch.isValid()) throw std::runtime_error("cannot make a temporary folder for " + path);
-  MoleculeModel other;
-  TForm2State form;
-  form.CheckedFormat = *format;
   WindowUserDialog dialog(mainForm_.get());
-  LoadOptions options;
-  options.outputDir = scratch.path().toStdString();
-  if (!LoadAndReport(path, other, form, state_.spectra, dialog, options).loaded)
-    throw std::runtime_error(path + ": no atoms were loaded.");
+  const MoleculeModel other = LoadForComparison(path, state_.spectra, dialog);
   compareWindow_->Show(CompareLoaded(
       state_.model, other, std::filesystem::path(state_.form.FileName).filename().string(),
       std::filesystem::path(path).filename().string()));
@@ -373,49 +364,55 @@ void Viewer::SaveWebReport() {
 }
 
 void Viewer::SaveWebReportTo(const std::string& path) {
-  ReportFile f;
-  f.name = std::filesystem::path(state_.form.FileName).filename().string();
-  const ReportSource source =
-      DescribeReportSource(state_.form.FileName, FormatOf(state_.form.CheckedFormat).caption);
-  f.program = source.program;
-  f.method = source.method;
-  f.model = &state_.model;
-  f.bandCharacter = BandCharacterTexts(state_.model);
-  f.view = ReportViewOf(state_.model, state_.vt, state_.form, state_.settings, state_.flags);
-  f.chooser = state_.spectra;
-  WriteWebReport(outputPath(path), {f}, ReportSpectrum{}, f.name + ": normal modes");
+  const ReportSpectrum spectrum;  // the page's own: IR, Lorentzian bands of 10 cm-1
+  const ReportFile f = ReportFileOf(
+      state_.model, state_.form.FileName,
+      FormatOf(static_cast<InputFormatId>(state_.model.InputFormat)).caption,
+      ReportViewOf(state_.model, state_.vt, state_.form, state_.settings, state_.flags),
+      state_.spectra, spectrum);
+  WriteWebReport(outputPath(path), {f}, spectrum, f.name + ": normal modes");
 }
 
 void Viewer::ReloadSpectrumTable() {
-  const std::string reason =
-      nmv::ReadSpectrumTable(outputPath(state_.specform.Edit1), state_.specform.CheckedRadioButton,
-                             state_.model, state_.SpectrumRowCount);
+  const std::string reason = ReadSpectrumSticks(state_, options_.outputDir);
   spectrumWindow_->Redraw();
   if (!reason.empty()) ShowMessage(mainForm_.get(), QString::fromStdString(reason));
 }
 
 void Viewer::LoadFile(const std::string& path, std::optional<InputFormatId> format,
                       const std::string& waveVectorAnswer) {
-  // Another file starts with its own masses.
-  if (load(path, format, waveVectorAnswer, "")) state_.MassChanges.clear();
+  load(path, format, waveVectorAnswer);
   StateChanged();
 }
 
 void Viewer::ApplyMassChanges(const std::string& list) {
   if (state_.model.AtomCount < 1 || state_.form.FileName.empty())
     throw std::runtime_error("Load a file first: new masses need the file's Hessian.");
-  std::vector<MassChange> changes;
-  try {
-    changes = ParseMassChanges(list);
-  } catch (const std::invalid_argument& e) {
-    throw std::runtime_error(std::string("Isotopes: ") + e.what());
-  }
-  if (load(state_.form.FileName, std::nullopt, "", list)) state_.MassChanges = list;
+  // The file is not read again and no file is written: the loaded model with other masses.
+  MassChangeOutcome outcome =
+      ChangeMasses(state_.LoadedModel, state_.model, list, state_.form.FileName);
+  haltWorker();
+  state_.model = std::move(outcome.model);
+  state_.MassChanges = outcome.list;
+  ShowModeRange(state_.form, state_.model);
+  afterModelChanged(outcome.warnings, "The new masses apply, but:");
   StateChanged();
 }
 
+void Viewer::afterModelChanged(const std::vector<std::string>& warnings, const char* lead) {
+  RereadSpectrumSticks(state_, options_.outputDir);
+  spectrumWindow_->Redraw();
+  if (modeTable_->isVisible()) fillModeTable();
+  if (!warnings.empty()) {
+    std::string text = lead;
+    for (const auto& w : warnings) text += "\n" + w;
+    ShowMessage(mainForm_.get(), QString::fromStdString(text));
+  }
+  if (plotWindow_->isVisible()) plotWindow_->Refresh();
+}
+
 bool Viewer::load(const std::string& path, std::optional<InputFormatId> format,
-                  const std::string& waveVectorAnswer, const std::string& massChanges) {
+                  const std::string& waveVectorAnswer) {
   haltWorker();
   if (format) {
     state_.form.AutomaticFormat = false;
@@ -426,29 +423,11 @@ bool Viewer::load(const std::string& path, std::optional<InputFormatId> format,
   LoadOptions options;
   options.outputDir = options_.outputDir;
   options.configDir = options_.configDir;
-  options.massChanges = ParseMassChanges(massChanges);
   const LoadOutcome outcome =
       LoadAndReport(path, state_.model, state_.form, state_.spectra, dialog, options);
   if (!outcome.loaded) return false;
-  state_.vt.MouseShift[1] = state_.vt.MouseShift[2] = 0;
-  const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
-  state_.form.InitialDir = folder.string();
-  // The spectrum window must never show the sticks of the previous file.
-  state_.SpectrumRowCount = 0;
-  try {
-    nmv::ReadSpectrumTable(outputPath(state_.specform.Edit1), state_.specform.CheckedRadioButton,
-                           state_.model, state_.SpectrumRowCount);
-  } catch (const std::exception&) {
-    // A table that does not read shows no sticks; the spectrum dialog's OK says why.
-  }
-  spectrumWindow_->Redraw();
-  if (modeTable_->isVisible()) fillModeTable();
-  if (!outcome.warnings.empty()) {
-    std::string text = "The file loaded, but:";
-    for (const auto& w : outcome.warnings) text += "\n" + w;
-    ShowMessage(mainForm_.get(), QString::fromStdString(text));
-  }
-  if (plotWindow_->isVisible()) plotWindow_->Refresh();
+  AfterLoad(state_, path, options_.outputDir);
+  afterModelChanged(outcome.warnings, "The file loaded, but:");
   return true;
 }
 
@@ -468,35 +447,23 @@ void Viewer::LoadFromCommandLine(const std::string& path, std::optional<InputFor
 void Viewer::SavePictureTo(PictureFile kind, const std::string& path) {
   if (!plotWindow_->Refresh()) throw std::runtime_error("No mode is chosen: nothing to save.");
   const QSize size = plotWindow_->PictureSize();
-  // A window larger than the largest GIF frame is not refused (the user would have to shrink
-  // it): the same picture is drawn again at the largest size the encoder takes.
-  GifPictureSize fitted{size.width(), size.height(), false};
-  if (kind == PictureFile::Gif) fitted = FitGifPicture(size.width(), size.height());
-  Image picture;
-  {
-    ImageSurface bitmap(fitted.width, fitted.height);
-    BitmapFlag flag(state_.vt);
-    nmv::RefreshPicture(bitmap, PictureTarget::Bitmap, state_, plotWindow_->Hooks());
-    picture = bitmap.ToImage();
-  }
+  PictureExport request;
+  request.width = size.width();
+  request.height = size.height();
+  request.gifDelay = ParseGifDelay(animationDialog_->State().Edit2);
+  request.gifStatus = [this](const std::string& text) { SetMainCaption(text); };
+  const PictureFileKind file = kind == PictureFile::Bmp   ? PictureFileKind::Bmp
+                               : kind == PictureFile::Jpg ? PictureFileKind::Jpeg
+                                                          : PictureFileKind::Gif;
+  const GifPictureSize written =
+      WritePictureFile(path, file, state_, request, plotWindow_->Hooks());
   // The view keeps the fit of the last drawing: the window's own comes back for the keys, the
   // drags and the vibration.
-  if (fitted.reduced) plotWindow_->Refresh();
-  switch (kind) {
-    case PictureFile::Bmp:
-      SaveBmp(path, picture);
-      break;
-    case PictureFile::Jpg:
-      SaveJpeg(path, picture);
-      break;
-    case PictureFile::Gif:
-      SaveGif(path, picture, ParseGifDelay(animationDialog_->State().Edit2),
-              [this](const std::string& text) { SetMainCaption(text); });
-      break;
-  }
-  if (fitted.reduced)
+  if (written.reduced) {
+    plotWindow_->Refresh();
     plotWindow_->setWindowTitle(QString::fromStdString(
-        GifLimitCaption(plotWindow_->windowTitle().toStdString(), fitted.width, fitted.height)));
+        GifLimitCaption(plotWindow_->windowTitle().toStdString(), written.width, written.height)));
+  }
 }
 
 void Viewer::SetMainCaption(const std::string& caption) {

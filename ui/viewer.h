@@ -137,7 +137,10 @@ class Viewer : public QObject, public ViewerRequests, public AnimationView {
   std::string outputPath(const std::string& name) const;
   // A load with the given masses; true when it replaced the model.
   bool load(const std::string& path, std::optional<InputFormatId> format,
-            const std::string& waveVectorAnswer, const std::string& massChanges);
+            const std::string& waveVectorAnswer);
+  // After a load or new masses: the spectrum window's sticks (read again), the mode table and
+  // the picture follow the model shown; `warnings`, when any, are shown after `lead`.
+  void afterModelChanged(const std::vector<std::string>& warnings, const char* lead);
   // Shows mode `mode` by number, as the main form's spinner does: the form's fields, the
   // chosen mode, the plot window when open; a failure is shown over `errorParent`.
   void selectMode(int mode, QWidget* errorParent);

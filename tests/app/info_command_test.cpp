@@ -1,6 +1,7 @@
 // `nmv info` as a user runs it: output, JSON, exit codes, side files in the current folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "tests/test_support.h"
@@ -89,6 +90,36 @@ TEST(InfoCommand, BandCharacterOfEveryModeInTextAndJson) {
   EXPECT_EQ(top["atoms"][0][0], 1);
   EXPECT_GT(top["percent"].get<double>(), 50);
   EXPECT_NE(line.find(top["label"].get<std::string>()), std::string::npos) << line;
+}
+
+// Which atoms move: each atom's share of the mode's kinetic energy, the largest 100, as the plot
+// window's table shows them; and a depolarisation ratio only where the band has Raman activity.
+TEST(InfoCommand, JsonGivesKineticEnergiesAndNoNoiseForDepolarisation) {
+  test::TempDir dir;
+  std::string out;
+  ASSERT_EQ(runInfo(dir, "--json --format kvat '" + kExample + "' 2>/dev/null", &out), 0) << out;
+  const auto j = nlohmann::json::parse(out);
+  EXPECT_NE(j["units"]["band_character"].get<std::string>().find("kinetic energy"),
+            std::string::npos);
+  EXPECT_EQ(j["units"]["band_character"].get<std::string>().find("displacement"),
+            std::string::npos);
+  for (const auto& mode : j["modes"]) {
+    const auto& ke = mode["kinetic_energy"];
+    ASSERT_EQ(ke.size(), 5u);
+    double largest = 0;
+    for (const auto& v : ke) largest = std::max(largest, v.get<double>());
+    EXPECT_DOUBLE_EQ(largest, 100);
+    const auto& raman = mode["raman_activity"];
+    if (raman.is_null() || raman.get<double>() == 0) {
+      EXPECT_TRUE(mode["depol_ratio"].is_null());
+    }
+  }
+  // The C-H stretch moves the hydrogen most.
+  const auto& stretch = j["modes"][8]["kinetic_energy"];
+  int top = 0;
+  for (int a = 0; a < 5; ++a)
+    if (stretch[a].get<double>() == 100) top = a;
+  EXPECT_EQ(j["atoms"][top]["symbol"], "H");
 }
 
 TEST(InfoCommand, ExitStatusSaysWhatWentWrong) {

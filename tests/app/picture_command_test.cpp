@@ -154,8 +154,6 @@ TEST(RenderCommand, ErrorsExitWithAMessageAndWriteNothing) {
       {"render '" + kExample + "' -o keep.tiff", 2,
        "use .png, .bmp, .jpg, .gif, .plt, .svg or .pdf"},
       {"render '" + kExample + "' --align 1,9,3 -o keep.png", 1, "9"},
-      {"render '" + kExample + "' --size 2000x900 -o keep.gif", 1,
-       "Window width must be reduced to 1024"},
       {"render '" + kExample + "'", 2, "no output file"},
       {"render no-such-file -o keep.png", 1, "No such file"},
       {"animate '" + kExample + "' --delay x -o keep.gif", 2, "--delay needs an integer"},
@@ -168,8 +166,6 @@ TEST(RenderCommand, ErrorsExitWithAMessageAndWriteNothing) {
        "--rot needs three angles X,Y,Z from -3600 to 3600 degrees"},
       {"render '" + kExample + "' --displacement -1e300 -o keep.png", 2,
        "--displacement needs a number from -1000 to 1000"},
-      {"animate '" + kExample + "' --size 4096x4096 -o keep.gif", 2,
-       "--size of an animated GIF is at most 1024x768 pixels, not \"4096x4096\""},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -178,6 +174,32 @@ TEST(RenderCommand, ErrorsExitWithAMessageAndWriteNothing) {
   }
   EXPECT_EQ(test::ReadFile(dir.file("keep.png")), "old");
   EXPECT_TRUE(test::ReadFile(dir.file("keep.gif")).empty());
+}
+
+// A GIF larger than the encoder takes is fitted, as the viewer saves its large windows: the same
+// picture at the largest size of its shape, and a line says so.
+TEST(RenderCommand, LargeGifsAreFittedAsTheViewerSavesThem) {
+  test::TempDir dir;
+  auto sizeOf = [](const std::string& gif) {
+    auto le16 = [&](std::size_t at) {
+      return static_cast<unsigned char>(gif[at]) | static_cast<unsigned char>(gif[at + 1]) << 8;
+    };
+    return std::to_string(le16(6)) + "x" + std::to_string(le16(8));
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {"render '" + kExample + "' --size 2000x900 -o big.gif", "1024x461"},
+      {"animate '" + kExample + "' --size 4096x4096 -o big.gif", "768x768"},
+      {"render '" + kExample + "' --size 640x480 -o big.gif", "640x480"},
+  };
+  for (const auto& [args, size] : cases) {
+    std::string out;
+    ASSERT_EQ(run(dir, args, &out), 0) << args << "\n" << out;
+    EXPECT_EQ(sizeOf(test::ReadFile(dir.file("big.gif"))), size) << args;
+    EXPECT_EQ(out.find("saved at " + size + " (the GIF limit)") != std::string::npos,
+              size != "640x480")
+        << args << "\n"
+        << out;
+  }
 }
 
 TEST(AnimateCommand, WritesSixteenLoopingFrames) {

@@ -165,5 +165,42 @@ TEST(BandSpectrumJob, WritesOnlyTheFormatsItKnows) {
                std::runtime_error);
 }
 
+// Sticks without a strength are refused with one message, in the window as in `nmv spectrum`:
+// a curve of zeros would look like a result.
+TEST(BandSpectrumJob, StrengthsThatGiveNoSpectrumAreRefusedInTheWindowToo) {
+  MoleculeModel m;
+  AllocateModel(m, 2, 2);
+  m.AtomCount = 2;
+  m.ModeCount = 2;
+  m.Freq[1] = 500;
+  m.Freq[2] = 1500;
+  const TspectraformState chooser;
+  BandSpectrumPanelState state;
+  state.kind = SpectrumKind::Raman;
+  const ModeStrengths none = StrengthsOf(m, chooser, SpectrumKind::Raman);
+  try {
+    CheckStrengthsDrawable(none);
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "the file gives no " + none.source +
+                                         " for any mode: no raman spectrum can be "
+                                         "drawn from it");
+    const BandSpectrumPanelView v = ComputeBandSpectrumView(m, chooser, state, nullptr);
+    EXPECT_EQ(v.message, e.what());
+    EXPECT_TRUE(v.curve.empty());
+    EXPECT_TRUE(v.grid.empty());
+  }
+
+  ModeStrengths imaginary;
+  imaginary.imaginaryCount = 2;
+  EXPECT_THROW(CheckStrengthsDrawable(imaginary), std::runtime_error);
+
+  m.RamanActivity[2] = 3;
+  EXPECT_NO_THROW(CheckStrengthsDrawable(StrengthsOf(m, chooser, SpectrumKind::Raman)));
+  const BandSpectrumPanelView v = ComputeBandSpectrumView(m, chooser, state, nullptr);
+  EXPECT_TRUE(v.message.empty()) << v.message;
+  EXPECT_FALSE(v.curve.empty());
+}
+
 }  // namespace
 }  // namespace nmv

@@ -64,5 +64,24 @@ TEST(ModeTable, DipoleStrengthsAndUnknownValues) {
   EXPECT_TRUE(BuildModeTable(MoleculeModel{}).rows.empty());
 }
 
+// A depolarisation ratio means something only for a band with a Raman activity: the others'
+// ratios (noise over noise) show "-", and ratios of inactive bands alone make no column.
+TEST(ModeTable, DepolarisationOnlyWhereTheBandHasARamanActivity) {
+  MoleculeModel m = modelOf(3);
+  m.RamanActivity[1] = 2.0f;
+  for (int k = 1; k <= 3; ++k) m.DepolRatio[k] = 0.75f;
+  const ModeTable t = BuildModeTable(m);
+  ASSERT_EQ(t.columns.back(), ModeTableColumn::Depolarisation);
+  const std::size_t c = t.columns.size() - 1;
+  EXPECT_EQ(t.rows[0].cells[c].text, "0.7500");
+  EXPECT_EQ(t.rows[1].cells[c].text, "-");
+  EXPECT_TRUE(std::isnan(t.rows[1].cells[c].value));
+  EXPECT_EQ(t.rows[2].cells[c].text, "-");
+
+  m.RamanActivity[1] = 0;
+  for (ModeTableColumn col : BuildModeTable(m).columns)
+    EXPECT_NE(col, ModeTableColumn::Depolarisation);
+}
+
 }  // namespace
 }  // namespace nmv

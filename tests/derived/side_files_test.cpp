@@ -50,7 +50,7 @@ TEST(ScFiles, KeepStrengthsTheReaderReadAndWriteUnknownValuesAsNaN) {
   EXPECT_TRUE(IsUnknownValue(m.DipStrength[6]));
   EXPECT_NE(dapo.find("      NaN       NaN       NaN       NaN"), std::string::npos) << dapo;
   // file.tab's generic row shows the same D and R as the picture.
-  const std::string t = SpectrumTableText(m, InputFormatId::Mopac2016, TspectraformState{});
+  const std::string t = SpectrumTableText(m, TspectraformState{});
   EXPECT_NE(t.find(ExpW(0.25, 13) + "    " + ExpW(3e-8f, 12)), std::string::npos) << t;
   EXPECT_NE(t.find("          NaN"), std::string::npos) << t;
 
@@ -61,8 +61,7 @@ TEST(ScFiles, KeepStrengthsTheReaderReadAndWriteUnknownValuesAsNaN) {
 
 TEST(SpectrumTable, SkipsNearZeroModesAndNumbersTheRowsWritten) {
   MoleculeModel m = sixModes();
-  m.InputFormat = static_cast<int>(InputFormatId::Kvat);
-  const std::string t = SpectrumTableText(m, InputFormatId::Kvat, TspectraformState{});
+  const std::string t = SpectrumTableText(m, TspectraformState{});
   const std::string hy(50, '-');
   EXPECT_EQ(t,
             "Normal mode * dipole strength * rotatory strength\r\n"
@@ -77,20 +76,20 @@ TEST(SpectrumTable, SkipsNearZeroModesAndNumbersTheRowsWritten) {
 
 TEST(SpectrumTable, GaussianLayoutsUseTheirOwnColumns) {
   MoleculeModel m = sixModes();
-  m.InputFormat = static_cast<int>(InputFormatId::Gaussian98);
-  m.DipStrength[3] = 5;  // the dipole strength the Gaussian 98 reader keeps
+  m.Facts.RotStrengthAsPrinted = true;  // a Gaussian 98 output's
+  m.DipStrength[3] = 5;                 // the dipole strength the Gaussian 98 reader keeps
   m.RotStrengthRead[3] = -1;
-  std::string t = SpectrumTableText(m, InputFormatId::Gaussian98, TspectraformState{});
+  std::string t = SpectrumTableText(m, TspectraformState{});
   EXPECT_NE(t.find("   2   100.000     5.0000E+0000    -1.000E+0000  1.250E+0001\r\n"),
             std::string::npos)
       << t;
 
   TspectraformState chooser;
-  chooser.Edit[1] = "Short";              // printed as it is
-  chooser.Edit[2] = "Rot. str.   --xyz";  // cut to 12
-  m.InputFormat = static_cast<int>(InputFormatId::Gaussian09);
+  chooser.Edit[1] = "Short";                      // printed as it is
+  chooser.Edit[2] = "Rot. str.   --xyz";          // cut to 12
+  m.Facts = FormatFacts{.SpectraColumns = true};  // a Gaussian 09 output's
   for (int c = 1; c <= 9; ++c) m.SpectraCols[3][c] = static_cast<float>(c);
-  t = SpectrumTableText(m, InputFormatId::Gaussian09, chooser);
+  t = SpectrumTableText(m, chooser);
   EXPECT_EQ(t.substr(0, t.find('\r')),
             "  NM   Energy Short Rot. str.    Raman1 Fr= 1 Depolar (P)  Depolar (U)  CID1         "
             "ROA1   Fr= 1 ROA1   Fr= 2 IR Inten    ");
@@ -101,7 +100,7 @@ TEST(SpectrumTable, GaussianLayoutsUseTheirOwnColumns) {
 TEST(SpectrumTable, EmptyTableAndSpecificName) {
   MoleculeModel m;
   AllocateModel(m, 1, 0);
-  const std::string t = SpectrumTableText(m, InputFormatId::Kvat, TspectraformState{});
+  const std::string t = SpectrumTableText(m, TspectraformState{});
   EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 4);
   TspectraformState named;
   named.CheckBox1 = true;

@@ -48,33 +48,40 @@ TEST(WebReport, HoldsEverythingInlineAndLoadsNothing) {
   EXPECT_NE(page.find("#p b3lyp/sto-3g freq"), std::string::npos);
 }
 
-TEST(WebReport, OneRowPerModeAndOneBandPerStick) {
-  MoleculeModel m = test::Triatomic();
-  m.DipStrength[2] = 0.1f;
-  m.RamanActivity[1] = 3.5f;
-  m.RotStrength[2] = kUnknownValue;
-  const std::string page = WebReportHtml({fileOf(m)}, {}, "water");
+// The page lays out the table and the spectrum it is given, escaped, and computes neither.
+TEST(WebReport, OneRowPerTableRowAndOneBandPerStick) {
+  const MoleculeModel m = test::Triatomic();
+  ReportFile f = fileOf(m);
+  f.table.headers = {"Mode", "Frequency / cm-1", "Band character"};
+  f.table.bandCharacterColumn = 2;
+  f.table.rows = {{1, {"1", "1595.25", "O-H <bend>"}}, {2, {"2", "3657.50", ""}}};
+  f.spectrum.from = 1000;
+  f.spectrum.to = 4000;
+  f.spectrum.grid = {1000, 2500, 4000};
+  f.spectrum.curve = {0, 2, 0};
+  f.spectrum.sticks = {{1, 1595.25, 3, 1}, {2, 3657.5, 1, 1}};
+  f.spectrum.warnings = {"1 mode(s) <unknown>"};
+  const std::string page = WebReportHtml({f}, {}, "water");
   EXPECT_EQ(count(page, "<tr data-mode="), 2u);
   EXPECT_EQ(count(page, "<g class=\"band\""), 2u);
-  EXPECT_NE(page.find("<td>1595.25</td><td>3125.0000</td><td>-0.2500</td><td>3.5000</td>"),
+  EXPECT_NE(page.find("<th>Frequency / cm-1</th><th class=\"band-character\">Band character</th>"),
             std::string::npos)
       << page;
-  EXPECT_NE(page.find("<td>unknown</td>"), std::string::npos);
-  // No band character column until one is given.
-  EXPECT_EQ(page.find("Band character"), std::string::npos);
-  ReportFile f = fileOf(m);
-  f.bandCharacter = {"", "bend", "stretch"};
-  const std::string withBands = WebReportHtml({f}, {}, "water");
-  EXPECT_NE(withBands.find("<td class=\"band-character\">stretch</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td>1595.25</td><td class=\"band-character\">O-H &lt;bend&gt;</td>"),
+            std::string::npos);
+  EXPECT_NE(page.find("data-mode=\"2\" data-x="), std::string::npos);
+  EXPECT_NE(page.find("1 mode(s) &lt;unknown&gt;"), std::string::npos);
 }
 
-TEST(WebReport, AFileWithoutStrengthsSaysSoInPlaceOfTheSpectrum) {
+TEST(WebReport, AFileWithoutASpectrumSaysWhyInItsPlace) {
   const MoleculeModel m = test::OneAtom();
+  ReportFile f = fileOf(m);
+  f.spectrum.message = "the file gives no Raman activity for any mode";
   ReportSpectrum raman;
   raman.kind = SpectrumKind::Raman;
-  const std::string page = WebReportHtml({fileOf(m)}, raman, "one atom");
-  EXPECT_NE(page.find("No Raman strengths in this file"), std::string::npos);
-  EXPECT_EQ(count(page, "<tr data-mode="), 1u);
+  const std::string page = WebReportHtml({f}, raman, "one atom");
+  EXPECT_NE(page.find(">the file gives no Raman activity for any mode</text>"), std::string::npos);
+  EXPECT_EQ(count(page, "<g class=\"band\""), 0u);
 }
 
 TEST(WebReport, TextFromFilesAndTitlesIsEscaped) {

@@ -37,7 +37,6 @@ std::string read(const std::string& text, int column, MoleculeModel& m, int32_t&
 TEST(ReadSpectrumTable, ReadsEachColumnOfATableTheLoadWrote) {
   // Six modes, two of them at or below 0.05 cm-1 in magnitude: four rows.
   MoleculeModel m = molecule(2);
-  m.InputFormat = static_cast<int>(InputFormatId::Kvat);
   const float freq[7] = {0, 0.05f, 100, -0.01f, 250.5f, -30, 1500};
   for (int k = 1; k <= 6; ++k) {
     m.Freq[k] = freq[k];
@@ -45,7 +44,7 @@ TEST(ReadSpectrumTable, ReadsEachColumnOfATableTheLoadWrote) {
     m.MagDipole[k][1] = -0.5f;                 // R = -k/2
     m.RamanActivity[k] = 10.0f * k;
   }
-  const std::string text = SpectrumTableText(m, InputFormatId::Kvat, TspectraformState{});
+  const std::string text = SpectrumTableText(m, TspectraformState{});
   // Rows from modes 2, 4, 5, 6: D = k^2, R = -k/2, Raman = 10k.
   const float f[5] = {0, 100, 250.5f, -30, 1500};
   const float v[4][5] = {{}, {0, 4, 16, 25, 36}, {0, -1, -2, -2.5f, -3}, {0, 20, 40, 50, 60}};
@@ -63,11 +62,11 @@ TEST(ReadSpectrumTable, ReadsEachColumnOfATableTheLoadWrote) {
 
 TEST(ReadSpectrumTable, ReadsTheEighthOfNineGaussianColumns) {
   MoleculeModel m = molecule(1);
-  m.InputFormat = static_cast<int>(InputFormatId::Gaussian09);
+  m.Facts.SpectraColumns = true;  // a Gaussian 09 output's
   m.Freq[1] = 1234.5f;
   // Negative values: the first stands right after the frequency, with no blank between.
   for (int c = 1; c <= 9; ++c) m.SpectraCols[1][c] = -0.25f * c;
-  const std::string text = SpectrumTableText(m, InputFormatId::Gaussian09, TspectraformState{});
+  const std::string text = SpectrumTableText(m, TspectraformState{});
   MoleculeModel target = molecule(1);
   int32_t rows = 0;
   EXPECT_EQ(read(text, 8, target, rows), "");
@@ -80,13 +79,13 @@ TEST(ReadSpectrumTable, UnknownValuesHaveNoStick) {
   // Mode 2's column 3 overflowed in the file: file.tab writes "NaN" and the spectrum window
   // draws no stick for it, while the other columns of that row still read.
   MoleculeModel m = molecule(1);
-  m.InputFormat = static_cast<int>(InputFormatId::Gaussian09);
+  m.Facts.SpectraColumns = true;  // a Gaussian 09 output's
   for (int k = 1; k <= 3; ++k) {
     m.Freq[k] = 100.0f * k;
     for (int c = 1; c <= 9; ++c) m.SpectraCols[k][c] = static_cast<float>(k + c);
   }
   m.SpectraCols[2][3] = kUnknownValue;
-  const std::string text = SpectrumTableText(m, InputFormatId::Gaussian09, TspectraformState{});
+  const std::string text = SpectrumTableText(m, TspectraformState{});
   EXPECT_NE(text.find("         NaN  6.000E+0000"), std::string::npos) << text;
   MoleculeModel target = molecule(1);
   int32_t rows = 0;

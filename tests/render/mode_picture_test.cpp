@@ -148,14 +148,25 @@ TEST(StandardPicture, StereoDrawsAtomsTwiceAndDipolesAndTextsOnce) {
   EXPECT_EQ(p.Count("line 550,350-600,325 pen=00FFFF/1"), 1);
 }
 
+// What the loaded file holds decides, never the Input Format menu's tick.
 TEST(StandardPicture, GaussianNinetyEightShowsTheRowsAsRead) {
   Picture p;
-  p.form.CheckedFormat = InputFormatId::Gaussian98;
-  p.model.DipStrength[1] = 12.5f;  // the dipole strength the Gaussian 98 reader keeps
+  p.model.Facts.RotStrengthAsPrinted = true;   // a Gaussian 98 output's
+  p.form.CheckedFormat = InputFormatId::Orca;  // ticked after the load
+  p.model.DipStrength[1] = 12.5f;              // the dipole strength the Gaussian 98 reader keeps
   p.model.RotStrengthRead[1] = -3.25f;
+  p.model.RotStrength[1] = 7e-8f;
   p.Draw();
   EXPECT_EQ(p.Count("'D =   12.50000 D^2'"), 1);
   EXPECT_EQ(p.Count("'R =   -3.25000 1E-8 D^2'"), 1);
+
+  Picture q;  // another format's file with Gaussian 98 ticked since
+  q.form.CheckedFormat = InputFormatId::Gaussian98;
+  q.model.RotStrengthRead[1] = -3.25f;
+  q.model.RotStrength[1] = 7e-8f;
+  q.Draw();
+  EXPECT_EQ(q.Count("-3.25000"), 0);
+  EXPECT_EQ(q.Count(" 7.00000 1E-8 D^2'"), 1);
 }
 
 TEST(StandardPicture, OneAtomIsDrawnInTheCentre) {

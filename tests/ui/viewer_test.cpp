@@ -359,6 +359,69 @@ TEST_F(ViewerTest, IsotopesNeedAHessianAndKeepThePreviousModesWhenRefused) {
   EXPECT_TRUE(state().MassChanges.empty());
 }
 
+// New masses are a change of the model as loaded: the file is not read again (here it is gone,
+// and another format is ticked since the load), no side file or vimo.par is written, and ""
+// gives back the loaded modes exactly.
+TEST_F(ViewerTest, IsotopesChangeTheLoadedModelWithoutReadingOrWritingFiles) {
+  TempDir input;
+  const std::string path = input.file("water.fchk");
+  WriteFile(path, ReadFile(DataFile("fchk/water_hessian.fchk")));
+  form().FormatClick(InputFormatId::Fchk);
+  LoadThroughMenu(path);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  const MoleculeModel loaded = state().model;
+  const int top = loaded.ModeCount;
+  ASSERT_GE(top, 3);
+  ASSERT_GT(state().SpectrumRowCount, 0);
+  messages.clear();  // what the load said
+
+  // Every file the load wrote, as it stands.
+  std::vector<std::pair<std::string, std::string>> written;
+  for (const TempDir* dir : {&out, &config})
+    for (const auto& e : std::filesystem::directory_iterator(dir->path()))
+      written.emplace_back(e.path().string(), ReadFile(e.path().string()));
+  std::sort(written.begin(), written.end());
+  ASSERT_FALSE(written.empty());
+  const auto filesNow = [&] {
+    std::vector<std::pair<std::string, std::string>> now;
+    for (const TempDir* dir : {&out, &config})
+      for (const auto& e : std::filesystem::directory_iterator(dir->path()))
+        now.emplace_back(e.path().string(), ReadFile(e.path().string()));
+    std::sort(now.begin(), now.end());
+    return now;
+  };
+
+  form().FormatClick(InputFormatId::Orca);
+  std::filesystem::remove(path);
+  form().findChild<QAction*>("Isotopes1")->trigger();
+  viewer->ApplyMassChanges(" H=D ");
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(state().MassChanges, "H=D");
+  EXPECT_EQ(state().form.CheckedFormat, InputFormatId::Orca);
+  EXPECT_EQ(state().form.FileName, path);
+  EXPECT_EQ(state().model.InputFormat, static_cast<int>(InputFormatId::Fchk));
+  EXPECT_LT(state().model.Freq[top], 0.8f * loaded.Freq[top]);
+  // The loaded model stays as read; the sticks follow the masses shown.
+  EXPECT_EQ(state().LoadedModel.Freq[top], loaded.Freq[top]);
+  float highestStick = 0;
+  for (int r = 1; r <= state().SpectrumRowCount; ++r)
+    highestStick = std::max(highestStick, state().model.SpectrumTable[r][1]);
+  EXPECT_NEAR(highestStick, state().model.Freq[top], 0.01);
+  EXPECT_EQ(filesNow(), written);
+
+  // A list that does not parse changes nothing.
+  EXPECT_THROW(viewer->ApplyMassChanges("H=banana"), std::runtime_error);
+  EXPECT_EQ(state().MassChanges, "H=D");
+
+  viewer->ApplyMassChanges("");
+  EXPECT_TRUE(state().MassChanges.empty());
+  for (int k = 1; k <= top; ++k) EXPECT_EQ(state().model.Freq[k], loaded.Freq[k]) << k;
+  for (int r = 1; r <= state().model.CoordCount; ++r)
+    EXPECT_EQ(state().model.CartDisp[r][top], loaded.CartDisp[r][top]) << r;
+  EXPECT_EQ(filesNow(), written);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 TEST_F(ViewerTest, EveryLoadReadsTheSpectrumTableAgain) {
   LoadThroughMenu(ExampleFile());
   EXPECT_EQ(state().SpectrumRowCount, 9);
