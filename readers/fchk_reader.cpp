@@ -52,6 +52,7 @@
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "readers/blanks.h"
+#include "readers/decimal_number.h"
 #include "readers/gaussian_old_common.h"
 #include "vibrations/hessian_modes.h"
 #include "readers/model_helpers.h"
@@ -180,52 +181,16 @@ std::string_view skipArray(TextInput& in, const Header& h, int64_t count) {
                : std::string_view();
 }
 
-// The E16.8 field of nearly every real value (" -1.23456789E-05") read directly: the digits as
-// an integer and one multiplication or division by an exact power of ten, which rounds correctly,
-// as the general conversion does. Anything else is left to it (nothing returned).
-std::optional<double> eFormatReal(std::string_view t) {
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  std::size_t i = 0;
-  const std::size_t n = t.size();
-  while (i < n && t[i] == ' ') ++i;
-  bool negative = false;
-  if (i < n && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
-  uint64_t mantissa = 0;  // unsigned: a long run of digits wraps, and is refused below
-  int digits = 0, fraction = 0;
-  for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i, ++digits)
-    mantissa = mantissa * 10 + (t[i] - '0');
-  if (i < n && t[i] == '.')
-    for (++i; i < n && t[i] >= '0' && t[i] <= '9'; ++i, ++digits, ++fraction)
-      mantissa = mantissa * 10 + (t[i] - '0');
-  if (digits == 0 || digits > 15 || i + 2 >= n || (t[i] != 'E' && t[i] != 'e')) return std::nullopt;
-  ++i;
-  const bool negativeExponent = t[i] == '-';
-  if (t[i] == '-' || t[i] == '+') ++i;
-  int exponent = 0;
-  const std::size_t expStart = i;
-  for (; i < n && t[i] >= '0' && t[i] <= '9' && i - expStart < 3; ++i)
-    exponent = exponent * 10 + (t[i] - '0');
-  if (i != n || i == expStart) return std::nullopt;
-  const int e = (negativeExponent ? -exponent : exponent) - fraction;
-  if (e < -22 || e > 22) return std::nullopt;
-  const double m = static_cast<double>(mantissa);
-  const double v = e >= 0 ? m * kPow10[e] : m / kPow10[-e];
-  return negative ? -v : v;
-}
-
 // A real in Fortran's E format, which drops the "E" of a three-digit exponent ("1.0-100").
 std::optional<double> fortranReal(std::string_view t) {
-  if (const auto v = eFormatReal(t)) return v;
-  if (const auto v = ParseReal(TrimBlanks(t))) return v;
   t = TrimBlanks(t);
+  if (const auto v = ParseDecimal(t)) return v;
   for (std::size_t p = 1; p < t.size(); ++p)
     if ((t[p] == '+' || t[p] == '-') && t[p - 1] >= '0' && t[p - 1] <= '9') {
       std::string e(t.substr(0, p));
       e += 'E';
       e += t.substr(p);
-      return ParseReal(e);
+      return ParseDecimal(e);
     }
   return std::nullopt;
 }

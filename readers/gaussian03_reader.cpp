@@ -56,9 +56,9 @@
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "readers/blanks.h"
+#include "readers/decimal_number.h"
 #include "readers/gaussian_archive.h"
 #include "readers/model_helpers.h"
-#include "readers/plain_decimal.h"
 #include "readers/readers.h"
 #include "readers/record.h"
 #include "readers/scratch_file.h"
@@ -316,12 +316,10 @@ void readDisplacementLines(TextInput& in, MoleculeModel& m, const Orientation& o
     for (int k = p; k <= q; ++k)
       for (int c = 0; c < 3; ++c) {
         while (at < size && IsBlank(d[at])) ++at;
-        if (ParsePlainDecimal(d, size, at, rows[c][k])) continue;
+        if (ReadDecimal(text, at, rows[c][k])) continue;
         std::size_t start;
         const std::string_view tok = next(start);
-        const auto v = ParseReal(tok);
-        if (!v) failAt(start, "expected a number, found " + QuoteForMessage(tok));
-        rows[c][k] = static_cast<float>(*v);
+        failAt(start, "expected a number, found " + QuoteForMessage(tok));
       }
   }
 }

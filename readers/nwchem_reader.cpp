@@ -59,10 +59,10 @@
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "readers/blanks.h"
+#include "readers/decimal_number.h"
 #include "readers/gaussian_old_common.h"
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
-#include "readers/plain_decimal.h"
 #include "readers/readers.h"
 #include "readers/record.h"
 
@@ -279,14 +279,7 @@ void readModes(TextInput& in, Analysis& an) {
       std::size_t at = static_cast<std::size_t>(first.data() + first.size() - s.data());
       for (int c = 0; c < width; ++c, ++out) {
         while (at < s.size() && IsBlank(s[at])) ++at;
-        if (ParsePlainDecimal(s.data(), s.size(), at, *out)) continue;
-        std::size_t end = at;
-        while (end < s.size() && !IsBlank(s[end])) ++end;
-        if (const auto v = ParseReal(s.substr(at, end - at))) {
-          *out = static_cast<float>(*v);
-          at = end;
-          continue;
-        }
+        if (ReadDecimal(s, at, *out)) continue;
         Record(in, s, static_cast<int>(at) + 1).Real([&] {
           return "mode " + std::to_string(done + c + 1) + " in row " + std::to_string(r);
         });

@@ -29,9 +29,7 @@
 // size. A file without eigenvectors is refused. Phonon files give no intensities (unknown) and
 // no transition dipoles (zero). The lattice makes the model periodic (a crystal's cell).
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,6 +41,7 @@
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "readers/blanks.h"
+#include "readers/decimal_number.h"
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
 #include "readers/readers.h"
@@ -156,74 +155,19 @@ void readNumbers(const TextInput& in, const YamlLine& y, std::string_view v, dou
     fail(p, "expected the end of the list of " + name(-1) + ", found " + found(p));
 }
 
-// The value of the eight ASCII digits at p; false when one of them is not a digit. The bytes are
-// tested and converted as one word (little-endian machines; elsewhere digit by digit).
-bool eightDigits(const char* p, uint64_t& value) {
-  if constexpr (std::endian::native == std::endian::little) {
-    uint64_t x;
-    std::memcpy(&x, p, 8);
-    if (((x & 0xF0F0F0F0F0F0F0F0) | (((x + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
-        0x3333333333333333)
-      return false;
-    x -= 0x3030303030303030;
-    x = x * 10 + (x >> 8);  // pairs of digits
-    constexpr uint64_t kMask = 0x000000FF000000FF;
-    x = ((x & kMask) * (100 + (1000000ULL << 32)) + ((x >> 16) & kMask) * (1 + (10000ULL << 32))) >>
-        32;
-    value = x;
-    return true;
-  } else {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) {
-      if (p[i] < '0' || p[i] > '9') return false;
-      v = v * 10 + static_cast<uint64_t>(p[i] - '0');
-    }
-    value = v;
-    return true;
-  }
-}
-
-// The real part of an eigenvector row "[ Re, Im ]" of plain decimals of up to 15 digits, in one
-// pass (the rows are nearly all of a file), with the value ParseReal gives; false for any other
-// text, which readNumbers then reads or refuses.
+// The real part of an eigenvector row "[ Re, Im ]" in one pass (the rows are nearly all of a
+// file); false for any other text, which readNumbers then reads or refuses.
 bool quickRealPart(std::string_view v, double& re) {
-  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* p = v.data();
   const char* const e = p + v.size();
   if (p == e || *p != '[') return false;
   ++p;
   for (int k = 0; k < 2; ++k) {
     while (p < e && *p == ' ') ++p;
-    const bool negative = p < e && *p == '-';
-    if (p < e && (*p == '-' || *p == '+')) ++p;
-    uint64_t mantissa = 0;
-    int digits = 0, fraction = -1;
-    for (uint64_t eight = 0; p < e;) {
-      if (digits <= 7 && e - p >= 8 && eightDigits(p, eight)) {
-        mantissa = mantissa * 100000000 + eight;
-        digits += 8;
-        fraction += fraction >= 0 ? 8 : 0;
-        p += 8;
-        continue;
-      }
-      const char c = *p;
-      if (c >= '0' && c <= '9') {
-        mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-        ++digits;
-        fraction += fraction >= 0;
-      } else if (c == '.' && fraction < 0) {
-        fraction = 0;
-      } else {
-        break;
-      }
-      ++p;
-    }
-    if (digits == 0 || digits > 15) return false;
-    if (k == 0) {
-      const double x = static_cast<double>(mantissa) / kPow10[fraction < 0 ? 0 : fraction];
-      re = negative ? -x : x;
-    }
+    double x;
+    p = ScanDecimal(p, e, x);
+    if (p == nullptr) return false;
+    if (k == 0) re = x;
     while (p < e && *p == ' ') ++p;
     if (p == e || *p != (k == 0 ? ',' : ']')) return false;
     ++p;

@@ -46,10 +46,10 @@
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "readers/blanks.h"
+#include "readers/decimal_number.h"
 #include "readers/gaussian_old_common.h"
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
-#include "readers/plain_decimal.h"
 #include "readers/readers.h"
 #include "readers/record.h"
 
@@ -278,7 +278,7 @@ std::optional<std::string_view> readBlock(TextInput& in, Analysis& an, std::stri
       float* out = an.disp.data() + (k0 + static_cast<std::size_t>(c)) * n3 + 3 * (i - 1);
       for (int a = 0; a < 3; ++a) {
         while (at < size && IsBlank(d[at])) ++at;
-        if (ParsePlainDecimal(d, size, at, out[a])) continue;
+        if (ReadDecimal(s, at, out[a])) continue;
         Record row(in, s, static_cast<int>(at) + 1);
         out[a] = static_cast<float>(row.Real([&] {
           return std::string(1, "xyz"[a]) + " of atom " + std::to_string(i) + " in mode " +

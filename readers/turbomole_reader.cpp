@@ -47,11 +47,9 @@
 // the log's, else the table of average atomic weights. Atoms are stored by atomic number.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <limits>
@@ -64,6 +62,7 @@
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "readers/blanks.h"
+#include "readers/decimal_number.h"
 #include "readers/gaussian_old_common.h"
 #include "vibrations/hessian_modes.h"
 #include "readers/model_helpers.h"
@@ -382,55 +381,6 @@ void checkMatrixFits(const Group& g, int n3, double memoryBytes) {
                       " numbers of " + g.what());
 }
 
-// Eight ASCII digits in a little-endian word: whether they are, and their value (the SWAR
-// conversion of simdjson: pairs, then quadruples, then the eight).
-bool eightDigits(uint64_t w) {
-  return ((w & 0xF0F0F0F0F0F0F0F0) | (((w + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
-         0x3333333333333333;
-}
-uint64_t eightDigitsValue(uint64_t w) {
-  w -= 0x3030303030303030;
-  w = w * 10 + (w >> 8);
-  constexpr uint64_t kMask = 0x000000FF000000FF;
-  constexpr uint64_t kMul1 = 100 + (1000000ull << 32);
-  constexpr uint64_t kMul2 = 1 + (10000ull << 32);
-  return static_cast<uint32_t>((((w & kMask) * kMul1) + (((w >> 16) & kMask) * kMul2)) >> 32);
-}
-
-// A number of the matrices, which are read by the million: the usual "-0.1234567890" in one
-// pass, the fraction eight digits at a time (digits over a power of ten, both exact, so the one
-// division rounds as ParseReal's); anything else as ParseReal reads it.
-std::optional<double> matrixNumber(std::string_view tok) {
-  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const char* p = tok.data();
-  const char* const e = p + tok.size();
-  const bool negative = p < e && *p == '-';
-  if (negative) ++p;
-  uint64_t mantissa = 0;
-  int digits = 0;
-  for (; p < e && static_cast<unsigned>(*p - '0') < 10; ++p, ++digits)
-    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-  int fraction = 0;
-  if (p < e && *p == '.') {
-    ++p;
-    if constexpr (std::endian::native == std::endian::little) {
-      uint64_t w;
-      while (e - p >= 8 && (std::memcpy(&w, p, 8), eightDigits(w))) {
-        mantissa = mantissa * 100000000 + eightDigitsValue(w);
-        p += 8;
-        fraction += 8;
-      }
-    }
-    for (; p < e && static_cast<unsigned>(*p - '0') < 10; ++p, ++fraction)
-      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-  }
-  digits += fraction;
-  if (p != e || digits == 0 || digits > 15) return ParseReal(tok);
-  const double v = static_cast<double>(mantissa) / kPow10[fraction];
-  return negative ? -v : v;
-}
-
 // The 3N x 3N matrix of a group, row by row: sink(row, column, value), both 0-based.
 template <class Sink>
 void readMatrix(const Group& g, int n3, Sink sink) {
@@ -457,7 +407,7 @@ void readMatrix(const Group& g, int n3, Sink sink) {
     }
     const std::size_t from = pos;
     for (; !tok.empty(); tok = r.Next()) {
-      const auto v = matrixNumber(tok);
+      const auto v = ParseDecimal(tok);
       if (!v)
         r.Fail("expected a number (value " + std::to_string(col + 1) + " of row " +
                std::to_string(row + 1) + ") in " + where + ", found " + QuoteForMessage(tok));
@@ -850,7 +800,7 @@ LogModes readLogModes(TextInput& in, int atoms) {
         double* to = out.modes.data() + static_cast<std::size_t>(3 * (a - 1) + axis) * n3 + done;
         for (int c = 0; c < width; ++c) {
           const std::string_view tok = r.Next();
-          const auto v = matrixNumber(tok);
+          const auto v = ParseDecimal(tok);
           if (!v)
             r.Fail("expected the displacement of mode " + std::to_string(done + c + 1) +
                    ", found " +

@@ -59,6 +59,7 @@
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "readers/blanks.h"
+#include "readers/decimal_number.h"
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
 #include "readers/readers.h"
@@ -172,39 +173,20 @@ std::string_view nextLine(TextInput& in, const std::string& section) {
 constexpr int kIonFieldStart[6] = {1, 15, 25, 35, 48, 60};
 constexpr int kIonFieldWidth[6] = {14, 10, 10, 13, 12, 12};
 
-// Six plain decimals ("-0.707115") separated by blanks and nothing else, read in one pass with
-// the value ParseReal gives them (the digits as an integer over a power of ten); false for any
-// other line, which the general path then reads or refuses.
-bool sixPlainDecimals(std::string_view s, double v[6]) {
-  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const char* p = s.data();
-  const char* const end = p + s.size();
+// Six numbers separated by blanks and nothing else, read in one pass; false for any other line
+// (numbers that run together), which the general path then reads or refuses.
+bool sixNumbers(std::string_view s, double v[6]) {
+  std::size_t at = 0;
   for (int c = 0; c < 6; ++c) {
-    while (p < end && IsBlank(*p)) ++p;
-    const bool negative = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+')) ++p;
-    int64_t mantissa = 0;
-    int digits = 0;
-    int fraction = 0;
-    // Digits past the 15th are only counted (the general path then takes the line): more would
-    // overflow the integer.
-    auto add = [&](char d) {
-      if (digits < 15) mantissa = mantissa * 10 + (d - '0');
-    };
-    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits) add(*p);
-    if (p < end && *p == '.')
-      for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++digits, ++fraction) add(*p);
-    if (digits == 0 || digits > 15 || (p < end && !IsBlank(*p))) return false;
-    const double x = static_cast<double>(mantissa) / kPow10[fraction];
-    v[c] = negative ? -x : x;
+    while (at < s.size() && IsBlank(s[at])) ++at;
+    if (!ReadDecimal(s, at, v[c])) return false;
   }
-  while (p < end && IsBlank(*p)) ++p;
-  return p == end;
+  while (at < s.size() && IsBlank(s[at])) ++at;
+  return at == s.size();
 }
 
 void readIonLine(TextInput& in, std::string_view s, int ion, int mode, double v[6]) {
-  if (sixPlainDecimals(s, v)) return;
+  if (sixNumbers(s, v)) return;
   static const char* const names[6] = {"X", "Y", "Z", "dx", "dy", "dz"};
   auto what = [&](int c) {
     return std::string(names[c]) + " of ion " + std::to_string(ion) + " in mode " +
