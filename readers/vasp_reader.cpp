@@ -396,7 +396,7 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& sc, const std::vecto
   }
   ctx.kvatFiles.modesAsRead = m;
   m.Periodic = true;
-  m.PeriodicBasis = "the run's cell (VASP computes with periodic boundary conditions)";
+  m.PeriodicBasis = "the run's periodic cell";
   for (int i = 1; i <= n; ++i) m.AtomMass[i] = static_cast<float>(preciseMasses[typeOfIon[i]]);
   DisplacementsFromMassWeighted(m, modes);
 }
