@@ -243,7 +243,7 @@ void ReadCastepPhonon(TextInput& in, LoadContext& ctx) {
   ctx.kvatFiles.modesAsRead = m;
   DisplacementsFromMassWeighted(m, modes);
   m.Periodic = true;
-  m.PeriodicBasis = "the file's cell (a crystal's, with periodic boundary conditions)";
+  m.PeriodicBasis = "the file's periodic cell";
 }
 
 }  // namespace nmv

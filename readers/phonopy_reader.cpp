@@ -636,7 +636,7 @@ void ReadPhonopy(TextInput& in, LoadContext& ctx) {
   BandReader(in, m, n, chosen).read();
   DisplacementsFromMassWeighted(m, modes);
   m.Periodic = true;
-  m.PeriodicBasis = "the file's lattice (a crystal's cell, with periodic boundary conditions)";
+  m.PeriodicBasis = "the file's periodic lattice";
 
   for (int k = 1; k <= modes; ++k) {
     m.ElDipole[k] = vector{};

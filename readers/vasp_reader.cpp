@@ -31,9 +31,8 @@
 //   its symmetric part, negated and in hartree/bohr^2, is kept as the model's Hessian. VASP
 //   computes with periodic boundary conditions, so the model is a periodic cell, whose rotations
 //   are vibrations, unless the Hessian shows them free (a molecule in a box; the load decides).
-//   A block that cannot be read is a
-//   warning and no Hessian; a partial one (selective dynamics) simply none, since new modes need
-//   every atom's.
+//   A block that cannot be read is a warning and no Hessian; a partial one (selective dynamics)
+//   simply none, since new modes need every atom's.
 // The eigenvector block that NWRITE = 3 adds, "Eigenvectors after division by SQRT(mass)", is
 // not read. Modes are stored in VASP's order (real ones from the highest, then the imaginary
 // ones), the three translations (near zero, often printed "f/i=") among them as printed. The
@@ -41,11 +40,10 @@
 // e_i / sqrt(m_i), and each mode's displacements (CartDisp) are these, scaled to unit length over
 // all coordinates (the direction of the NWRITE = 3 block, at the scale of Gaussian's and CP2K's
 // modes). "filef.inp" and "FILE.FC" are made from e as printed, which the force-field program
-// reads, and from the run's masses. The positions are those printed on the
-// ion lines of the first mode of the block (six decimals). With selective dynamics VASP still
-// prints a line for every ion, the frozen coordinates with zero displacement: the frozen atoms
-// are drawn and do not move. OUTCAR gives no intensities: IrIntensity is unknown and the
-// strengths are zero. A successful load leaves "filef.inp" and, when the modes number 3N,
+// reads, and from the masses as printed. The positions are those printed on the ion lines of the
+// first mode of the block (six decimals). With selective dynamics VASP still prints a line for
+// every ion, the frozen coordinates with zero displacement: the frozen atoms are drawn and do not
+// move. OUTCAR gives no intensities: IrIntensity is unknown and the strengths are zero. A successful load leaves "filef.inp" and, when the modes number 3N,
 // "FILE.FC" rebuilt from the modes, as after a CASTEP load.
 #include <algorithm>
 #include <cmath>
@@ -378,7 +376,7 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& sc, const std::vecto
   }
   ctx.kvatFiles.modesAsRead = m;
   m.Periodic = true;
-  m.PeriodicBasis = "the run's cell (VASP computes with periodic boundary conditions)";
+  m.PeriodicBasis = "the run's periodic cell";
   for (int i = 1; i <= n; ++i) m.AtomMass[i] = static_cast<float>(preciseMasses[typeOfIon[i]]);
   DisplacementsFromMassWeighted(m, modes);
 }

@@ -120,12 +120,11 @@ void SettleRigidMotions(MoleculeModel& m) {
   const RigidMotionStiffness s = StiffnessOfRigidMotions(m.Hessian, masses, coords);
   if (s.rotationCount == 0) return;
   const auto cm = [](double x) { return std::to_string(static_cast<int>(std::lround(x))); };
-  const std::string figures = " (rotations up to " + cm(s.rotations) +
-                              " cm-1, translations up to " + cm(s.translations) + " cm-1)";
+  const std::string figures = " (up to " + cm(s.rotations) + " cm-1, its translations up to " +
+                              cm(s.translations) + " cm-1)";
   if (s.RotationsFree()) {
     m.Periodic = false;
-    m.PeriodicBasis =
-        m.PeriodicBasis + "; but the Hessian's rotations are free: a molecule" + figures;
+    m.PeriodicBasis += "; but the Hessian's rotations are free" + figures + ": a molecule";
   } else {
     m.PeriodicBasis += "; the Hessian's rotations are stiff" + figures;
   }

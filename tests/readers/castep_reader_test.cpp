@@ -333,7 +333,7 @@ TEST(CastepReader, EigenvectorsDividedBySquareRootsOfTheMassesAreTheDisplacement
   EXPECT_NEAR(m.CartDisp[1][6], 0.99992045, 1e-7);
   EXPECT_NEAR(m.CartDisp[4][6], -0.01261338, 1e-7);
   EXPECT_TRUE(m.Periodic);
-  EXPECT_EQ(m.PeriodicBasis, "the file's cell (a crystal's, with periodic boundary conditions)");
+  EXPECT_EQ(m.PeriodicBasis, "the file's periodic cell");
   EXPECT_EQ(l.written("filef.inp"), test::ReadFile(data("expected/hbr_gamma.filef.inp")));
   EXPECT_EQ(l.written("FILE.FC"), test::ReadFile(data("expected/hbr_gamma.FILE.FC")));
 }

@@ -161,8 +161,7 @@ TEST(PhonopyReader, CorpusMeshLoadsWithAllItsNumbers) {
   // The printed eigenvectors 0.34127931785903 (atom 1, C, x) and 0.00072100179032 (atom 13, N,
   // y) of bands 1 and 39, divided by sqrt(m) and scaled with the rest of their band.
   EXPECT_TRUE(m.Periodic);
-  EXPECT_EQ(m.PeriodicBasis,
-            "the file's lattice (a crystal's cell, with periodic boundary conditions)");
+  EXPECT_EQ(m.PeriodicBasis, "the file's periodic lattice");
   EXPECT_NEAR(test::ReadCoord(m, 1, 1), 0.436831817632891 * 19.317730000000001, 1e-5);
   EXPECT_EQ(l.form.Edit3, "39");
   EXPECT_EQ(l.form.Label2, "13 atoms");
