@@ -92,7 +92,10 @@ void addPictureOptions(CLI::App& cmd, PictureOptions& o, bool animate) {
   AddBatchLoadOptions(cmd, o.r.load, o.format);
   cmd.add_option("--mode", o.mode, "the mode by number")->type_name("K");
   cmd.add_option("--closest", o.closest, "the mode closest to FREQ cm-1")->type_name("FREQ");
-  cmd.add_option("--size", o.size, "picture size in pixels (default 800x600)")->type_name("WxH");
+  cmd.add_option("--size", o.size,
+                 "picture size in pixels (default 800x600); a GIF larger than 1024x768 is "
+                 "drawn at the largest size of that shape that fits, as the viewer saves it")
+      ->type_name("WxH");
   cmd.add_option("--zoom", o.zoom, "geometry zoom (default 1)")->type_name("Z");
   cmd.add_option("--displacement", o.displacement, "displacement scale (default 1.0)")
       ->type_name("S");

@@ -48,8 +48,7 @@ MoleculeModel fiftyAtoms() {
 // The section as the viewer and `nmv report` assemble it: the band spectrum through the
 // band-spectrum job, the mode table with the band character.
 ReportFile fileOf(const MoleculeModel& m) {
-  return ReportFileOf(m, "fifty.out", "bench", ReportView{}, TspectraformState{},
-                      ReportSpectrum{});
+  return ReportFileOf(m, "fifty.out", "bench", ReportView{}, TspectraformState{}, ReportSpectrum{});
 }
 
 // The whole page as text: the assembly (spectrum, table, band character), the data, the layout.
