@@ -116,6 +116,12 @@ TEST(ParseDecimal, ReadsNumbersAndRefusesBadTextAsParseRealDoes) {
     }
     EXPECT_TRUE(agreesWithParseReal(c.text));
   }
+  // A view of no text at all (no data pointer) is not a number either.
+  EXPECT_FALSE(ParseDecimal(std::string_view()).has_value());
+  EXPECT_FALSE(ParseDecimal<Decimals::Many>(std::string_view()).has_value());
+  std::size_t at = 0;
+  double v = 0;
+  EXPECT_FALSE(ReadDecimal(std::string_view(), at, v));
 }
 
 TEST(ReadDecimal, TakesANumberEndedByABlankOrTheLineEnd) {
