@@ -108,8 +108,7 @@ std::optional<double> oldEFormat(std::string_view t) {
   if (i < n && t[i] == '.')
     for (++i; i < n && t[i] >= '0' && t[i] <= '9'; ++i, ++digits, ++fraction)
       mantissa = mantissa * 10 + static_cast<unsigned>(t[i] - '0');
-  if (digits == 0 || digits > 15 || i + 2 >= n || (t[i] != 'E' && t[i] != 'e'))
-    return std::nullopt;
+  if (digits == 0 || digits > 15 || i + 2 >= n || (t[i] != 'E' && t[i] != 'e')) return std::nullopt;
   ++i;
   const bool negativeExponent = t[i] == '-';
   if (t[i] == '-' || t[i] == '+') ++i;
@@ -128,8 +127,9 @@ std::optional<double> oldEFormat(std::string_view t) {
 // ---- The numbers of the corpus files ------------------------------------------------------------
 
 const char* const kFiles[] = {
-    "turbomole72_aoforce/hessian",  "phonopy_benzonitrile_mesh.yaml", "g09_dvb_raman.out",
-    "vasp544_Si_ibrion7.OUTCAR",    "fchk16_dvb_ir.fchk",
+    "turbomole72_aoforce/hessian", "phonopy_benzonitrile_mesh.yaml",
+    "g09_dvb_raman.out",           "vasp544_Si_ibrion7.OUTCAR",
+    "fchk16_dvb_ir.fchk",
 };
 
 // The words of `text` that ParseReal reads and that hold a point: one buffer, each word followed
@@ -181,9 +181,8 @@ void run(benchmark::State& state, Parse parse) {
     state.SkipWithError("the corpus files are missing");
     return;
   }
-  state.SetLabel(state.range(0) < static_cast<int64_t>(std::size(kFiles))
-                     ? kFiles[state.range(0)]
-                     : "all five");
+  state.SetLabel(state.range(0) < static_cast<int64_t>(std::size(kFiles)) ? kFiles[state.range(0)]
+                                                                          : "all five");
   const std::string_view text = n.text;
   for (auto _ : state) {
     double sum = 0;
@@ -199,17 +198,29 @@ std::string_view wordAt(std::string_view text, std::size_t at) {
   return text.substr(at, end - at);
 }
 
-void BM_ReadDecimal(benchmark::State& state) {
+// The listings' readers (Gaussian, Q-Chem, NWChem, VASP): a number ended by a blank, digit by
+// digit.
+void BM_ReadDecimalFew(benchmark::State& state) {
   run(state, [](std::string_view text, std::size_t at) {
     double v = 0;
-    nmv::ReadDecimal(text, at, v);
+    nmv::ReadDecimal<nmv::Decimals::Few>(text, at, v);
     return v;
   });
 }
 
-void BM_ParseDecimal(benchmark::State& state) {
+// The same, eight digits at a time.
+void BM_ReadDecimalMany(benchmark::State& state) {
   run(state, [](std::string_view text, std::size_t at) {
-    return *nmv::ParseDecimal(wordAt(text, at));
+    double v = 0;
+    nmv::ReadDecimal<nmv::Decimals::Many>(text, at, v);
+    return v;
+  });
+}
+
+// Turbomole's matrices and fchk's fields: a word already cut out.
+void BM_ParseDecimalMany(benchmark::State& state) {
+  run(state, [](std::string_view text, std::size_t at) {
+    return *nmv::ParseDecimal<nmv::Decimals::Many>(wordAt(text, at));
   });
 }
 
@@ -222,9 +233,8 @@ void BM_OldPlainDecimal(benchmark::State& state) {
 }
 
 void BM_OldEightDigitMatrixNumber(benchmark::State& state) {
-  run(state, [](std::string_view text, std::size_t at) {
-    return *oldMatrixNumber(wordAt(text, at));
-  });
+  run(state,
+      [](std::string_view text, std::size_t at) { return *oldMatrixNumber(wordAt(text, at)); });
 }
 
 void BM_OldEFormat(benchmark::State& state) {
@@ -236,17 +246,17 @@ void BM_OldEFormat(benchmark::State& state) {
 }
 
 void BM_ParseReal(benchmark::State& state) {
-  run(state, [](std::string_view text, std::size_t at) {
-    return *nmv::ParseReal(wordAt(text, at));
-  });
+  run(state,
+      [](std::string_view text, std::size_t at) { return *nmv::ParseReal(wordAt(text, at)); });
 }
 
 void mixes(benchmark::internal::Benchmark* b) {
   for (int k = 0; k <= static_cast<int>(std::size(kFiles)); ++k) b->Arg(k);
 }
 
-BENCHMARK(BM_ReadDecimal)->Apply(mixes);
-BENCHMARK(BM_ParseDecimal)->Apply(mixes);
+BENCHMARK(BM_ReadDecimalFew)->Apply(mixes);
+BENCHMARK(BM_ReadDecimalMany)->Apply(mixes);
+BENCHMARK(BM_ParseDecimalMany)->Apply(mixes);
 BENCHMARK(BM_OldEightDigitMatrixNumber)->Apply(mixes);
 BENCHMARK(BM_OldPlainDecimal)->Apply(mixes);
 BENCHMARK(BM_OldEFormat)->Apply(mixes);

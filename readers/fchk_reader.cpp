@@ -184,7 +184,7 @@ std::string_view skipArray(TextInput& in, const Header& h, int64_t count) {
 // A real in Fortran's E format, which drops the "E" of a three-digit exponent ("1.0-100").
 std::optional<double> fortranReal(std::string_view t) {
   t = TrimBlanks(t);
-  if (const auto v = ParseDecimal(t)) return v;
+  if (const auto v = ParseDecimal<Decimals::Many>(t)) return v;
   for (std::size_t p = 1; p < t.size(); ++p)
     if ((t[p] == '+' || t[p] == '-') && t[p - 1] >= '0' && t[p - 1] <= '9') {
       std::string e(t.substr(0, p));

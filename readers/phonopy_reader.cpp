@@ -165,7 +165,7 @@ bool quickRealPart(std::string_view v, double& re) {
   for (int k = 0; k < 2; ++k) {
     while (p < e && *p == ' ') ++p;
     double x;
-    p = ScanDecimal(p, e, x);
+    p = ScanDecimal<Decimals::Many>(p, e, x);
     if (p == nullptr) return false;
     if (k == 0) re = x;
     while (p < e && *p == ' ') ++p;

@@ -407,7 +407,7 @@ void readMatrix(const Group& g, int n3, Sink sink) {
     }
     const std::size_t from = pos;
     for (; !tok.empty(); tok = r.Next()) {
-      const auto v = ParseDecimal(tok);
+      const auto v = ParseDecimal<Decimals::Many>(tok);
       if (!v)
         r.Fail("expected a number (value " + std::to_string(col + 1) + " of row " +
                std::to_string(row + 1) + ") in " + where + ", found " + QuoteForMessage(tok));
@@ -800,7 +800,7 @@ LogModes readLogModes(TextInput& in, int atoms) {
         double* to = out.modes.data() + static_cast<std::size_t>(3 * (a - 1) + axis) * n3 + done;
         for (int c = 0; c < width; ++c) {
           const std::string_view tok = r.Next();
-          const auto v = ParseDecimal(tok);
+          const auto v = ParseDecimal<Decimals::Many>(tok);
           if (!v)
             r.Fail("expected the displacement of mode " + std::to_string(done + c + 1) +
                    ", found " +

@@ -25,17 +25,19 @@ bool sameBits(T a, T b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// ParseDecimal and ParseReal agree on `text`: both refuse it, or both give the same bits.
+// Both ways of reading the decimals and ParseReal agree on `text`: all refuse it, or all give the
+// same bits.
 ::testing::AssertionResult agreesWithParseReal(std::string_view text) {
-  const auto mine = ParseDecimal(text);
   const auto general = ParseReal(text);
-  if (mine.has_value() != general.has_value())
-    return ::testing::AssertionFailure()
-           << "\"" << text << "\": " << (mine ? "read" : "refused") << " here, "
-           << (general ? "read" : "refused") << " by ParseReal";
-  if (mine && !sameBits(*mine, *general))
-    return ::testing::AssertionFailure()
-           << "\"" << text << "\": " << *mine << " here, " << *general << " by ParseReal";
+  for (const auto mine : {ParseDecimal<Decimals::Few>(text), ParseDecimal<Decimals::Many>(text)}) {
+    if (mine.has_value() != general.has_value())
+      return ::testing::AssertionFailure()
+             << "\"" << text << "\": " << (mine ? "read" : "refused") << " here, "
+             << (general ? "read" : "refused") << " by ParseReal";
+    if (mine && !sameBits(*mine, *general))
+      return ::testing::AssertionFailure()
+             << "\"" << text << "\": " << *mine << " here, " << *general << " by ParseReal";
+  }
   return ::testing::AssertionSuccess();
 }
 
@@ -107,13 +109,19 @@ TEST(ParseDecimal, ReadsNumbersAndRefusesBadTextAsParseRealDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto v = ParseDecimal(c.text);
+    const auto v = ParseDecimal<Decimals::Many>(c.text);
     ASSERT_EQ(v.has_value(), c.value.has_value());
     if (v) {
       EXPECT_TRUE(sameBits(*v, *c.value)) << *v << " read, " << *c.value << " expected";
     }
     EXPECT_TRUE(agreesWithParseReal(c.text));
   }
+  // A view of no text at all (no data pointer) is not a number either.
+  EXPECT_FALSE(ParseDecimal(std::string_view()).has_value());
+  EXPECT_FALSE(ParseDecimal<Decimals::Many>(std::string_view()).has_value());
+  std::size_t at = 0;
+  double v = 0;
+  EXPECT_FALSE(ReadDecimal(std::string_view(), at, v));
 }
 
 TEST(ReadDecimal, TakesANumberEndedByABlankOrTheLineEnd) {
@@ -138,11 +146,14 @@ TEST(ReadDecimal, TakesANumberEndedByABlankOrTheLineEnd) {
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " at " + std::to_string(c.at));
-    std::size_t at = c.at;
-    float out = 7.0f;
+    std::size_t at = c.at, atMany = c.at;
+    float out = 7.0f, outMany = 7.0f;
     ASSERT_EQ(ReadDecimal(c.line, at, out), c.read);
     EXPECT_EQ(at, c.read ? c.after : c.at);
     EXPECT_EQ(out, c.read ? c.value : 7.0f);  // untouched when nothing is read
+    ASSERT_EQ(ReadDecimal<Decimals::Many>(c.line, atMany, outMany), c.read);
+    EXPECT_EQ(atMany, at);
+    EXPECT_EQ(outMany, out);
   }
   // The double result keeps the digits a float drops.
   std::size_t at = 0;
@@ -193,12 +204,14 @@ TEST(ParseDecimal, AgreesWithParseRealOnGeneratedTexts) {
     }
     s += junk[below(13)];
     ASSERT_TRUE(agreesWithParseReal(s));
-    std::size_t at = 0;
-    float f = 0;
     const auto general = ParseReal(s);
+    std::size_t at = 0, atMany = 0;
+    float f = 0, fMany = 0;
     ASSERT_EQ(ReadDecimal(s, at, f), general.has_value()) << s;
+    ASSERT_EQ(ReadDecimal<Decimals::Many>(s, atMany, fMany), general.has_value()) << s;
     if (general) {
       ASSERT_TRUE(sameBits(f, static_cast<float>(*general))) << s;
+      ASSERT_TRUE(sameBits(fMany, f)) << s;
     }
   }
 }
