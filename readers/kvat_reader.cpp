@@ -18,9 +18,9 @@
 
 #include "model/elements.h"
 #include "model/errors.h"
-#include "vibrations/hessian_modes.h"
 #include "readers/model_helpers.h"
 #include "readers/readers.h"
+#include "vibrations/hessian_modes.h"
 
 namespace nmv {
 
@@ -66,7 +66,7 @@ void readSMatrix(TextInput& in, LoadContext& ctx, bool old) {
   in.SkipLine();
   const bool headerBad = in.TakeError() != kErrNone || atoms < 0 || modes < 0;
   if (headerBad) {
-    ctx.user.Message("Cannot read the file " + ctx.path + ".");
+    ctx.messages.push_back("Cannot read the file " + ctx.path + ".");
     m.LoadOk = false;
     return;
   }

@@ -342,14 +342,12 @@ void Viewer::CompareWithFile() {
 void Viewer::CompareWith(const std::string& path) {
   if (state_.model.AtomCount < 1 || state_.model.ModeCount < 1)
     throw std::runtime_error("Load a file first: its modes are compared with another file's.");
-  const auto format = DetectFormat(path);
-  if (!format) throw std::runtime_error(path + ": cannot tell the format from the content.");
   // The other file's side files must not replace the loaded file's.
   QTemporaryDir scratch;
   if (!scratch.isValid()) throw std::runtime_error("cannot make a temporary folder for " + path);
   MoleculeModel other;
   TForm2State form;
-  form.CheckedFormat = *format;
+  form.AutomaticFormat = true;  // the load recognises the file from its content
   WindowUserDialog dialog(mainForm_.get());
   LoadOptions options;
   options.outputDir = scratch.path().toStdString();
@@ -454,13 +452,7 @@ bool Viewer::load(const std::string& path, std::optional<InputFormatId> format,
 void Viewer::LoadFromCommandLine(const std::string& path, std::optional<InputFormatId> format,
                                  const std::string& waveVectorAnswer) {
   // With Automatic checked the load recognises the file itself and the check mark stays.
-  if (!format && !state_.form.AutomaticFormat) {
-    format = DetectFormat(path);
-    if (!format)
-      throw std::runtime_error(path +
-                               ": cannot tell the format from the content; check it in the "
-                               "Input Format menu and load the file with File > Load.");
-  }
+  if (!format && !state_.form.AutomaticFormat) format = RequireFormat(path);
   LoadFile(path, format, waveVectorAnswer);
 }
 

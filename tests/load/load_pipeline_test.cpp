@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/errors.h"
+#include "readers/format_detection.h"
 #include "readers/format_table.h"
 #include "tests/test_support.h"
 
@@ -203,7 +204,9 @@ TEST(LoadPipeline, AFolderLoadsAsTheRunItHolds) {
     empty.load(empty.out.path());
     ADD_FAILURE() << "an empty folder loaded";
   } catch (const LoadError& e) {
-    EXPECT_NE(std::string(e.what()).find("a folder, and not a run folder"), std::string::npos)
+    EXPECT_EQ(std::string(e.what()), UnknownFormatText(empty.out.path()));
+    EXPECT_NE(std::string(e.what()).find("a folder is read only as a Turbomole or xtb run"),
+              std::string::npos)
         << e.what();
   }
   EXPECT_EQ(empty.form.CheckedFormat, InputFormatId::Kvat);
@@ -380,6 +383,7 @@ TEST(LoadPipeline, AutomaticReadsEachFileWithTheFormatItsContentShows) {
     s.load(unknown);
     ADD_FAILURE() << "an unknown file loaded";
   } catch (const LoadError& e) {
+    EXPECT_EQ(std::string(e.what()), UnknownFormatText(unknown));
     EXPECT_NE(std::string(e.what()).find("cannot tell the format from the content"),
               std::string::npos)
         << e.what();

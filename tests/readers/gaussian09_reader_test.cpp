@@ -178,7 +178,7 @@ TEST(Gaussian09Reader, LinearMoleculeFromAZMatrixOrientation) {
   EXPECT_EQ(l.form.Edit3, "4");
 }
 
-TEST(Gaussian09Reader, UnknownElementIsReportedOnceAndLabelledX) {
+TEST(Gaussian09Reader, ElementWithoutCodeKeepsItsSymbolAndAtomicNumber) {
   // Three copies of the orientation block, as an optimisation prints them: one message.
   std::string text = ReadFile(DataFile("gaussian09/hobr.log"));
   const size_t from = text.find("                         Standard orientation:");
@@ -191,9 +191,11 @@ TEST(Gaussian09Reader, UnknownElementIsReportedOnceAndLabelledX) {
     Loaded l;
     LoadInto(l, path, InputFormatId::Gaussian09);
     ASSERT_TRUE(l.outcome.loaded) << path;
-    EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 3 35"}) << path;
+    EXPECT_TRUE(l.user.messages.empty()) << path;
     EXPECT_EQ(l.model.AtomType[3], 0);
-    EXPECT_EQ(l.model.AtomSymbol[3], "X ");
+    EXPECT_EQ(l.model.AtomSymbol[3], "Br");
+    EXPECT_EQ(l.model.AtomicNumber[3], 35);
+    EXPECT_EQ(l.model.NeighbourCount[3], 1) << "O-Br bonded with bromine's radius";
     EXPECT_EQ(l.model.AtomSymbol[1], "O ");
     EXPECT_EQ(l.model.ModeCount, 3);
     EXPECT_EQ(l.model.Freq[3], 3609.0f);

@@ -150,16 +150,17 @@ TEST(Gaussian98Reader, StrengthFieldsAreCutFromFixedColumns) {
 }
 
 TEST(Gaussian98Reader, UnknownElementIsReportedOncePerAtomOfTheGeometryKept) {
-  // Atom 3 is bromine in both orientation blocks: one message, for the block that is kept.
+  // Atom 3 is a ghost (atomic number 0) in both orientation blocks: one message, for the block
+  // that is kept.
   std::string text = ReadFile(DataFile("gaussian98/h2o2_vcd.out"));
   text = Replaced(text, "    3          1             0        0.839000",
-                  "    3         35             0        0.839000");
+                  "    3          0             0        0.839000");
   text = Replaced(text, "    3          1             0        0.779546",
-                  "    3         35             0        0.779546");
+                  "    3          0             0        0.779546");
   Loaded l;
   LoadText(l, text, kFormat);
   ASSERT_TRUE(l.outcome.loaded);
-  EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 3 35"});
+  EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 3 0"});
 }
 
 TEST(Gaussian98Reader, AtomicNumberOutsideTheTableEndsTheLoadOnlyInTheGeometryUsed) {
