@@ -91,8 +91,8 @@ struct ReadOptions {
 };
 
 // One load. The reader fills `model` (a fresh one) and records what the user should see; the
-// pipeline swaps the model in, applies the notes to the form and shows the messages only when the
-// load succeeds.
+// pipeline shows the messages once the read is over, and swaps the model in and applies the notes
+// to the form only when the load succeeds.
 struct LoadContext {
   LoadContext(MoleculeModel& m, const TspectraformState& s, std::string inputPath,
               std::string outputFolder = ".", ReadOptions readOptions = {})
