@@ -9,28 +9,21 @@
 
 #include "load/load_pipeline.h"
 #include "model/errors.h"
-#include "vibrations/isotopes.h"
-#include "readers/format_detection.h"
 #include "readers/format_table.h"
+#include "vibrations/isotopes.h"
 
 namespace nmv {
 
 namespace {
 
-// Prints messages as they come and answers input boxes from the command line.
+// Prints the load's messages; the wave vector comes from the command line, not from a box.
 class StderrDialog : public UserDialog {
  public:
-  explicit StderrDialog(std::string answer) : answer_(std::move(answer)) {}
   void Message(const std::string& text) override { std::cerr << "nmv: " << text << "\n"; }
-  std::string InputBox(const std::string& title, const std::string&,
+  std::string InputBox(const std::string&, const std::string&,
                        const std::string& defaultAnswer) override {
-    const std::string a = answer_.empty() ? defaultAnswer : answer_;
-    std::cerr << "nmv: " << title << "; using " << a << "\n";
-    return a;
+    return defaultAnswer;
   }
-
- private:
-  std::string answer_;
 };
 
 }  // namespace
@@ -85,32 +78,24 @@ std::string ResolveBatchFormat(const std::string& formatName, BatchLoadRequest& 
 }
 
 bool LoadForBatch(const BatchLoadRequest& req, BatchLoadResult& out) {
-  if (req.format) {
-    out.format = *req.format;
-  } else {
-    try {
-      const auto found = DetectFormat(req.file);
-      if (!found) {
-        std::cerr << "nmv: " << req.file
-                  << ": cannot tell the format from the content; name it with --format, one of: "
-                  << BatchFormatNames() << "\n";
-        return false;
-      }
-      out.format = *found;
-      std::cerr << "nmv: " << req.file << ": recognised as " << FormatOf(out.format).batchName
-                << "\n";
-    } catch (const std::exception& e) {
-      std::cerr << "nmv: " << e.what() << "\n";
-      return false;
-    }
-  }
-  out.form.CheckedFormat = out.format;
+  // Without a format named, the load recognises the file from its content.
+  out.form.AutomaticFormat = !req.format;
+  if (req.format) out.form.CheckedFormat = *req.format;
   TspectraformState spectra;
-  StderrDialog dialog(req.waveVector);
+  StderrDialog dialog;
   LoadOptions options;  // side files into the current folder; vimo.par is left alone
+  options.recognised = [&req](InputFormatId format) {
+    std::cerr << "nmv: " << req.file << ": recognised as " << FormatOf(format).batchName << "\n";
+  };
+  options.chooseWaveVector = [&req](int32_t count) {
+    const std::string answer = req.waveVector.empty() ? "1" : req.waveVector;
+    std::cerr << "nmv: " << count << " wave vectors found; using " << answer << "\n";
+    return answer;
+  };
   try {
     options.massChanges = massChangesOf(req);
     const LoadOutcome r = LoadAndReport(req.file, out.model, out.form, spectra, dialog, options);
+    out.format = out.form.CheckedFormat;
     for (const auto& w : r.warnings) std::cerr << "nmv: warning: " << w << "\n";
     if (!r.loaded) {
       std::cerr << "nmv: " << req.file << ": no atoms were loaded\n";

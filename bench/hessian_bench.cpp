@@ -94,7 +94,7 @@ void BM_IsotopeRecomputation_100Atoms(benchmark::State& state) {
     nmv::TForm2State form;
     nmv::TspectraformState spectra;
     nmv::CollectingDialog user;
-    nmv::LoadContext ctx(model, form, spectra, user, "bench.out");
+    nmv::LoadContext ctx(model, spectra, "bench.out");
     state.ResumeTiming();
     nmv::ApplyMassChanges(ctx.model, changes, ctx.path);
     benchmark::DoNotOptimize(model.Freq.data());

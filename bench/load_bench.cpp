@@ -73,7 +73,7 @@ void BM_ReadGaussian09Log(benchmark::State& state) {
   for (auto _ : state) {
     nmv::MoleculeModel model;
     nmv::TForm2State form;
-    nmv::LoadContext ctx(model, form, spectra, user, path, out);
+    nmv::LoadContext ctx(model, spectra, path, out);
     nmv::TextInput in(path, ctx.pending, nmv::CheckMode::Checked);
     nmv::ReadGaussian09(in, ctx);
     benchmark::DoNotOptimize(model.CartDisp[1][1]);

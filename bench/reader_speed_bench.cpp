@@ -43,7 +43,7 @@ void readOnce(nmv::ReaderFunction read, const std::string& path, benchmark::Stat
   nmv::TForm2State form;
   nmv::TspectraformState spectra;
   nmv::CollectingDialog user;
-  nmv::LoadContext ctx(model, form, spectra, user, path, workDir().string());
+  nmv::LoadContext ctx(model, spectra, path, workDir().string());
   nmv::TextInput in(path, ctx.pending);
   read(in, ctx);
   in.Close();
@@ -466,7 +466,7 @@ void runTurbomoleFolder(benchmark::State& state, const std::string& folder) {
     nmv::TForm2State form;
     nmv::TspectraformState spectra;
     nmv::CollectingDialog user;
-    nmv::LoadContext ctx(model, form, spectra, user, folder, workDir().string());
+    nmv::LoadContext ctx(model, spectra, folder, workDir().string());
     nmv::TextInput in = nmv::TextInput::FromString("", folder, ctx.pending);
     nmv::ReadTurbomole(in, ctx);
     if (model.ModeCount < 1) state.SkipWithError("no modes read");
@@ -560,7 +560,7 @@ void BM_Phonopy_LargeMesh(benchmark::State& state) {
     nmv::TspectraformState spectra;
     nmv::CollectingDialog user;
     user.answers = {std::to_string(qpoints)};
-    nmv::LoadContext ctx(model, form, spectra, user, path, workDir().string());
+    nmv::LoadContext ctx(model, spectra, path, workDir().string());
     nmv::TextInput in(path, ctx.pending);
     nmv::ReadPhonopy(in, ctx);
     in.Close();

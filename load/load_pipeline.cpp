@@ -11,6 +11,7 @@
 #include "derived/smatrix_file.h"
 #include "load/settings_files.h"
 #include "model/errors.h"
+#include "model/number_text.h"
 #include "model/post_load.h"
 #include "readers/format_detection.h"
 #include "readers/format_table.h"
@@ -56,36 +57,6 @@ void addKvatProgramFiles(LoadContext& ctx, std::vector<PendingFile>& files) {
   }
 }
 
-// Holds back the reader's messages until it is clear whether it read the file: a file of
-// another format gets one message that names it, not the reader's "Cannot read the file".
-// A question to the user shows what was held first, so the order stays the reader's.
-class HoldingDialog : public UserDialog {
- public:
-  explicit HoldingDialog(UserDialog& user) : user_(user) {}
-  void Message(const std::string& text) override {
-    if (holding_)
-      held_.push_back(text);
-    else
-      user_.Message(text);
-  }
-  std::string InputBox(const std::string& title, const std::string& prompt,
-                       const std::string& defaultAnswer) override {
-    Release();
-    return user_.InputBox(title, prompt, defaultAnswer);
-  }
-  // Shows what was held; later messages go straight through.
-  void Release() {
-    holding_ = false;
-    for (const std::string& text : held_) user_.Message(text);
-    held_.clear();
-  }
-
- private:
-  UserDialog& user_;
-  bool holding_ = true;
-  std::vector<std::string> held_;
-};
-
 // The format the content of `path` plainly shows when that is not `checked`, or nothing.
 std::optional<InputFormatId> otherFormatOf(const std::string& path, InputFormatId checked) {
   std::error_code ec;
@@ -100,6 +71,25 @@ std::optional<InputFormatId> otherFormatOf(const std::string& path, InputFormatI
     // Unreadable: the reader's own error says so.
   }
   return std::nullopt;
+}
+
+// What the reader noted for the form: the mode range, "Linear", a caption.
+void applyNotes(const FormNotes& notes, TForm2State& form) {
+  if (notes.modeCount > 0) {
+    form.Edit3 = std::to_string(notes.modeCount);
+    form.SpinEdit1Min = 1;
+    form.SpinEdit1Max = notes.modeCount;
+    form.SpinEdit1 = notes.modeCount;
+    form.Edit1 = FormatFixed(notes.modeFrequency, 2);
+  }
+  if (notes.linear) form.Label3Visible = true;
+  if (!notes.caption.empty()) form.Caption = notes.caption;
+}
+
+// "<n> atoms" in the atom-count label.
+void showAtomCount(TForm2State& form, int n) {
+  form.Label2Visible = true;
+  form.Label2 = std::to_string(n) + " atoms";
 }
 
 std::string wrongFormatText(InputFormatId found) {
@@ -140,36 +130,38 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
   TForm2State formCopy = form;
 
   // A folder is a run of the one format that reads folders, whichever entry is checked; its
-  // reader opens the files it needs inside it.
+  // reader opens the files it needs inside it. With Automatic checked the content says the format
+  // (anything else than a file or a folder, a missing file or a device, gets the reader's refusal
+  // by name).
   std::error_code ec;
   const bool folder = std::filesystem::is_directory(path, ec);
-  if (folder) {
-    const auto found = DetectFormat(path);
-    if (!found)
-      throw LoadError(path +
-                      ": a folder, and not a run folder that can be read (Turbomole: control, "
-                      "or vibspectrum with hessian or vib_normal_modes)");
-    formCopy.CheckedFormat = *found;
-  } else if (formCopy.AutomaticFormat && std::filesystem::is_regular_file(path, ec)) {
-    // (Anything else, a missing file or a device, gets the reader's refusal by name.)
-    const auto found = DetectFormat(path);
-    if (!found)
-      throw LoadError(path +
-                      ": cannot tell the format from the content; check it in the Input Format "
-                      "menu and load the file again");
-    formCopy.CheckedFormat = *found;
+  if (folder || (formCopy.AutomaticFormat && std::filesystem::is_regular_file(path, ec))) {
+    formCopy.CheckedFormat = RequireFormat(path);
+    if (options.recognised) options.recognised(formCopy.CheckedFormat);
   }
   // With a format checked by hand, a file the reader refuses may plainly be of another format.
   const bool tellOtherFormat = !folder && !formCopy.AutomaticFormat;
-  HoldingDialog holding(user);
-  LoadContext ctx(fresh, formCopy, spectra, tellOtherFormat ? holding : user, path,
-                  options.outputDir);
+  ReadOptions read;
+  read.waveVector = options.waveVector;
+  read.chooseWaveVector = options.chooseWaveVector;
+  if (!read.chooseWaveVector)
+    read.chooseWaveVector = [&user](int32_t count) {
+      return user.InputBox(std::to_string(count) + " wave vectors found",
+                           "Input the required vector:", "1");
+    };
+  LoadContext ctx(fresh, spectra, path, options.outputDir, std::move(read));
   const InputFormatId format = formCopy.CheckedFormat;
   const FormatInfo& row = FormatOf(format);
   fresh.InputFormat = static_cast<int>(format);
   fresh.AtomTypeIsAtomicNumber = row.atomicNumbers;
   fresh.Masses = row.massConvention;  // a reader may know better (a Q-Chem checkpoint)
   fresh.LoadOk = true;
+  // The reader's messages are shown once it is clear whether it read the file: a file of another
+  // format gets one message that names it instead.
+  const auto showMessages = [&] {
+    for (const std::string& text : ctx.messages) user.Message(text);
+    ctx.messages.clear();
+  };
   try {
     TextInput in = folder ? TextInput::FromString("", path, ctx.pending)
                           : TextInput(path, ctx.pending, CheckMode::Checked);
@@ -180,17 +172,17 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
     if (tellOtherFormat)
       if (const auto other = otherFormatOf(path, format))
         throw LoadError(std::string(e.what()) + "\n" + wrongFormatText(*other));
-    holding.Release();
+    showMessages();
     throw;
   } catch (const std::exception&) {
-    holding.Release();
+    showMessages();
     throw;
   }
   // A reader that refused the file in its own way ("Cannot read the file") is not heard.
   if (tellOtherFormat && (fresh.AtomCount < 1 || !fresh.LoadOk))
     if (const auto other = otherFormatOf(path, format))
       throw LoadError(path + ": " + wrongFormatText(*other));
-  holding.Release();
+  showMessages();
   // The facts every analysis of the model relies on: each atom's element and whether the cell
   // is periodic (the reader's cell, unless a Hessian shows that it holds a molecule), and what
   // the file's format holds.
@@ -226,7 +218,8 @@ LoadOutcome LoadAndReport(const std::string& path, MoleculeModel& model, TForm2S
   files.push_back({OutputPath(ctx, "dapo.txt"), std::move(dapo)});
   CentreMolecule(fresh);
 
-  ShowAtomCount(formCopy, fresh.AtomCount);
+  applyNotes(ctx.form, formCopy);
+  showAtomCount(formCopy, fresh.AtomCount);
   formCopy.Button4Visible = true;
   formCopy.FileName = path;
 

@@ -40,6 +40,11 @@ void FindBonds(MoleculeModel& model, RadiusTable radii) {
   float largest = 0;
   for (int i = 1; i <= n; ++i) {
     radius[i] = radiusOf(model.AtomType[i], radii);
+    // An element the short type codes do not cover (code 0) bonds with its own radius.
+    const int z = i < static_cast<int>(model.AtomicNumber.size()) ? model.AtomicNumber[i] : 0;
+    if (radii == RadiusTable::ByShortType && model.AtomType[i] == 0 && z > 0 &&
+        z <= kMaxAtomicNumber)
+      radius[i] = BondRadiiByZ[z];
     largest = std::max(largest, radius[i]);
   }
   const double side = largest > 0 ? 2.000001 * largest : 1.0;

@@ -112,7 +112,6 @@ void readGeometry(TextInput& in, LoadContext& ctx, ScanState& st, GeometryLayout
   for (int i = 1; i <= atoms; ++i)
     for (int a = 1; a <= 3; ++a)
       m.Coords[i][a] = static_cast<float>(m.Coords[i][a] * kBohrToAngstrom);
-  ShowAtomCount(ctx.form, atoms);
   st.geometryFound = true;
   if (layout == GeometryLayout::NewMolecular)
     m.LastMode = CheckLinear(ctx) ? 3 * atoms - 5 : 3 * atoms - 6;
@@ -134,7 +133,7 @@ void readModeBlocks(TextInput& in, LoadContext& ctx, ScanState& st, int headingL
   MoleculeModel& m = ctx.model;
   CheckLinear(ctx);
   if (!st.geometryFound) {
-    ctx.form.Caption = "Geometry not found !";
+    ctx.form.caption = "Geometry not found !";
     FailAtLine(in, headingLine, "Geometry not found !");
   }
   const int total = 3 * m.AtomCount;
@@ -336,7 +335,7 @@ void ReadCadpac5(TextInput& in, LoadContext& ctx) {
       readMagneticDipoles(in, m, st, line);
     }
   }
-  if (!runEnded) ctx.form.Caption = "no output found";
+  if (!runEnded) ctx.form.caption = "no output found";
   if (!st.geometryFound)
     throw LoadError(in.Path() + ": " + (runEnded ? "" : "no output found: ") +
                     "no geometry (\"New Mo\" in columns 26-31, \"Molecular\" in columns 32-40 or "

@@ -11,7 +11,9 @@
 // - "Atomic numbers" (I, N values) and "Current cartesian coordinates" (R, 3N, Bohr, stored in
 //   Angstrom x 0.529177210903); "Number of atoms" (I), when present, must agree.
 // - "Real atomic weights" (R, N, amu): AtomMass, and the masses of the Hessian's modes. A file
-//   without them gets the element table's masses (and a warning).
+//   without them gets the masses of its program (and a warning): Gaussian's formchk writes an
+//   "Info1-9" section, Q-Chem does not; Q-Chem weighs atoms by their most abundant isotopes
+//   (the model's MassConvention says so), Gaussian by the element table's standard weights.
 // - Stored modes (freq=SaveNormalModes, the default from Gaussian 16): "Vib-Modes" (R) holds M
 //   modes one after the other, 3N Cartesian displacements each (x, y, z of atom 1, then atom 2
 //   ...), unit vectors; M is its length divided by 3N ("Vib-NDim" is not M). "Vib-E2" (R) holds
@@ -54,11 +56,12 @@
 #include "readers/blanks.h"
 #include "readers/decimal_number.h"
 #include "readers/gaussian_old_common.h"
-#include "vibrations/hessian_modes.h"
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
 #include "readers/readers.h"
 #include "readers/record.h"
+#include "vibrations/atom_masses.h"
+#include "vibrations/hessian_modes.h"
 
 namespace nmv {
 
@@ -120,6 +123,9 @@ struct Section {
 };
 
 struct Scan {
+  // Gaussian's formchk writes "Info1-9" in every checkpoint, Q-Chem never does: a file without
+  // it is Q-Chem's.
+  bool info = false;
   int atomsLine = 0;  // of "Number of atoms"; 0 when absent
   int32_t atoms = 0;
   Section atomicNumbers, coordinates, weights, vibE2, vibModes, hessian, dipole, polarizability;
@@ -403,6 +409,9 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
   const std::vector<int32_t> z = readValues<int32_t>(in, scan.atomicNumbers, "Atomic numbers");
   const std::vector<double> xyz =
       readValues<double>(in, scan.coordinates, "Current cartesian coordinates");
+  // Q-Chem weighs atoms by their most abundant isotopes, Gaussian by the standard weights: a
+  // checkpoint without masses gets those of the program that wrote it.
+  if (!scan.info) m.Masses = MassConvention::MostAbundantIsotope;
   std::vector<double> mass(static_cast<std::size_t>(n));
   if (scan.weights.line != 0) mass = readValues<double>(in, scan.weights, "Real atomic weights");
   std::vector<Atom> list(static_cast<std::size_t>(n));
@@ -415,16 +424,17 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
     list[a].z = z[a];
     for (int c = 0; c < 3; ++c)
       list[a].xyz[c] = xyz[3 * a + static_cast<std::size_t>(c)] * kBohrToAngstrom;
-    if (scan.weights.line == 0) mass[a] = AtomicMasses[static_cast<std::size_t>(z[a])];
+    if (scan.weights.line == 0) mass[a] = ConventionMass(m.Masses, z[a]);
     if (!(mass[a] > 0))
       failAt(in, scan.weights.line != 0 ? scan.weights.line : scan.atomicNumbers.line,
              "atom " + std::to_string(i + 1) + " has the mass " + std::to_string(mass[a]) +
                  ", not a positive mass");
   }
   if (scan.weights.line == 0)
-    ctx.warnings.push_back(in.Path() +
-                           ": no \"Real atomic weights\" section: the atoms have the element "
-                           "table's masses");
+    ctx.warnings.push_back(in.Path() + ": no \"Real atomic weights\" section: the atoms have " +
+                           (scan.info ? "the element table's masses"
+                                      : "the masses of their most abundant isotopes, as Q-Chem, "
+                                        "which wrote the file (no \"Info1-9\"), weighs them"));
 
   // The Hessian is kept whenever the file has it: other masses give new modes from it.
   std::vector<double> hessian;
@@ -451,7 +461,6 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
   orca_molden::StoreAtoms(m, list);
   for (int i = 1; i <= n; ++i)
     m.AtomMass[i] = static_cast<float>(mass[static_cast<std::size_t>(i - 1)]);
-  ShowAtomCount(ctx.form, n);
   CheckLinear(ctx);
   SetIrIntensityUnknown(m);
   const Record at(in, std::string_view());
@@ -539,6 +548,7 @@ void ReadFchk(TextInput& in, LoadContext& ctx) {
     if (wanted && h->type != wanted->type)
       in.FailOnLastLine("expected " + quoted(h->name) + " to be of type " + wanted->type +
                         " (column 44), found " + std::string(1, h->type));
+    if (h->name == "Info1-9") scan.info = true;
     const int line = in.LastLine();
     const std::string_view body = skipArray(in, *h, count);
     if (wanted) {

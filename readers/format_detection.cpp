@@ -164,4 +164,20 @@ std::optional<InputFormatId> DetectFormat(const std::string& path) {
   return DetectFormatOfText(head);
 }
 
+InputFormatId RequireFormat(const std::string& path) {
+  if (const auto found = DetectFormat(path)) return *found;
+  throw LoadError(UnknownFormatText(path));
+}
+
+std::string UnknownFormatText(const std::string& path) {
+  std::error_code ec;
+  const bool folder = std::filesystem::is_directory(path, ec);
+  return path + ": cannot tell the format from the content" +
+         (folder ? " (a folder is read only as a Turbomole or xtb run: control, or vibspectrum "
+                   "with hessian or vib_normal_modes)"
+                 : "") +
+         "; name it with --format, one of: " + BatchFormatNames() +
+         " (in the viewer: check it in the Input Format menu)";
+}
+
 }  // namespace nmv

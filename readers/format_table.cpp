@@ -17,7 +17,8 @@ using F = InputFormatId;
 // from 10 up, so a settings file stays readable both ways (an unknown code reads as KVAT).
 constexpr FormatInfo kRows[] = {
     // id, menu name, caption, command-line name, vimo.par code, open-dialog filter,
-    // atomic numbers, reader, sniffer, sniff rank, what such a file is
+    // atomic numbers, reader, sniffer, sniff rank, what such a file is, the masses its program
+    // uses where the file prints none, periodic cell
     {F::Kvat, "KVAT1", "KVAT", "kvat", 1, "S-matrix (*f.inp)|*f.inp", true, &ReadKvat, &SniffKvat,
      10, "a KVAT S-matrix"},
     {F::KvatOld, "KVATOLD1", "KVAT/OLD", "kvat-old", 2, kAllFiles, false, &ReadKvatOld, nullptr, 0},
@@ -89,9 +90,9 @@ constexpr FormatInfo kRows[] = {
      "a Gaussian checkpoint (fchk) file"},
     {F::Turbomole, "Turbomole1", "Turbomole", "turbomole", 18,
      "Turbomole (control vibspectrum *.out)|control;vibspectrum;*.out", true, &ReadTurbomole,
-     &SniffTurbomole, 2, "a Turbomole run"},
+     &SniffTurbomole, 2, "a Turbomole run", MassConvention::Turbomole},
     {F::QChem, "QChem1", "Q-Chem", "qchem", 19, "Q-Chem output (*.out *.qcout)|*.out;*.qcout", true,
-     &ReadQChem, &SniffQChem, 2, "a Q-Chem output"},
+     &ReadQChem, &SniffQChem, 2, "a Q-Chem output", MassConvention::MostAbundantIsotope},
     {F::NWChem, "NWChem1", "NWChem", "nwchem", 20, "NWChem output (*.out *.nwout)|*.out;*.nwout",
      true, &ReadNWChem, &SniffNWChem, 2, "an NWChem output"},
     {F::Vasp, "VASP1", "VASP", "vasp", 21, "VASP OUTCAR (OUTCAR*)|OUTCAR*;*.OUTCAR", true,

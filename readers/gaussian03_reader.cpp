@@ -27,9 +27,12 @@
 //   intensity of a large ONIOM mode) in a labelled row is an unknown value: NaN in the model and
 //   one warning of the load naming the mode, the row and the line.
 // - There are 3N-6 modes, 3N-5 when every atom lies on one coordinate axis.
-// - The high-precision table of freq=hpmodes (an indented " Frequencies ---" row and
-//   "Coord Atom Element:") matches none of these labels and is passed over; the usual
-//   three-column table that Gaussian prints after it is the one read.
+// - The high-precision table of freq=hpmodes comes first: blocks of up to five modes, an
+//   indented "Frequencies ---" row, then after " Coord Atom Element:" one line per Cartesian
+//   coordinate "coordinate(1..3) atom atomic-number" and one displacement per mode, with five
+//   decimals. Its displacements replace the two-decimal ones of the three-column table, from
+//   which everything else is read, when it holds every mode; its rows match none of the labels
+//   above.
 // - After the modes, the force field of the job for other masses: the thermochemistry's lines
 //   "Atom N has atomic number Z and mass M" (amu) give AtomMass, and the archive entry that
 //   closes the job (see gaussian_archive.cpp) its Hessian, dipole and polarisability
@@ -201,7 +204,6 @@ void readOrientation(TextInput& in, LoadContext& ctx, int markerLine, Orientatio
     }
     back.Close();
   }
-  ShowAtomCount(ctx.form, n);
   for (int i = 1; i <= n; ++i) m.AtomCharge[i] = 0.0f;
   o.linear = CheckLinear(ctx);
 }
@@ -211,16 +213,7 @@ void readOrientation(TextInput& in, LoadContext& ctx, int markerLine, Orientatio
 void mapElements(LoadContext& ctx, const Orientation& o) {
   MoleculeModel& m = ctx.model;
   for (int i = 1; i <= m.AtomCount; ++i) {
-    const int z = o.number[i];
-    m.AtomType[i] = 0;
-    m.AtomSymbol[i] = "X ";
-    const int code = ShortCodeOfAtomicNumber(z);
-    if (code > 0) {
-      m.AtomType[i] = code;
-      m.AtomSymbol[i] = ShortTypeLabels[code];
-    } else {
-      ReportUnknownAtom(ctx, i, std::to_string(z));
-    }
+    if (!SetElement(m, i, o.number[i])) ReportUnknownAtom(ctx, i, std::to_string(o.number[i]));
   }
 }
 
@@ -324,8 +317,63 @@ void readDisplacementLines(TextInput& in, MoleculeModel& m, const Orientation& o
   }
 }
 
+// The displacements of the freq=hpmodes table, mode after mode, as they are met in the scan.
+struct HighPrecisionModes {
+  int modes = 0;            // read so far, modes 1..modes
+  int blockModes = 0;       // of the block whose "Frequencies ---" row was read last
+  bool unusable = false;    // more modes than the molecule has: the table is not used
+  std::vector<float> disp;  // [mode - 1][coordinate - 1]
+};
+
+// The whole line of a labelled row, trimmed.
+std::string wholeLine(std::string_view label, const Record& rest) {
+  return std::string(TrimBlanks(std::string(label) + std::string(rest.Text())));
+}
+
+// The coordinate lines after " Coord Atom Element:" of a block of the freq=hpmodes table.
+void readHighPrecisionBlock(TextInput& in, const MoleculeModel& m, const Orientation& o, int count,
+                            HighPrecisionModes& hp) {
+  const int n3 = m.CoordCount;
+  const int first = hp.modes + 1;
+  const int k = hp.blockModes;
+  if (hp.unusable || k < 1 || hp.modes + k > count) {
+    hp.unusable = true;
+    return;
+  }
+  if (hp.disp.empty()) hp.disp.assign(static_cast<std::size_t>(count) * n3, 0.0f);
+  for (int r = 1; r <= n3; ++r) {
+    const int atom = (r + 2) / 3;
+    const int axis = r - 3 * (atom - 1);
+    const std::string where = "the high-precision displacement line of coordinate " +
+                              std::string(1, "xyz"[axis - 1]) + " of atom " + std::to_string(atom) +
+                              " for " + modesText(first, first + k - 1);
+    if (in.AtEnd()) in.Fail("the file ends before " + where);
+    const Record row(in, in.ReadLineView());
+    const std::vector<std::string_view> t = SplitBlanks(row.Text());
+    if (t.size() != static_cast<std::size_t>(3 + k))
+      row.FailOnLine("expected " + where + ": 3 integers and " + std::to_string(k) +
+                     " numbers, found " + QuoteForMessage(row.Text()));
+    const auto c = ParseInt(t[0]);
+    const auto a = ParseInt(t[1]);
+    const auto z = ParseInt(t[2]);
+    if (!c || !a || !z || *c != axis || *a != atom || *z != o.number[atom])
+      row.FailOnLine("expected " + where + " (\"" + std::to_string(axis) + " " +
+                     std::to_string(atom) + " " + std::to_string(o.number[atom]) +
+                     "\" first), found " + QuoteForMessage(row.Text()));
+    for (int j = 0; j < k; ++j) {
+      const auto d = ParseReal(t[static_cast<std::size_t>(3 + j)]);
+      if (!d)
+        row.FailOnLine("expected a number for mode " + std::to_string(first + j) + " in " + where +
+                       ", found " + QuoteForMessage(t[static_cast<std::size_t>(3 + j)]));
+      hp.disp[static_cast<std::size_t>(first + j - 1) * n3 + static_cast<std::size_t>(r - 1)] =
+          static_cast<float>(*d);
+    }
+  }
+  hp.modes += k;
+}
+
 void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orientation& o, int p,
-                   int q, RowsSeen& seen) {
+                   int q, RowsSeen& seen, HighPrecisionModes& hp) {
   MoleculeModel& m = ctx.model;
   bool sawFrequencies = false;
   std::vector<BlockRow> rows;  // the rows of the block that some selection string agrees with
@@ -339,6 +387,17 @@ void readModeBlock(TextInput& in, LoadContext& ctx, const Variant& v, const Orie
     const Record rest(in, line, in.ReadLineView());
     if (label.empty()) continue;
     if (isDisplacementHeader(label)) break;
+    if (label.starts_with("   ") || label.starts_with(" Coord Atom")) {
+      const std::string whole = wholeLine(label, rest);
+      if (whole.starts_with("Frequencies ---")) {
+        hp.blockModes = static_cast<int>(SplitBlanks(whole).size()) - 2;
+        continue;
+      }
+      if (whole == "Coord Atom Element:") {
+        readHighPrecisionBlock(in, m, o, m.LastMode, hp);
+        continue;
+      }
+    }
 
     const bool frequencies = Copy(label, 2, 14) == "Frequencies --";
     const std::string_view whole = wholeLabel(label);
@@ -517,10 +576,16 @@ void readGaussian(TextInput& in, LoadContext& ctx, const Variant& v) {
     for (int s = 1; s <= 9; ++s) m.SpectraCols[k][s] = 0.0f;
 
   RowsSeen seen;
+  HighPrecisionModes hp;
   for (int p = 1; p <= m.LastMode; p += 3) {
     const int q = std::min(p + 2, m.LastMode);
-    readModeBlock(in, ctx, v, o, p, q, seen);
+    readModeBlock(in, ctx, v, o, p, q, seen, hp);
   }
+  if (!hp.unusable && hp.modes == m.LastMode)
+    for (int k = 1; k <= m.LastMode; ++k)
+      for (int r = 1; r <= m.CoordCount; ++r)
+        m.CartDisp[r][k] = hp.disp[static_cast<std::size_t>(k - 1) * m.CoordCount +
+                                   static_cast<std::size_t>(r - 1)];
   m.ModeCount = m.LastMode - m.FirstMode + 1;
   if (seen.ir && !seen.dip) {
     static const long double sqrt2Pi = std::sqrt(2.0L * std::numbers::pi_v<long double>);

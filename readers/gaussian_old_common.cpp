@@ -111,7 +111,6 @@ void ReadOrientationBlock(TextInput& in, LoadContext& ctx, const OrientationLayo
     }
     back.Close();
   }
-  ShowAtomCount(ctx.form, atoms);
   for (int i = 1; i <= atoms; ++i) m.AtomCharge[i] = 0.0f;
   geo.atomicNumbers.assign(static_cast<std::size_t>(atoms) + 1, 0);
   for (int i = 1; i <= atoms; ++i) geo.atomicNumbers[static_cast<std::size_t>(i)] = m.AtomType[i];
@@ -135,15 +134,7 @@ void RequireGeometry(const TextInput& in, LoadContext& ctx, const Geometry& geo,
   MoleculeModel& m = ctx.model;
   for (int i = 1; i <= m.AtomCount; ++i) {
     const int z = geo.atomicNumbers[static_cast<std::size_t>(i)];
-    m.AtomType[i] = 0;
-    m.AtomSymbol[i] = "X ";
-    const int code = ShortCodeOfAtomicNumber(z);
-    if (code > 0) {
-      m.AtomType[i] = code;
-      m.AtomSymbol[i] = ShortTypeLabels[code];
-    } else {
-      ReportUnknownAtom(ctx, i, std::to_string(z));
-    }
+    if (!SetElement(m, i, z)) ReportUnknownAtom(ctx, i, std::to_string(z));
   }
 }
 
@@ -187,6 +178,27 @@ void ReadCharges(TextInput& in, MoleculeModel& m) {
                8);
     m.AtomCharge[i] = static_cast<float>(row.Real("the charge of atom " + std::to_string(i)));
   }
+}
+
+void ReadPrintedMasses(TextInput& in, MoleculeModel& m) {
+  const int n = m.AtomCount;
+  std::vector<double> masses(static_cast<std::size_t>(n) + 1, 0.0);
+  int read = 0;
+  while (read < n && !in.AtEnd()) {
+    const std::string_view s = in.ReadLineView();
+    if (s.find(" has atomic number ") == std::string_view::npos) continue;
+    const std::vector<std::string_view> t = SplitBlanks(s);
+    if (t.size() != 9 || t[0] != "Atom" || t[7] != "mass") continue;
+    const auto atom = ParseInt(t[1]);
+    const auto z = ParseInt(t[5]);
+    const auto mass = ParseReal(t[8]);
+    if (!atom || !z || !mass || *atom != read + 1 || !(*mass > 0 && *mass < 1000)) continue;
+    if (*z != m.AtomicNumber[*atom]) return;  // another molecule's
+    masses[static_cast<std::size_t>(++read)] = *mass;
+  }
+  if (read < n) return;
+  for (int i = 1; i <= n; ++i)
+    m.AtomMass[i] = static_cast<float>(masses[static_cast<std::size_t>(i)]);
 }
 
 int ModeSlot(const Record& row, const MoleculeModel& m, int j) {

@@ -89,6 +89,12 @@ int SetVibrationRange(const TextInput& in, LoadContext& ctx, const Geometry& geo
 // file ends inside the block or a charge does not read.
 void ReadCharges(TextInput& in, MoleculeModel& m);
 
+// Reads the rest of the file for the thermochemistry's lines "Atom N has atomic number Z and
+// mass M" (amu), one per atom in order, and keeps the first complete set as AtomMass. A set that
+// is incomplete or names another element than the geometry is not kept: the masses then follow
+// from the elements.
+void ReadPrintedMasses(TextInput& in, MoleculeModel& m);
+
 // The slot of mode j in the per-mode arrays: j - FirstMode + 1 when FirstMode <= j <= LastMode,
 // else 0 (the mode is not stored). A slot beyond the allocated modes ends the load.
 int ModeSlot(const Record& row, const MoleculeModel& m, int j);

@@ -66,7 +66,7 @@ void readSMatrix(TextInput& in, LoadContext& ctx, bool old) {
   in.SkipLine();
   const bool headerBad = in.TakeError() != kErrNone || atoms < 0 || modes < 0;
   if (headerBad) {
-    ctx.user.Message("Cannot read the file " + ctx.path + ".");
+    ctx.messages.push_back("Cannot read the file " + ctx.path + ".");
     m.LoadOk = false;
     return;
   }

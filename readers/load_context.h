@@ -1,6 +1,9 @@
-// What a reader works with: the fresh model, the main form's state, the user, the error slot.
+// What a reader works with: the fresh model, its options, the error slot, and what it records
+// for the user.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,7 +15,9 @@
 
 namespace nmv {
 
-// How readers talk to the user. The viewer shows dialogs; tests and batch commands script it.
+// How a load talks to the user: the pipeline shows the readers' messages through it, and asks
+// through it which wave vector to read when the caller gives no chooser. The viewer shows
+// dialogs; tests and batch commands script it.
 class UserDialog {
  public:
   virtual ~UserDialog() = default;
@@ -69,26 +74,47 @@ struct KvatProgramFiles {
   std::optional<MoleculeModel> modesAsRead;
 };
 
-// One load. The reader fills `model` (a fresh one) and the copy of the form state; the pipeline
-// swaps both in only when the load succeeds.
+// What the main form should show of a file that loaded, as the reader found it; the pipeline
+// applies it to the form once the load has succeeded.
+struct FormNotes {
+  int32_t modeCount = 0;       // "Last mode", the spinner's range and value; 0: no mode range
+  float modeFrequency = 0.0f;  // "cm-1": Freq[modeCount] when the range was set
+  bool linear = false;         // the "Linear" label
+  std::string caption;         // the main form's caption ("no output found"); empty: unchanged
+};
+
+// Asks which of `count` wave vectors to read; returns the answer as typed.
+using WaveVectorChooser = std::function<std::string(int32_t count)>;
+
+// The choices a reader takes from its caller.
+struct ReadOptions {
+  // The wave vector of a file of several (CASTEP, phonopy), as typed ("--wave-vector K"); empty:
+  // the chooser's answer, or the first without a chooser.
+  std::string waveVector;
+  WaveVectorChooser chooseWaveVector;
+};
+
+// One load. The reader fills `model` (a fresh one) and records what the user should see; the
+// pipeline shows the messages once the read is over, and swaps the model in and applies the notes
+// to the form only when the load succeeds.
 struct LoadContext {
-  LoadContext(MoleculeModel& m, TForm2State& f, const TspectraformState& s, UserDialog& u,
-              std::string inputPath, std::string outputFolder = ".")
+  LoadContext(MoleculeModel& m, const TspectraformState& s, std::string inputPath,
+              std::string outputFolder = ".", ReadOptions readOptions = {})
       : model(m),
-        form(f),
         spectra(s),
-        user(u),
+        options(std::move(readOptions)),
         path(std::move(inputPath)),
         outputDir(std::move(outputFolder)) {}
 
   MoleculeModel& model;
-  TForm2State& form;
-  const TspectraformState& spectra;
-  UserDialog& user;
+  const TspectraformState& spectra;  // the row selection strings (Gaussian 03, 09)
+  ReadOptions options;
   PendingError pending;               // one slot per load, shared by every file the load touches
   std::string path;                   // the input file
   std::string outputDir = ".";        // the current folder: side files, scratch file, filef.inp
   std::vector<std::string> warnings;  // problems that do not end the load
+  std::vector<std::string> messages;  // for a message box each ("unknown atom 3 35")
+  FormNotes form;                     // what the main form shows of the file
   std::vector<OutputFile> files;      // written by the pipeline after a successful load
   KvatProgramFiles kvatFiles;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/elements.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
@@ -38,14 +39,10 @@ void SetModeRange(LoadContext& ctx, int count, int32_t& first, int32_t& last) {
                     " is outside the modes allocated (1.." + std::to_string(m.ModeCapacity()) +
                     ")");
   first = 1;
-  ctx.form.Edit3 = std::to_string(count);
   m.LastMode = count;  // through the "Last mode" change handler
-  ctx.form.SpinEdit1Min = 1;
-  ctx.form.SpinEdit1Max = count;
-  ctx.form.SpinEdit1 = count;
   last = count;
-  ctx.form.SpinEdit1 = count;
-  ctx.form.Edit1 = FormatFixed(m.Freq[count], 2);
+  ctx.form.modeCount = count;
+  ctx.form.modeFrequency = m.Freq[count];
 }
 
 bool CheckLinear(LoadContext& ctx) {
@@ -59,13 +56,27 @@ bool CheckLinear(LoadContext& ctx) {
       sum += m.Coords[i][b] * m.Coords[i][b] + m.Coords[i][c] * m.Coords[i][c];
     if (!(sum >= 0.01f)) linear = true;
   }
-  if (linear) ctx.form.Label3Visible = true;
+  if (linear) ctx.form.linear = true;
   return linear;
 }
 
-void ShowAtomCount(TForm2State& form, int n) {
-  form.Label2Visible = true;
-  form.Label2 = std::to_string(n) + " atoms";
+bool SetElement(MoleculeModel& m, int atom, int z) {
+  const int code = ShortCodeOfAtomicNumber(z);
+  m.AtomType[atom] = code > 0 ? code : 0;
+  m.AtomSymbol[atom] = ShortTypeLabels[code > 0 ? code : 0];
+  return KeepElement(m, atom, z);
+}
+
+bool KeepElement(MoleculeModel& m, int atom, int z) {
+  const bool element = z >= 1 && z <= kMaxAtomicNumber;
+  m.AtomicNumber[atom] = element ? z : 0;
+  if (element && m.AtomType[atom] == 0) {
+    // The element tables right-align one-letter symbols; these readers' labels are left-aligned.
+    std::string symbol(ElementSymbols[z]);
+    if (symbol[0] == ' ') symbol = symbol.substr(1) + " ";
+    m.AtomSymbol[atom] = symbol;
+  }
+  return element;
 }
 
 void SkipFormFeedLine(TextInput& in) {
@@ -73,13 +84,14 @@ void SkipFormFeedLine(TextInput& in) {
 }
 
 void ReportUnknownAtom(LoadContext& ctx, int atom, const std::string& what) {
-  ctx.user.Message("unknown atom " + std::to_string(atom) + " " + what);
+  ctx.messages.push_back("unknown atom " + std::to_string(atom) + " " + what);
 }
 
 int32_t AskWaveVector(TextInput& in, LoadContext& ctx, int32_t count) {
   if (count == 1) return 1;  // nothing to choose
-  const std::string answer = ctx.user.InputBox(std::to_string(count) + " wave vectors found",
-                                               "Input the required vector:", "1");
+  std::string answer = ctx.options.waveVector;
+  if (answer.empty())
+    answer = ctx.options.chooseWaveVector ? ctx.options.chooseWaveVector(count) : "1";
   const auto v = ParseIntTrimmed(answer);
   if (!v)
     in.FailOnLastLine("the wave vector chosen must be a whole number, found " +

@@ -1,4 +1,4 @@
-// Helpers every reader calls: mode range, linearity, atom count, page-header skip.
+// Helpers every reader calls: mode range, linearity, elements, wave vector, page-header skip.
 #pragma once
 
 #include "readers/load_context.h"
@@ -13,25 +13,32 @@ InputBudget BudgetAt(const TextInput& in, int line, double bytesPerAtom, double 
 // nothing more must follow; sizing errors name the line last read.
 InputBudget CountedBudget(const TextInput& in);
 
-// Publishes a mode count: first := 1, "Last mode" := count (and so LastMode), spinner limits
-// 1..count and value count, last := count, "cm-1" := Freq[count] with 2 decimals. Throws
-// LoadError when count is beyond the allocated length of Freq (or below 1).
+// Publishes a mode count: first := 1, last := LastMode := count, and notes for the form
+// ("Last mode" count, spinner limits 1..count and value count, "cm-1" Freq[count] as it is now).
+// Throws LoadError when count is beyond the allocated length of Freq (or below 1).
 void SetModeRange(LoadContext& ctx, int count, int32_t& first, int32_t& last);
 // True when every atom lies within 0.1 A of one coordinate axis (sums of squares below 0.01, or
-// not a number); then shows the "Linear" label.
+// not a number); then notes the "Linear" label for the form.
 bool CheckLinear(LoadContext& ctx);
-// Shows "<n> atoms" in the atom-count label.
-void ShowAtomCount(TForm2State& form, int n);
-// The wave vector the user chooses of `count` (CASTEP, phonopy): asks "COUNT wave vectors found",
-// default 1; an answer that is not a whole number in 1..count is refused at the input's last line.
-// A file of one wave vector is not asked about.
+// The wave vector to read of `count` (CASTEP, phonopy): the options' answer, else the chooser's,
+// else 1; an answer that is not a whole number in 1..count is refused at the input's last line.
+// A file of one wave vector needs no choice.
 int32_t AskWaveVector(TextInput& in, LoadContext& ctx, int32_t count);
 // Reads one character; a "1" (line-printer form feed mark) skips the rest of its line.
 void SkipFormFeedLine(TextInput& in);
 // Marks the IR intensity (km/mol) of every allocated mode unknown (NaN): what a reader leaves
 // when its file gives none, or before it fills the modes the file does give.
 void SetIrIntensityUnknown(MoleculeModel& m);
-// Tells the user that an element has no short type code ("unknown atom N what"); the reader
+// Sets the element of `atom` from its atomic number z for the readers of short type codes:
+// AtomicNumber z, AtomType the element's short code, AtomSymbol its label ("C "); an element
+// without a code keeps its own symbol, left-aligned ("Cu", "K "), with code 0, so it is drawn
+// and weighed as itself. Returns false for a z that is no element (0 or outside 1..89): the atom
+// is then unknown, code 0 and "X ".
+bool SetElement(MoleculeModel& m, int atom, int z);
+// The second half of SetElement for a reader that chose the short code itself: AtomicNumber z
+// and, on an atom of code 0, the element's own symbol. False for a z that is no element.
+bool KeepElement(MoleculeModel& m, int atom, int z);
+// Notes for the user that an atom's element is not known ("unknown atom N what"); the reader
 // itself stores code 0 and label "X ".
 void ReportUnknownAtom(LoadContext& ctx, int atom, const std::string& what);
 

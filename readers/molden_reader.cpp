@@ -251,7 +251,6 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& scan) {
   AllocateModel(m, n, count, CountedBudget(in));
   m.AtomCount = n;
   orca_molden::StoreAtoms(m, scan.atoms);
-  ShowAtomCount(ctx.form, n);
   CheckLinear(ctx);
   SetIrIntensityUnknown(m);
 

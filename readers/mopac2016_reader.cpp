@@ -348,7 +348,6 @@ void ReadMopac2016(TextInput& in, LoadContext& ctx) {
     m.Coords[i][3] = static_cast<float>(a.z_);
     m.AtomCharge[i] = 0.0f;
   }
-  ShowAtomCount(ctx.form, n);
   CheckLinear(ctx);
   for (int k = 1; k <= modes; ++k) {
     const double f = kept.freq[static_cast<std::size_t>(k - 1)];

@@ -117,7 +117,6 @@ void readGeometry(TextInput& in, LoadContext& ctx, MopacState& st, int headingLi
     back.SkipLine();
   }
   back.Close();
-  ShowAtomCount(ctx.form, atoms);
   for (int i = 1; i <= atoms; ++i) m.AtomCharge[i] = 0.0f;
   st.first = 1;
   st.last = 3 * atoms;
@@ -208,6 +207,7 @@ void mapAtoms(MoleculeModel& m, const MopacState& st) {
       if (e[0] == st.atomicNumbers[i]) code = e[1];
     m.AtomType[i] = code;
     m.AtomSymbol[i] = ShortTypeLabels[code];
+    KeepElement(m, i, st.atomicNumbers[i]);
   }
 }
 

@@ -482,7 +482,6 @@ void fillModel(TextInput& in, LoadContext& ctx, Analysis& an) {
   AllocateModel(m, n, count, CountedBudget(in));
   m.AtomCount = n;
   orca_molden::StoreAtoms(m, an.geo.atoms);
-  ShowAtomCount(ctx.form, n);
   CheckLinear(ctx);
   SetIrIntensityUnknown(m);
   for (int k = 1; k <= count; ++k) {

@@ -434,7 +434,6 @@ void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
   AllocateModel(m, n, count, CountedBudget(in));
   m.AtomCount = n;
   orca_molden::StoreAtoms(m, an.geo.atoms);
-  ShowAtomCount(ctx.form, n);
   CheckLinear(ctx);
   SetIrIntensityUnknown(m);
 

@@ -389,7 +389,6 @@ void fillModel(TextInput& in, LoadContext& ctx, const Analysis& an) {
   orca_molden::StoreAtoms(m, an.geo.atoms);
   for (std::size_t i = 0; i < an.masses.size(); ++i)
     m.AtomMass[static_cast<int>(i) + 1] = an.masses[i];
-  ShowAtomCount(ctx.form, n);
   CheckLinear(ctx);
   SetIrIntensityUnknown(m);
   for (int k = 1; k <= count; ++k) {

@@ -10,8 +10,10 @@
 
 namespace nmv {
 
-// Every reader reads `in` from its start into ctx.model (freshly made for this load) and the
-// form state copy, and throws LoadError for what it cannot read.
+// Every reader reads `in` from its start into ctx.model (freshly made for this load), notes what
+// the form and the user should see in ctx.form and ctx.messages, takes its choices from
+// ctx.options, and throws LoadError for what it cannot read. It writes no form field and asks
+// nobody.
 using ReaderFunction = void (*)(TextInput& in, LoadContext& ctx);
 
 void ReadKvat(TextInput& in, LoadContext& ctx);     // "KVAT": atomic numbers

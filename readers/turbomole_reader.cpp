@@ -8,11 +8,12 @@
 //   Groups read: "$coord", "$vibrational spectrum", "$vibrational normal modes", "$hessian" (the
 //   projected one Turbomole writes; "$nprhessian" is not read), "$dipgrad" (the Cartesian dipole
 //   gradients in atomic units, one coordinate a line; kept with the Hessian, so that other masses
-//   keep IR intensities). A group that the file given does not hold is taken from the file of its
-//   usual name in the same folder: coord, vibspectrum, vib_normal_modes, hessian, dipgrad. A folder
-//   is read through its control file, or without one (xtb) from those files alone; the coordinates
-//   then come from coord or, failing that, from an .xyz file (xtbopt.xyz, or the folder's only
-//   .xyz). Turbomole 5 keeps every group inline in control.
+//   keep IR intensities; of several $dipgrad blocks the last is the file's). A group that the file
+//   given does not hold is taken from the file of its usual name in the same folder: coord,
+//   vibspectrum, vib_normal_modes, hessian, dipgrad. A folder is read through its control file, or
+//   without one (xtb) from those files alone; the coordinates then come from coord or, failing
+//   that, from an .xyz file (xtbopt.xyz, or the folder's only .xyz). Turbomole 5 keeps every group
+//   inline in control.
 // - "$coord": one atom a line, "x y z element" in Bohr (stored in Angstrom, x 0.529177210903);
 //   a frozen-atom flag after the element is passed over. An .xyz file: the atom count, a comment
 //   line, then "element x y z" in Angstrom.
@@ -64,11 +65,11 @@
 #include "readers/blanks.h"
 #include "readers/decimal_number.h"
 #include "readers/gaussian_old_common.h"
-#include "vibrations/hessian_modes.h"
 #include "readers/model_helpers.h"
 #include "readers/orca_molden_common.h"
 #include "readers/readers.h"
 #include "readers/record.h"
+#include "vibrations/hessian_modes.h"
 
 namespace nmv {
 
@@ -135,8 +136,9 @@ void forEachLine(const Group& g, Fn fn) {
   }
 }
 
-// The groups of a data-group file from the line `first` (read already) on, the first of each
-// kind.
+// The groups of a data-group file from the line `first` (read already) on: the first of each
+// kind, except "$dipgrad", of which the last counts: aoforce appends a new block after an old
+// one, and the last is the one that reproduces the printed IR intensities.
 void scanGroups(TextInput& in, std::string_view first, Groups& groups) {
   Group* current = nullptr;
   const char* begin = nullptr;  // of the current group's data
@@ -153,8 +155,9 @@ void scanGroups(TextInput& in, std::string_view first, Groups& groups) {
       close();
       if (startsWord(s, "$end")) break;
       const auto k = kindOf(s);
-      if (k && !groups[*k].found()) {
+      if (k && (!groups[*k].found() || *k == kDipgrad)) {
         Group& g = groups[*k];
+        g = Group{};
         g.in = &in;
         g.kind = *k;
         g.line = in.LastLine();
@@ -543,7 +546,6 @@ void fillModel(const TextInput& in, LoadContext& ctx, Analysis& an) {
   m.AtomCount = n;
   orca_molden::StoreAtoms(m, an.atoms);
   for (int i = 1; i <= n; ++i) m.AtomMass[i] = static_cast<float>(masses[i - 1]);
-  ShowAtomCount(ctx.form, n);
   CheckLinear(ctx);
   SetIrIntensityUnknown(m);
 

@@ -350,7 +350,6 @@ void fillModel(TextInput& in, LoadContext& ctx, const Scan& sc, const std::vecto
   }
   m.ModeCountAlt = modes;
   SetIrIntensityUnknown(m);  // an OUTCAR gives no intensities
-  ShowAtomCount(ctx.form, n);
   CheckLinear(ctx);
   SetModeRange(ctx, modes, m.FirstMode, m.LastMode);
   m.ModeCount = m.LastMode - m.FirstMode + 1;

@@ -434,13 +434,7 @@ bool Viewer::load(const std::string& path, std::optional<InputFormatId> format,
 void Viewer::LoadFromCommandLine(const std::string& path, std::optional<InputFormatId> format,
                                  const std::string& waveVectorAnswer) {
   // With Automatic checked the load recognises the file itself and the check mark stays.
-  if (!format && !state_.form.AutomaticFormat) {
-    format = DetectFormat(path);
-    if (!format)
-      throw std::runtime_error(path +
-                               ": cannot tell the format from the content; check it in the "
-                               "Input Format menu and load the file with File > Load.");
-  }
+  if (!format && !state_.form.AutomaticFormat) format = RequireFormat(path);
   LoadFile(path, format, waveVectorAnswer);
 }
 

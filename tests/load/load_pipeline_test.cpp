@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/errors.h"
+#include "readers/format_detection.h"
 #include "readers/format_table.h"
 #include "tests/test_support.h"
 
@@ -203,7 +204,9 @@ TEST(LoadPipeline, AFolderLoadsAsTheRunItHolds) {
     empty.load(empty.out.path());
     ADD_FAILURE() << "an empty folder loaded";
   } catch (const LoadError& e) {
-    EXPECT_NE(std::string(e.what()).find("a folder, and not a run folder"), std::string::npos)
+    EXPECT_EQ(std::string(e.what()), UnknownFormatText(empty.out.path()));
+    EXPECT_NE(std::string(e.what()).find("a folder is read only as a Turbomole or xtb run"),
+              std::string::npos)
         << e.what();
   }
   EXPECT_EQ(empty.form.CheckedFormat, InputFormatId::Kvat);
@@ -380,6 +383,7 @@ TEST(LoadPipeline, AutomaticReadsEachFileWithTheFormatItsContentShows) {
     s.load(unknown);
     ADD_FAILURE() << "an unknown file loaded";
   } catch (const LoadError& e) {
+    EXPECT_EQ(std::string(e.what()), UnknownFormatText(unknown));
     EXPECT_NE(std::string(e.what()).find("cannot tell the format from the content"),
               std::string::npos)
         << e.what();
@@ -441,6 +445,112 @@ TEST(LoadPipeline, DevicesAreRefusedByName) {
     EXPECT_NE(std::string(e.what()).find("/dev/zero: it is not a regular file"), std::string::npos)
         << e.what();
   }
+}
+
+// Where a file prints no masses, the model says whose masses its atoms have: the program's.
+TEST(LoadPipeline, TheModelTakesTheMassConventionOfTheFormatsProgram) {
+  const std::string data = test::SourceDir() + "/tests/data/";
+  const struct {
+    InputFormatId format;
+    const char* file;
+    MassConvention masses;
+  } cases[] = {
+      {InputFormatId::Gaussian09, "gaussian09/hobr.log", MassConvention::StandardWeights},
+      {InputFormatId::QChem, "qchem/water_raman_qchem51.out", MassConvention::MostAbundantIsotope},
+      {InputFormatId::Turbomole, "turbomole/water_aoforce.out", MassConvention::Turbomole},
+      {InputFormatId::Turbomole, "turbomole/xtb_water", MassConvention::Turbomole},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Session s;
+    s.form.CheckedFormat = c.format;
+    ASSERT_TRUE(s.load(data + c.file).loaded);
+    EXPECT_EQ(s.model.Masses, c.masses);
+    EXPECT_EQ(FormatOf(c.format).massConvention, c.masses);
+  }
+}
+
+// The reader's messages reach the user once the load is over: those of a file that loaded, and
+// those of one its reader refused; a file of another format gets only the message naming it.
+TEST(LoadPipeline, ReaderMessagesAreShownAfterTheRead) {
+  const std::string data = test::SourceDir() + "/tests/data/";
+  std::string text = test::ReadFile(data + "gaussian09/hobr.log");
+  const std::string bromine = "      3         35           0";
+  ASSERT_NE(text.find(bromine), std::string::npos);
+  text.replace(text.find(bromine), bromine.size(), "      3          0           0");
+  const std::string row = "     3  35 ";
+  ASSERT_NE(text.find(row), std::string::npos);
+  text.replace(text.find(row), row.size(), "     3   0 ");
+  Session s;
+  s.form.CheckedFormat = InputFormatId::Gaussian09;
+  const std::string ghost = s.out.file("ghost.log");
+  test::WriteFile(ghost, text);
+  ASSERT_TRUE(s.load(ghost).loaded);
+  EXPECT_EQ(s.user.messages, std::vector<std::string>{"unknown atom 3 0"});
+
+  Session cut;
+  cut.form.CheckedFormat = InputFormatId::Gaussian09;
+  const std::string cutFile = cut.out.file("cut.log");
+  test::WriteFile(cutFile, text.substr(0, text.find("  Atom  AN")));
+  EXPECT_THROW(cut.load(cutFile), LoadError);
+  EXPECT_EQ(cut.user.messages, std::vector<std::string>{"unknown atom 3 0"});
+
+  Session other;
+  other.form.CheckedFormat = InputFormatId::Gaussian98;
+  const std::string banner = other.out.file("banner.log");
+  test::WriteFile(banner, " This is part of the Gaussian(R) 09 program.\n" + text);
+  try {
+    other.load(banner);
+    ADD_FAILURE() << "a Gaussian 09 log loaded as Gaussian 98";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("this looks like a Gaussian 09 output"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(other.user.messages.empty());
+}
+
+// The wave vector of a file of several: the answer given with the load, else the caller's
+// chooser, else the user's input box; the reader asks nobody itself. The folder's or Automatic's
+// recognition is told before the read.
+TEST(LoadPipeline, TheWaveVectorComesFromTheOptionsOrTheChooser) {
+  const std::string file = test::SourceDir() + "/tests/data/castep/water_two_vectors.phonon";
+  Session byDialog;
+  byDialog.form.CheckedFormat = InputFormatId::CastepPhonon;
+  byDialog.user.answers = {"2"};
+  ASSERT_TRUE(byDialog.load(file).loaded);
+  EXPECT_EQ(byDialog.user.prompts,
+            std::vector<std::string>{"2 wave vectors found: Input the required vector:"});
+
+  Session byOption;
+  byOption.form.CheckedFormat = InputFormatId::CastepPhonon;
+  byOption.options.waveVector = "2";
+  ASSERT_TRUE(byOption.load(file).loaded);
+  EXPECT_TRUE(byOption.user.prompts.empty());
+  EXPECT_EQ(byOption.model.Freq, byDialog.model.Freq);
+
+  Session byChooser;
+  byChooser.form.AutomaticFormat = true;
+  std::vector<int32_t> asked;
+  std::vector<InputFormatId> recognised;
+  byChooser.options.chooseWaveVector = [&](int32_t count) {
+    asked.push_back(count);
+    return std::string("2");
+  };
+  byChooser.options.recognised = [&](InputFormatId f) { recognised.push_back(f); };
+  ASSERT_TRUE(byChooser.load(file).loaded);
+  EXPECT_TRUE(byChooser.user.prompts.empty());
+  EXPECT_EQ(asked, std::vector<int32_t>{2});
+  EXPECT_EQ(recognised, std::vector<InputFormatId>{InputFormatId::CastepPhonon});
+  EXPECT_EQ(byChooser.model.Freq, byDialog.model.Freq);
+
+  Session first;
+  first.form.CheckedFormat = InputFormatId::CastepPhonon;
+  ASSERT_TRUE(first.load(file).loaded);
+  EXPECT_NE(first.model.Freq, byDialog.model.Freq) << "the first wave vector by default";
+  Session bad;
+  bad.form.CheckedFormat = InputFormatId::CastepPhonon;
+  bad.options.waveVector = "3";
+  EXPECT_THROW(bad.load(file), LoadError);
 }
 
 }  // namespace

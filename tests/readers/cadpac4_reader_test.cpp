@@ -131,7 +131,7 @@ TEST(Cadpac4Reader, TakesTheSecondGeometryAsAngstromAndComputesNoStrengths) {
   EXPECT_FLOAT_EQ(d.model.Coords[4][3], 0.46f);
   EXPECT_EQ(d.model.DipStrength[7], 0.0f);
   EXPECT_EQ(d.model.RotStrength[7], 0.0f);
-  EXPECT_FALSE(d.form.Label3Visible);
+  EXPECT_FALSE(d.ctx.form.linear);
 }
 
 TEST(Cadpac4Reader, SixAtomsPutTheSecondHeadingElevenLinesAfterTheFirst) {
@@ -172,23 +172,26 @@ TEST(Cadpac4Reader, ThreeAtomsReadNineModesInBlocksOfEightAndOne) {
   EXPECT_EQ(m.AtomType[3], 4);
 }
 
-TEST(Cadpac4Reader, EveryElementOfTheTableAndAnUnknownOneOncePerBlock) {
-  const std::vector<Atom4> atoms = {{"CARBON", 6},   {"OXYGEN", 8},    {"HYDROGEN", 1},
-                                    {"NITROGEN", 7}, {"FLUORINE", 9},  {"CHLORINE", 17},
-                                    {"SULPHUR", 16}, {"PHOSPHOR", 15}, {"BROMINE", 35}};
-  std::vector<double> freqs(27, 0.0);
-  for (int k = 7; k <= 27; ++k) freqs[k - 1] = 50.0 * k;
+// The short-code elements get their codes, others (bromine) their own symbol; every atom keeps
+// its atomic number, and a name that is no element is reported once per block.
+TEST(Cadpac4Reader, EveryElementOfTheTableAnotherElementAndAnUnknownName) {
+  const std::vector<Atom4> atoms = {
+      {"CARBON", 6},    {"OXYGEN", 8},   {"HYDROGEN", 1},  {"NITROGEN", 7}, {"FLUORINE", 9},
+      {"CHLORINE", 17}, {"SULPHUR", 16}, {"PHOSPHOR", 15}, {"BROMINE", 35}, {"QQ", 0}};
+  std::vector<double> freqs(30, 0.0);
+  for (int k = 7; k <= 30; ++k) freqs[k - 1] = 50.0 * k;
   Direct d;
   d.readText(cadpac4Text(atoms, freqs));
-  const char* labels[] = {"", "C ", "O ", "H ", "N ", "F ", "Cl", "S ", "P ", "X "};
-  const int codes[] = {0, 1, 2, 4, 3, 10, 11, 5, 9, 0};
-  for (int i = 1; i <= 9; ++i) {
+  const char* labels[] = {"", "C ", "O ", "H ", "N ", "F ", "Cl", "S ", "P ", "Br", "X "};
+  const int codes[] = {0, 1, 2, 4, 3, 10, 11, 5, 9, 0, 0};
+  for (int i = 1; i <= 10; ++i) {
     EXPECT_EQ(d.model.AtomSymbol[i], labels[i]) << i;
     EXPECT_EQ(d.model.AtomType[i], codes[i]) << i;
+    EXPECT_EQ(d.model.AtomicNumber[i], atoms[static_cast<std::size_t>(i - 1)].z) << i;
   }
-  // 27 modes: four blocks, each maps the element fields again.
-  ASSERT_EQ(d.user.messages.size(), 4u);
-  EXPECT_EQ(d.user.messages[0], "unknown atom 9 BROMINE   x");
+  // 30 modes: four blocks, each maps the element fields again.
+  ASSERT_EQ(d.ctx.messages.size(), 4u);
+  EXPECT_EQ(d.ctx.messages[0], "unknown atom 10 QQ        x");
 }
 
 TEST(Cadpac4Reader, CrLfLineEndsReadAsLf) {

@@ -170,7 +170,8 @@ TEST(Cadpac5Reader, KeepsTheLastGeometryInAngstromAndTheStrengthsAsRead) {
   // The search for mode 7 passes the trivial modes' lines without writing them anywhere.
   EXPECT_EQ(m.ElDipole[1][1], 0.0f);
   EXPECT_EQ(m.DipStrength[1], 0.0f);
-  EXPECT_EQ(d.form.Edit1, "0.00") << "the mode range is published before the frequencies are read";
+  EXPECT_EQ(d.ctx.form.modeFrequency, 0.0f)
+      << "the mode range is published before the frequencies are read";
 }
 
 TEST(Cadpac5Reader, OneBohrIsStoredAsItsFloatInAngstrom) {
@@ -189,23 +190,27 @@ TEST(Cadpac5Reader, OneBohrIsStoredAsItsFloatInAngstrom) {
   EXPECT_FLOAT_EQ(d.model.MagDipole[9][2], 9e-5f);
 }
 
-TEST(Cadpac5Reader, ElementNamesFallBackToTheirFirstLetter) {
+// Elements beyond the short codes keep their own symbol and atomic number; a name that is no
+// element falls back to its first letter, and is unknown when that is none of C, O, H, N.
+TEST(Cadpac5Reader, ElementNamesKeepTheirElementOrFallBackToTheirFirstLetter) {
   Run5 r = water();
   r.atoms = {{"CHLORINE", 0, 0, 0}, {"COBALT", 0, 0, 4},  {"XENON", 0, 4, 0},
-             {"NEON", 4, 0, 0},     {"SULPHUR", 4, 4, 0}, {"PHOSPHOR", 0, 4, 4}};
+             {"NITRO", 4, 0, 0},    {"SULPHUR", 4, 4, 0}, {"QQ", 0, 4, 4}};
   r.freqs.assign(18, 0.0);
   for (int k = 7; k <= 18; ++k) r.freqs[k - 1] = 100.0 * k;
   Direct d;
   d.readText(cadpac5Text(r));
-  const char* labels[] = {"", "Cl", "C ", "X ", "N ", "S ", "P "};
-  const int codes[] = {0, 11, 1, 0, 3, 5, 9};
+  const char* labels[] = {"", "Cl", "Co", "Xe", "N ", "S ", "X "};
+  const int codes[] = {0, 11, 0, 0, 3, 5, 0};
+  const int elements[] = {0, 17, 27, 54, 7, 16, 0};
   for (int i = 1; i <= 6; ++i) {
     EXPECT_EQ(d.model.AtomSymbol[i], labels[i]) << i;
     EXPECT_EQ(d.model.AtomType[i], codes[i]) << i;
+    EXPECT_EQ(d.model.AtomicNumber[i], elements[i]) << i;
   }
   // 18 modes: three blocks of six, each maps the element fields again.
-  ASSERT_EQ(d.user.messages.size(), 3u);
-  EXPECT_EQ(d.user.messages[0], "unknown atom 3 XENON    x");
+  ASSERT_EQ(d.ctx.messages.size(), 3u);
+  EXPECT_EQ(d.ctx.messages[0], "unknown atom 6 QQ       x");
 }
 
 TEST(Cadpac5Reader, EachGeometryHeadingAndTheForceRunRule) {
@@ -257,7 +262,7 @@ TEST(Cadpac5Reader, ModeBlocksBeforeAnyGeometryEndTheLoad) {
   } catch (const LoadError& e) {
     EXPECT_EQ(std::string(e.what()), d.ctx.path + ":3: Geometry not found !");
   }
-  EXPECT_EQ(d.form.Caption, "Geometry not found !");
+  EXPECT_EQ(d.ctx.form.caption, "Geometry not found !");
   Loader l;
   ASSERT_TRUE(l.load(data("h2o2_vcd.out")).loaded);
   EXPECT_THROW(l.loadText(text), LoadError);

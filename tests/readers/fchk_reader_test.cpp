@@ -16,6 +16,7 @@
 #include "model/elements.h"
 #include "readers/format_detection.h"
 #include "tests/readers/reader_test_support.h"
+#include "vibrations/atom_masses.h"
 
 namespace nmv {
 namespace {
@@ -424,6 +425,56 @@ TEST(FchkReader, OnlyCheckpointsAreTakenForCheckpoints) {
         others.push_back(e.path().string());
   ASSERT_GT(others.size(), 50u);
   for (const std::string& f : others) EXPECT_NE(DetectFormat(f), kFchk) << f;
+}
+
+// A checkpoint without "Real atomic weights" weighs its atoms as the program that wrote it does:
+// Gaussian's formchk writes "Info1-9" and uses the standard weights, Q-Chem writes no
+// "Info1-9" and uses the most abundant isotopes. File masses, where present, are the file's.
+TEST(FchkReader, MassesOfACheckpointWithoutThemFollowItsProgram) {
+  const std::string gaussian = ReadFile(DataFile("fchk/water_hessian.fchk"));
+  const std::string weights =
+      "Real atomic weights                        R   N=           3\n"
+      "  1.59949146E+01  1.00782504E+00  1.00782504E+00\n";
+  const std::string info =
+      "Info1-9                                    I   N=           9\n"
+      "           5           5           0           0           0         100\n"
+      "           6          18        -502\n";
+  const std::string noWeights = test::Replaced(gaussian, weights, "");
+  const std::string qchem = test::Replaced(noWeights, info, "");
+  const std::string qchemWithWeights = test::Replaced(gaussian, info, "");
+  const struct {
+    const char* name;
+    std::string text;
+    MassConvention masses;
+    bool fileMasses;
+  } cases[] = {
+      {"Gaussian", gaussian, MassConvention::StandardWeights, true},
+      {"GaussianWithoutWeights", noWeights, MassConvention::StandardWeights, false},
+      {"QChem", qchem, MassConvention::MostAbundantIsotope, false},
+      {"QChemWithWeights", qchemWithWeights, MassConvention::MostAbundantIsotope, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded l;
+    test::LoadText(l, c.text, kFchk);
+    ASSERT_TRUE(l.outcome.loaded);
+    EXPECT_EQ(l.model.Masses, c.masses);
+    for (int i = 1; i <= 3; ++i) {
+      const int z = l.model.AtomType[i];
+      const double want =
+          c.fileMasses ? (i == 1 ? 15.9949146 : 1.00782504) : ConventionMass(c.masses, z);
+      EXPECT_NEAR(l.model.AtomMass[i], want, 1e-5) << "atom " << i;
+    }
+    const bool warned =
+        !l.outcome.warnings.empty() &&
+        l.outcome.warnings[0].find("no \"Real atomic weights\"") != std::string::npos;
+    EXPECT_EQ(warned, !c.fileMasses);
+    if (warned) {
+      EXPECT_EQ(l.outcome.warnings[0].find("Q-Chem") != std::string::npos,
+                c.masses == MassConvention::MostAbundantIsotope)
+          << l.outcome.warnings[0];
+    }
+  }
 }
 
 }  // namespace

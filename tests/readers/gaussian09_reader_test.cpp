@@ -178,7 +178,66 @@ TEST(Gaussian09Reader, LinearMoleculeFromAZMatrixOrientation) {
   EXPECT_EQ(l.form.Edit3, "4");
 }
 
-TEST(Gaussian09Reader, UnknownElementIsReportedOnceAndLabelledX) {
+// freq=hpmodes: the five-decimal displacements of the table printed first replace the
+// two-decimal ones; everything else is the same as without that table.
+TEST(Gaussian09Reader, HighPrecisionModesReplaceTheTwoDecimalOnes) {
+  const Loaded plain = Load(DataFile("gaussian09/hobr.log"), InputFormatId::Gaussian09);
+  const Loaded hp = Load(DataFile("gaussian09/hobr_hpmodes.log"), InputFormatId::Gaussian09);
+  ASSERT_TRUE(plain.outcome.loaded);
+  ASSERT_TRUE(hp.outcome.loaded);
+  ASSERT_EQ(hp.model.ModeCount, 3);
+  const float five[3][9] = {
+      {0.12134f, 0.31872f, 0.52391f, 0.40456f, 0.59712f, 0.80234f, 0.68129f, -0.75843f, -0.56422f},
+      {0.56218f, 0.75791f, -0.68347f, -0.79612f, -0.60418f, -0.39537f, -0.52249f, -0.31652f,
+       -0.12374f},
+      {-0.63781f, -0.44296f, -0.23658f, -0.36412f, -0.15519f, 0.04387f, -0.08463f, 0.11622f,
+       0.32481f}};
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(hp.model.Freq[k], plain.model.Freq[k]);
+    EXPECT_EQ(hp.model.IrIntensity[k], plain.model.IrIntensity[k]);
+    for (int r = 1; r <= 9; ++r) {
+      EXPECT_EQ(hp.model.CartDisp[r][k], five[k - 1][r - 1]) << "mode " << k << " row " << r;
+      EXPECT_NEAR(plain.model.CartDisp[r][k], five[k - 1][r - 1], 0.005f);
+    }
+  }
+  EXPECT_EQ(hp.table, plain.table);
+}
+
+// A broken line of the high-precision table is refused where it stands; a table of more modes
+// than the molecule has is not used.
+TEST(GaussianNewReadersBadInput, BrokenHighPrecisionTable) {
+  const std::string text = ReadFile(DataFile("gaussian09/hobr_hpmodes.log"));
+  const std::vector<std::string> lines = test::SplitLines(text);
+  const int row = test::LineOf(lines, "   2     2     1");
+  const struct {
+    const char* name;
+    std::string text;
+    std::string phrase;
+  } cases[] = {
+      {"AtomOutOfOrder", test::Replaced(text, "   2     2     1   ", "   2     3     1   "),
+       "input.out:" + std::to_string(row) +
+           ": expected the high-precision displacement line of coordinate y of atom 2"},
+      {"BadNumber", test::Replaced(text, "0.59712", "0.59x12"),
+       "input.out:" + std::to_string(row) + ": expected a number for mode 1"},
+      {"ShortLine", test::Replaced(text, "   0.59712  -0.60418  -0.15519", "   0.59712"),
+       "3 integers and 3 numbers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string msg = test::RefusalOfText(c.text, InputFormatId::Gaussian09);
+    EXPECT_NE(msg.find(c.phrase), std::string::npos) << msg;
+  }
+  // Four modes announced in a block of a molecule of three: the two-decimal table is read.
+  Loaded l;
+  test::LoadText(l,
+                 test::Replaced(text, "       Frequencies ---   626.5000 1162.2500 3609.0000",
+                                "       Frequencies ---   626.5000 1162.2500 3609.0000 3700.0"),
+                 InputFormatId::Gaussian09);
+  ASSERT_TRUE(l.outcome.loaded);
+  EXPECT_EQ(l.model.CartDisp[1][1], 0.12f);
+}
+
+TEST(Gaussian09Reader, ElementWithoutCodeKeepsItsSymbolAndAtomicNumber) {
   // Three copies of the orientation block, as an optimisation prints them: one message.
   std::string text = ReadFile(DataFile("gaussian09/hobr.log"));
   const size_t from = text.find("                         Standard orientation:");
@@ -191,9 +250,11 @@ TEST(Gaussian09Reader, UnknownElementIsReportedOnceAndLabelledX) {
     Loaded l;
     LoadInto(l, path, InputFormatId::Gaussian09);
     ASSERT_TRUE(l.outcome.loaded) << path;
-    EXPECT_EQ(l.user.messages, std::vector<std::string>{"unknown atom 3 35"}) << path;
+    EXPECT_TRUE(l.user.messages.empty()) << path;
     EXPECT_EQ(l.model.AtomType[3], 0);
-    EXPECT_EQ(l.model.AtomSymbol[3], "X ");
+    EXPECT_EQ(l.model.AtomSymbol[3], "Br");
+    EXPECT_EQ(l.model.AtomicNumber[3], 35);
+    EXPECT_EQ(l.model.NeighbourCount[3], 1) << "O-Br bonded with bromine's radius";
     EXPECT_EQ(l.model.AtomSymbol[1], "O ");
     EXPECT_EQ(l.model.ModeCount, 3);
     EXPECT_EQ(l.model.Freq[3], 3609.0f);

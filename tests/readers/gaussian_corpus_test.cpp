@@ -189,10 +189,13 @@ TEST(GaussianCorpus, EveryFileLoadsWithAllItsNumbers) {
       for (int a = 1; a <= 3; ++a)
         EXPECT_NEAR(m.Coords[i][a] + m.Centroid[a], s.xyz[i - 1][a - 1], 1e-4) << "atom " << i;
     }
+    // The displacements of the high-precision table where the file has one (freq=hpmodes).
+    const std::vector<std::vector<double>>& disp = s.hpDisp.empty() ? s.disp : s.hpDisp;
+    ASSERT_EQ(disp.size(), s.disp.size());
     for (int k = 1; k <= modes; ++k) {
       ASSERT_EQ(m.Freq[k], static_cast<float>(s.freq[k - 1])) << "mode " << k;
       for (int r = 1; r <= 3 * n; ++r)
-        ASSERT_EQ(m.CartDisp[r][k], static_cast<float>(s.disp[k - 1][r - 1]))
+        ASSERT_EQ(m.CartDisp[r][k], static_cast<float>(disp[k - 1][r - 1]))
             << "mode " << k << " coordinate " << r;
     }
     for (int c = 1; c <= 9; ++c) {
@@ -226,8 +229,9 @@ TEST(GaussianCorpus, EveryFileLoadsWithAllItsNumbers) {
 }
 
 // The Gaussian 16 file with freq=hpmodes prints a five-column table with five decimals first and
-// the usual three-column table after it. The reader takes the three-column table; the two agree.
-TEST(GaussianCorpus, HighPrecisionModesAgreeWithTheTableRead) {
+// the usual three-column table after it. The reader takes the five decimals, which the
+// two-decimal table rounds.
+TEST(GaussianCorpus, HighPrecisionModesAreTheOnesRead) {
   const std::string corpus = test::CorpusDir();
   if (corpus.empty()) GTEST_SKIP() << "corpus folder not present; real Gaussian files not tested";
   const std::string path = corpus + "/g16_dvb_ir_hpmodes.out";
@@ -244,12 +248,17 @@ TEST(GaussianCorpus, HighPrecisionModesAgreeWithTheTableRead) {
   options.outputDir = dir.path();
   ASSERT_TRUE(LoadAndReport(path, m, form, {}, user, options).loaded);
   ASSERT_EQ(m.ModeCount, static_cast<int>(s.hpFreq.size()));
+  int differ = 0;  // coordinates where the two tables differ
   for (int k = 1; k <= m.ModeCount; ++k) {
     EXPECT_EQ(m.Freq[k], static_cast<float>(s.hpFreq[k - 1])) << "mode " << k;
-    for (int r = 1; r <= 3 * m.AtomCount; ++r)
-      EXPECT_NEAR(m.CartDisp[r][k], s.hpDisp[k - 1][r - 1], 0.005 + 1e-6)
+    for (int r = 1; r <= 3 * m.AtomCount; ++r) {
+      ASSERT_EQ(m.CartDisp[r][k], static_cast<float>(s.hpDisp[k - 1][r - 1]))
           << "mode " << k << " coordinate " << r;
+      EXPECT_NEAR(s.disp[k - 1][r - 1], s.hpDisp[k - 1][r - 1], 0.005 + 1e-6);
+      if (s.disp[k - 1][r - 1] != s.hpDisp[k - 1][r - 1]) ++differ;
+    }
   }
+  EXPECT_GT(differ, 1000) << "the five decimals are read, not the two";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "tests/readers/reader_test_support.h"
 #include "tests/test_support.h"
+#include "vibrations/atom_masses.h"
 
 namespace nmv {
 namespace {
@@ -276,16 +277,30 @@ void PrintTo(const UnknownElementRow& r, std::ostream* os) {
 
 class GaussianOldUnknownElement : public testing::TestWithParam<UnknownElementRow> {};
 
-TEST_P(GaussianOldUnknownElement, UnknownElementIsReportedAndLabelledX) {
+// Bromine has no short type code but stays bromine: its symbol, atomic number, mass and bond
+// radius. Atomic number 0 (a ghost atom) is no element: reported and labelled X.
+TEST_P(GaussianOldUnknownElement, ElementWithoutCodeKeepsItselfAndAGhostIsReported) {
   const UnknownElementRow& c = GetParam();
   const std::string text = ReadFile(DataFile(c.file));
   Loaded l;
   LoadText(l, Replaced(text, c.atomLine, c.bromine), c.format);
   ASSERT_TRUE(l.outcome.loaded);
-  EXPECT_EQ(l.user.messages,
-            std::vector<std::string>{"unknown atom " + std::to_string(c.atom) + " 35"});
-  EXPECT_EQ(l.model.AtomSymbol[c.atom], "X ");
+  EXPECT_TRUE(l.user.messages.empty());
+  EXPECT_EQ(l.model.AtomSymbol[c.atom], "Br");
   EXPECT_EQ(l.model.AtomType[c.atom], 0);
+  EXPECT_EQ(l.model.AtomicNumber[c.atom], 35);
+  EXPECT_NEAR(AtomMassOf(l.model, c.atom), 79.904, 0.01);
+
+  std::string ghost = c.bromine;
+  ghost.replace(ghost.find("35"), 2, " 0");
+  Loaded g;
+  LoadText(g, Replaced(text, c.atomLine, ghost), c.format);
+  ASSERT_TRUE(g.outcome.loaded);
+  EXPECT_EQ(g.user.messages,
+            std::vector<std::string>{"unknown atom " + std::to_string(c.atom) + " 0"});
+  EXPECT_EQ(g.model.AtomSymbol[c.atom], "X ");
+  EXPECT_EQ(g.model.AtomType[c.atom], 0);
+  EXPECT_EQ(g.model.AtomicNumber[c.atom], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,4 @@
-// Mode range, linearity test and the page-header skip.
+// Mode range, linearity test, elements, the wave vector and the page-header skip.
 #include "readers/model_helpers.h"
 
 #include <gtest/gtest.h>
@@ -10,26 +10,23 @@ namespace {
 
 struct Fixture {
   MoleculeModel model;
-  TForm2State form;
   TspectraformState spectra;
-  CollectingDialog user;
-  LoadContext ctx{model, form, spectra, user, "mol.out", "."};
+  LoadContext ctx{model, spectra, "mol.out", "."};
 };
 
-TEST(SetModeRange, PublishesTheCountToTheFormAndTheModel) {
+TEST(SetModeRange, SetsTheModelAndNotesTheCountForTheForm) {
   Fixture f;
   AllocateModel(f.model, 5, 15);
   f.model.Freq[12] = 1234.567f;
   SetModeRange(f.ctx, 12, f.model.FirstMode, f.model.LastMode);
   EXPECT_EQ(f.model.FirstMode, 1);
   EXPECT_EQ(f.model.LastMode, 12);
-  EXPECT_EQ(f.form.Edit3, "12");
-  EXPECT_EQ(f.form.Edit2, "1") << "First mode is not touched";
-  EXPECT_EQ(f.form.SpinEdit1, 12);
-  EXPECT_EQ(f.form.SpinEdit1Min, 1);
-  EXPECT_EQ(f.form.SpinEdit1Max, 12);
-  EXPECT_EQ(f.form.Edit1, "1234.57");
+  EXPECT_EQ(f.ctx.form.modeCount, 12);
+  EXPECT_EQ(f.ctx.form.modeFrequency, 1234.567f) << "the frequency as it is when the range is set";
+  f.model.Freq[12] = 99.0f;
+  EXPECT_EQ(f.ctx.form.modeFrequency, 1234.567f);
   EXPECT_THROW(SetModeRange(f.ctx, 16, f.model.FirstMode, f.model.LastMode), LoadError);
+  EXPECT_EQ(f.ctx.form.modeCount, 12) << "a refused count notes nothing";
 }
 
 TEST(CheckLinear, FindsMoleculesOnACoordinateAxis) {
@@ -39,7 +36,7 @@ TEST(CheckLinear, FindsMoleculesOnACoordinateAxis) {
   f.model.Coords[1][3] = -0.56f;  // CO on the z axis
   f.model.Coords[2][3] = 0.57f;
   EXPECT_TRUE(CheckLinear(f.ctx));
-  EXPECT_TRUE(f.form.Label3Visible);
+  EXPECT_TRUE(f.ctx.form.linear);
 
   Fixture g;
   AllocateModel(g.model, 2, 6);
@@ -48,7 +45,7 @@ TEST(CheckLinear, FindsMoleculesOnACoordinateAxis) {
   g.model.Coords[2][3] = 0.57f;
   g.model.Coords[1][1] = g.model.Coords[2][1] = 1.0f;
   EXPECT_FALSE(CheckLinear(g.ctx));
-  EXPECT_FALSE(g.form.Label3Visible);
+  EXPECT_FALSE(g.ctx.form.linear);
 }
 
 TEST(SkipFormFeedLine, SkipsOnlyAPageMark) {

@@ -172,25 +172,31 @@ TEST(MopacReader, ThreeAtomsReadNineModesInBlocksOfSixAndThree) {
     EXPECT_FLOAT_EQ(m.ElDipole[k][2], -k / 100.0f);
     EXPECT_FLOAT_EQ(m.ElDipole[k][3], k / 1000.0f);
   }
-  // Sulphur is not among the mapped elements: code 0 and "X ", without a message.
+  // Sulphur is not among the mapped elements: code 0, but it stays sulphur, without a message.
   EXPECT_EQ(m.AtomType[1], 0);
-  EXPECT_EQ(m.AtomSymbol[1], "X ");
+  EXPECT_EQ(m.AtomSymbol[1], "S ");
+  EXPECT_EQ(m.AtomicNumber[1], 16);
   EXPECT_EQ(m.AtomSymbol[2], "H ");
-  EXPECT_TRUE(d.user.messages.empty());
+  EXPECT_EQ(m.AtomicNumber[2], 1);
+  EXPECT_TRUE(d.ctx.messages.empty());
 }
 
-TEST(MopacReader, FiveElementsAreMappedAndEveryOtherAtomIsX) {
+// Five elements get their short codes; the others keep their own symbol and atomic number, and
+// only what is no element (0, 99, 200) is X.
+TEST(MopacReader, FiveElementsAreMappedAndEveryOtherAtomKeepsItsElement) {
   MopacRun r;
   const int z[] = {1, 6, 7, 8, 9, 0, 16, 17, 99, 200};
   for (int i = 0; i < 10; ++i) r.atoms.push_back({z[i], 2.0 * i, 0.0, 0.0});
   for (int k = 1; k <= 30; ++k) r.freqs.push_back(100.0 * k);
   Direct d;
   d.readText(mopacText(r));
-  const char* labels[] = {"", "H ", "C ", "N ", "O ", "F ", "X ", "X ", "X ", "X ", "X "};
+  const char* labels[] = {"", "H ", "C ", "N ", "O ", "F ", "X ", "S ", "Cl", "X ", "X "};
   const int codes[] = {0, 4, 1, 3, 2, 10, 0, 0, 0, 0, 0};
+  const int elements[] = {0, 1, 6, 7, 8, 9, 0, 16, 17, 0, 0};
   for (int i = 1; i <= 10; ++i) {
     EXPECT_EQ(d.model.AtomSymbol[i], labels[i]) << i;
     EXPECT_EQ(d.model.AtomType[i], codes[i]) << i;
+    EXPECT_EQ(d.model.AtomicNumber[i], elements[i]) << i;
   }
   EXPECT_FLOAT_EQ(d.model.CartDisp[30][30], 0.303f);
 }

@@ -167,14 +167,13 @@ struct PipelineLoader {
 };
 
 // The reader kRead alone, without the pipeline's centring, bonds and side files.
+// What it notes for the form and the user is in ctx.form and ctx.messages.
 template <void (*kRead)(TextInput&, LoadContext&)>
 struct DirectReader {
   MoleculeModel model;
-  TForm2State form;
   TspectraformState spectra;
-  CollectingDialog user;
   TempDir out;
-  LoadContext ctx{model, form, spectra, user, "", out.path()};
+  LoadContext ctx{model, spectra, "", out.path()};
 
   void readText(const std::string& text) {
     ctx.path = out.file("run.out");

@@ -23,7 +23,7 @@ struct Scratch {
   TspectraformState spectra;
   CollectingDialog user;
   test::TempDir out;
-  LoadContext ctx{model, form, spectra, user, "in.out", out.path()};
+  LoadContext ctx{model, spectra, "in.out", out.path()};
 };
 
 std::string printfLine(int id, double x, double y, double z) {

@@ -12,6 +12,7 @@
 #include "model/elements.h"
 #include "reader_test_support.h"
 #include "vibrations/hessian_modes.h"
+#include "vibrations/isotopes.h"
 
 namespace nmv {
 namespace {
@@ -314,6 +315,52 @@ std::pair<int, int> positionOf(const std::string& text, const std::string& part)
       return {static_cast<int>(i) + 1, static_cast<int>(at) + 1};
   ADD_FAILURE() << "no line holds " << part;
   return {0, 0};
+}
+
+// The xtb water folder with `dipgrad` holding `blocks` ($dipgrad groups one after the other),
+// loaded with both hydrogens made deuterium: the new modes' IR intensities come from the dipole
+// gradients.
+MoleculeModel waterWithDipgrad(const std::vector<std::string>& blocks) {
+  test::TempDir dir;
+  for (const char* f : {"hessian", "vibspectrum", "water.xyz"})
+    test::WriteFile(dir.file(f), test::ReadFile(DataFile(std::string("turbomole/xtb_water/") + f)));
+  std::string dipgrad;
+  for (const std::string& b : blocks)
+    dipgrad += "$dipgrad          cartesian dipole gradients\n" + b;
+  test::WriteFile(dir.file("dipgrad"), dipgrad + "$end\n");
+  MoleculeModel m;
+  TForm2State form;
+  form.CheckedFormat = kTm;
+  CollectingDialog user;
+  LoadOptions options;
+  options.outputDir = dir.path();
+  options.massChanges = ParseMassChanges("H=D");
+  EXPECT_TRUE(LoadAndReport(dir.path(), m, form, {}, user, options).loaded);
+  return m;
+}
+
+// aoforce appends a new $dipgrad block after an old one: the last is the file's, and it gives
+// the IR intensities of modes made for other masses.
+TEST(TurbomoleReader, TheLastOfTwoDipgradBlocksIsRead) {
+  const std::string old =
+      "  0.1D+00 0.2D+00 0.3D+00\n  0.1D+00 0.2D+00 0.3D+00\n  0.1D+00 0.2D+00 0.3D+00\n"
+      "  0.1D+00 0.2D+00 0.3D+00\n  0.1D+00 0.2D+00 0.3D+00\n  0.1D+00 0.2D+00 0.3D+00\n"
+      "  0.1D+00 0.2D+00 0.3D+00\n  0.1D+00 0.2D+00 0.3D+00\n  0.1D+00 0.2D+00 0.3D+00\n";
+  const std::string last =
+      "  -.6D+00 0.0D+00 0.0D+00\n  0.0D+00 -.4D+00 0.0D+00\n  0.0D+00 0.0D+00 -.5D+00\n"
+      "  0.3D+00 0.0D+00 0.0D+00\n  0.0D+00 0.2D+00 0.1D+00\n  0.0D+00 0.1D+00 0.25D+00\n"
+      "  0.3D+00 0.0D+00 0.0D+00\n  0.0D+00 0.2D+00 -.1D+00\n  0.0D+00 -.1D+00 0.25D+00\n";
+  const MoleculeModel both = waterWithDipgrad({old, last});
+  const MoleculeModel lastOnly = waterWithDipgrad({last});
+  const MoleculeModel oldOnly = waterWithDipgrad({old});
+  ASSERT_EQ(both.ModeCount, 3);
+  ASSERT_EQ(lastOnly.ModeCount, 3);
+  bool differs = false;
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(both.IrIntensity[k], lastOnly.IrIntensity[k]) << "mode " << k;
+    differs = differs || both.IrIntensity[k] != oldOnly.IrIntensity[k];
+  }
+  EXPECT_TRUE(differs) << "the two blocks give other intensities";
 }
 
 TEST(TurbomoleReader, BrokenInputIsRefusedNamingFileAndLine) {

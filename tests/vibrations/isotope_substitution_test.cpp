@@ -31,7 +31,7 @@ struct Loaded {
   TForm2State form;
   TspectraformState spectra;
   CollectingDialog user;
-  LoadContext ctx{model, form, spectra, user, "mol.out"};
+  LoadContext ctx{model, spectra, "mol.out"};
 
   Loaded(const std::vector<int>& z, const std::vector<double>& masses,
          const std::vector<double>& xyz, double k) {
@@ -228,7 +228,7 @@ MoleculeModel recomputed(const MoleculeModel& file) {
   TForm2State form;
   TspectraformState spectra;
   CollectingDialog user;
-  LoadContext ctx(model, form, spectra, user, "again");
+  LoadContext ctx(model, spectra, "again");
   ApplyMassChanges(ctx, {});
   return model;
 }
@@ -341,7 +341,7 @@ TEST(IsotopeSubstitution, ElementsOfAGaussianLogAreItsAtomsWhateverTheTypeCodes)
   TForm2State form;
   TspectraformState spectra;
   CollectingDialog user;
-  LoadContext ctx(model, form, spectra, user, "f.log");
+  LoadContext ctx(model, spectra, "f.log");
   EXPECT_THROW(ApplyMassChanges(ctx, ParseMassChanges("2=13C")), LoadError);
 }
 
