@@ -12,9 +12,9 @@
 #include "app/batch_load.h"
 #include "model/number_text.h"
 #include "readers/format_table.h"
-#include "render/kinetic_energy.h"
 #include "spectra/raman_intensity.h"
 #include "vibrations/band_character.h"
+#include "vibrations/kinetic_energy.h"
 
 namespace nmv {
 
