@@ -431,14 +431,15 @@ TEST_F(ViewerTest, EveryLoadReadsTheSpectrumTableAgain) {
 }
 
 // Every corpus file through File > Load: the format recognised from the content is checked in
-// the menu, then Plot, two steps, a short vibration and a BMP. A file the viewer cannot read
-// must end in a message, never a crash.
+// the menu, then Plot, two steps, a short vibration and a BMP. A file of a format nmv reads must
+// load (a message or no atoms fails the test); a file of no known format is passed over.
 TEST_F(ViewerTest, CorpusFilesLoadStepVibrateAndExport) {
   const std::string corpus = CorpusDir();
   if (corpus.empty()) GTEST_SKIP() << "corpus not present";
   TestDialogHooks().InputBox = [](const QString&, const QString&, const QString& d) {
     return std::optional<QString>(d);
   };
+  int loaded = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     const std::string path = entry.path().string();
     if (entry.path().filename() == "PROVENANCE.md") continue;
@@ -448,7 +449,10 @@ TEST_F(ViewerTest, CorpusFilesLoadStepVibrateAndExport) {
     if (!format) continue;
     form().FormatClick(*format);
     LoadThroughMenu(path);
-    if (!errors.empty() || state().model.AtomCount == 0) continue;  // reported, not crashed
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_GT(state().model.AtomCount, 0);
+    if (!errors.empty() || state().model.AtomCount == 0) continue;
+    ++loaded;
     ClickPlot();
     Key('+');
     Key('+');
@@ -459,6 +463,7 @@ TEST_F(ViewerTest, CorpusFilesLoadStepVibrateAndExport) {
     form().findChild<QAction*>("SaveBMP1")->trigger();
     EXPECT_TRUE(errors.empty()) << errors.front();
   }
+  EXPECT_GT(loaded, 0) << "no corpus file was recognised";
 }
 
 }  // namespace
