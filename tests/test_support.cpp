@@ -58,4 +58,14 @@ int RunCommand(const std::string& command, std::string* out) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string NmvProgram() {
+  return NMV_BINARY;
+}
+
+int RunNmv(const std::string& folder, const std::string& args, std::string* out, Stderr err) {
+  return RunCommand("cd '" + folder + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + NmvProgram() +
+                        "' " + args + (err == Stderr::WithOutput ? " 2>&1" : " 2>/dev/null"),
+                    out);
+}
+
 }  // namespace nmv::test

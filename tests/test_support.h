@@ -26,4 +26,13 @@ std::string SourceDir();
 // Runs a shell command, returns its exit status and collects its stdout.
 int RunCommand(const std::string& command, std::string* out = nullptr);
 
+// Where the program's messages on standard error go when RunNmv collects its output.
+enum class Stderr { WithOutput, Dropped };
+// The built `nmv` program.
+std::string NmvProgram();
+// Runs `nmv ARGS` in `folder` without a display, as a batch command runs; returns its exit status
+// and collects what it printed (standard error too, unless dropped).
+int RunNmv(const std::string& folder, const std::string& args, std::string* out = nullptr,
+           Stderr err = Stderr::WithOutput);
+
 }  // namespace nmv::test

@@ -9,10 +9,7 @@ namespace {
 const std::string kExample = test::SourceDir() + "/examples/chfclbrf.inp";
 
 int run(const test::TempDir& dir, const std::string& command, std::string* out) {
-  return test::RunCommand("cd '" + dir.path() +
-                              "' && env -u DISPLAY -u WAYLAND_DISPLAY '" NMV_BINARY "' " + command +
-                              " 2>&1",
-                          out);
+  return test::RunNmv(dir.path(), command, out);
 }
 
 TEST(CommandLine, HelpAndUsageErrorsLookTheSameForEveryCommand) {

@@ -16,10 +16,8 @@ const std::string kWater = test::SourceDir() + "/tests/data/fchk/water_hessian.f
 
 int runCompare(const test::TempDir& dir, const std::string& args, std::string* out,
                bool withStderr = true) {
-  return test::RunCommand("cd '" + dir.path() +
-                              "' && env -u DISPLAY -u WAYLAND_DISPLAY '" NMV_BINARY "' compare " +
-                              args + (withStderr ? " 2>&1" : " 2>/dev/null"),
-                          out);
+  return test::RunNmv(dir.path(), "compare " + args, out,
+                      withStderr ? test::Stderr::WithOutput : test::Stderr::Dropped);
 }
 
 std::vector<std::string> lines(const std::string& text) {

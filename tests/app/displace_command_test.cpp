@@ -12,8 +12,7 @@ namespace {
 const std::string kExample = test::SourceDir() + "/examples/chfclbrf.inp";
 
 int runDisplace(const test::TempDir& dir, const std::string& args, std::string* out) {
-  return test::RunCommand("cd '" + dir.path() + "' && '" NMV_BINARY "' displace " + args + " 2>&1",
-                          out);
+  return test::RunNmv(dir.path(), "displace " + args, out);
 }
 
 TEST(DisplaceCommand, WritesEveryFrameOrOneInputPerFrame) {

@@ -12,8 +12,7 @@ namespace {
 const std::string kExample = test::SourceDir() + "/examples/chfclbrf.inp";
 
 int runInfo(const test::TempDir& dir, const std::string& args, std::string* out) {
-  return test::RunCommand("cd '" + dir.path() + "' && '" NMV_BINARY "' info " + args + " 2>&1",
-                          out);
+  return test::RunNmv(dir.path(), "info " + args, out);
 }
 
 TEST(InfoCommand, PrintsASummaryAndWritesTheSideFilesHere) {
@@ -166,10 +165,8 @@ TEST(InfoCommand, UnknownValuesAreNullInJsonAndNaNInTheTable) {
   const std::string file = test::SourceDir() + "/tests/data/gaussian09/ir_overflow.log";
   test::TempDir dir;
   std::string out;
-  ASSERT_EQ(test::RunCommand("cd '" + dir.path() +
-                                 "' && '" NMV_BINARY "' info --json --format gaussian09 '" + file +
-                                 "' 2>/dev/null",
-                             &out),
+  ASSERT_EQ(test::RunNmv(dir.path(), "info --json --format gaussian09 '" + file + "'", &out,
+                         test::Stderr::Dropped),
             0)
       << out;
   const auto j = nlohmann::json::parse(out);

@@ -28,9 +28,8 @@ TEST_P(NewFormats, EveryBatchCommandTakesTheRealFile) {
   test::TempDir dir;
   // Messages on standard error go with the output, except for the JSON.
   auto nmv = [&](const std::string& args, std::string* out, bool json = false) {
-    return test::RunCommand(
-        "cd '" + dir.path() + "' && '" NMV_BINARY "' " + args + (json ? " 2>/dev/null" : " 2>&1"),
-        out);
+    return test::RunNmv(dir.path(), args, out,
+                        json ? test::Stderr::Dropped : test::Stderr::WithOutput);
   };
   std::string out;
   ASSERT_EQ(nmv("info --json '" + path + "'", &out, true), 0) << out;

@@ -14,10 +14,7 @@ const std::string kExample = test::SourceDir() + "/examples/chfclbrf.inp";
 
 int run(const test::TempDir& dir, const std::string& command, std::string* out) {
   // No display at all: the offscreen platform must be chosen by itself.
-  return test::RunCommand("cd '" + dir.path() +
-                              "' && env -u DISPLAY -u WAYLAND_DISPLAY '" NMV_BINARY "' " + command +
-                              " 2>&1",
-                          out);
+  return test::RunNmv(dir.path(), command, out);
 }
 
 bool toolAvailable(const char* tool) {

@@ -17,7 +17,7 @@ const std::string kExample = test::SourceDir() + "/examples/chfclbrf.inp";
 const std::string kOrca = test::SourceDir() + "/tests/data/orca/water_orca50.out";
 
 int runNmv(const test::TempDir& dir, const std::string& args, std::string* out) {
-  return test::RunCommand("cd '" + dir.path() + "' && '" NMV_BINARY "' " + args + " 2>&1", out);
+  return test::RunNmv(dir.path(), args, out);
 }
 
 std::size_t count(const std::string& text, const std::string& what) {

@@ -15,10 +15,8 @@ const std::string kExample = test::SourceDir() + "/examples/chfclbrf.inp";
 
 int run(const test::TempDir& dir, const std::string& command, std::string* out,
         bool withStderr = true) {
-  return test::RunCommand("cd '" + dir.path() +
-                              "' && env -u DISPLAY -u WAYLAND_DISPLAY '" NMV_BINARY "' spectrum " +
-                              command + (withStderr ? " 2>&1" : " 2>/dev/null"),
-                          out);
+  return test::RunNmv(dir.path(), "spectrum " + command, out,
+                      withStderr ? test::Stderr::WithOutput : test::Stderr::Dropped);
 }
 
 std::vector<std::string> lines(const std::string& text) {

@@ -174,16 +174,14 @@ TEST(MoldenReader, LoadsTheCp2kFileOfTheCorpusWithAllItsNumbers) {
 // ---- Downstream: the batch commands on a Molden file ------------------------------------------
 
 TEST(MoldenReader, BatchCommandsRecogniseAndUseAMoldenFile) {
-  if (!std::filesystem::exists(NMV_BINARY)) GTEST_SKIP() << "the nmv program is not built";
+  if (!std::filesystem::exists(test::NmvProgram())) GTEST_SKIP() << "the nmv program is not built";
   const std::string dir = test::CorpusDir();
   const std::string path =
       dir.empty() ? DataFile("molden/water.molden") : dir + "/molden_cp2k_c6h6_vibrations.mol";
   const int modes = dir.empty() ? 3 : 30;
   test::TempDir work;
   auto run = [&](const std::string& args, std::string* out) {
-    return test::RunCommand("cd '" + work.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                                NMV_BINARY + "' " + args + " 2>&1",
-                            out);
+    return test::RunNmv(work.path(), args, out);
   };
   std::string out;
   ASSERT_EQ(run("info --json '" + path + "'", &out), 0) << out;

@@ -258,16 +258,14 @@ TEST(OrcaReader, LoadsOrca6SymmetryOutputOfTheCorpusWithAllItsNumbers) {
 // ---- Downstream: the batch commands on an ORCA file -------------------------------------------
 
 TEST(OrcaReader, BatchCommandsRecogniseAndUseAnOrcaFile) {
-  if (!std::filesystem::exists(NMV_BINARY)) GTEST_SKIP() << "the nmv program is not built";
+  if (!std::filesystem::exists(test::NmvProgram())) GTEST_SKIP() << "the nmv program is not built";
   const std::string dir = test::CorpusDir();
   const std::string path =
       dir.empty() ? DataFile("orca/water_orca60_symmetry.out") : dir + "/orca60_dvb_ir.out";
   const int modes = dir.empty() ? 3 : 54;
   test::TempDir work;
   auto run = [&](const std::string& args, std::string* out) {
-    return test::RunCommand("cd '" + work.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                                NMV_BINARY + "' " + args + " 2>&1",
-                            out);
+    return test::RunNmv(work.path(), args, out);
   };
   std::string out;
   ASSERT_EQ(run("info --json '" + path + "'", &out), 0) << out;

@@ -60,15 +60,13 @@ TEST_F(BandSpectrumWindow, WritesTheSameFilesAsTheSpectrumCommand) {
   band->Export(dir.file("window.csv"));
   band->Export(dir.file("window.svg"));
 
-  if (!std::filesystem::exists(NMV_BINARY)) GTEST_SKIP() << "the nmv program is not built";
+  if (!std::filesystem::exists(test::NmvProgram())) GTEST_SKIP() << "the nmv program is not built";
   for (const char* ext : {".csv", ".svg"}) {
     std::string out;
-    ASSERT_EQ(test::RunCommand(
-                  "cd '" + dir.path() +
-                      "' && env -u DISPLAY -u WAYLAND_DISPLAY '" NMV_BINARY "' spectrum '" +
-                      test::ExampleFile() +
-                      "' --kind ir --experiment m.csv --fit-scale -o command" + ext + " 2>&1",
-                  &out),
+    ASSERT_EQ(test::RunNmv(dir.path(),
+                           "spectrum '" + test::ExampleFile() +
+                               "' --kind ir --experiment m.csv --fit-scale -o command" + ext,
+                           &out),
               0)
         << out;
     const std::string window = test::ReadFile(dir.file(std::string("window") + ext));
