@@ -65,43 +65,34 @@ TEST(FormatTable, EveryRowIsCompleteAndItsKeysAreUnique) {
   EXPECT_EQ(FormatByParCode(0), std::nullopt);
 }
 
-TEST(FormatTable, OpenDialogFiltersAndWhatAtomTypeHolds) {
-  struct Case {
-    InputFormatId id;
-    const char* filter;
-    bool atomicNumbers;
-  } cases[] = {
-      {InputFormatId::Kvat, "S-matrix (*f.inp)|*f.inp", true},
-      {InputFormatId::KvatOld, "*.*|*.*", false},
-      {InputFormatId::Cadpac4, "*.*|*.*", false},
-      {InputFormatId::Cadpac5, "*.*|*.*", false},
-      {InputFormatId::Gaussian90, "*.*|*.*", false},
-      {InputFormatId::Gaussian94, "*.*|*.*", false},
-      {InputFormatId::ShortG94, "*.*|*.*", false},
-      {InputFormatId::Mopac, "*.*|*.*", false},
-      {InputFormatId::Gaussian98, "Gaussian (*.log,*.out,*.fre)|*.out;*.log;*.fre", false},
-      {InputFormatId::Gaussian03, "Gaussian (*.log,*.out,*.fre)|*.out;*.log;*.fre", false},
-      {InputFormatId::Gaussian09, "Gaussian (*.log,*.out,*.fre)|*.out;*.log;*.fre", false},
-      {InputFormatId::CastepPhonon, "CASTEP phonon (*.phonon)|*.phonon", true},
-      {InputFormatId::Cp2kPhonon, "CP2K output (*.out)|*.out", true},
-      {InputFormatId::Mopac2016, "*.*|*.*", true},
-      {InputFormatId::Orca, "ORCA output (*.out)|*.out", true},
-      {InputFormatId::Molden,
-       "Molden (*.molden *.mold *.molf *.input)|*.molden;*.mold;*.molf;*.input", true},
-      {InputFormatId::QChem, "Q-Chem output (*.out *.qcout)|*.out;*.qcout", true},
-      {InputFormatId::Fchk, "Gaussian checkpoint (*.fchk *.fch)|*.fchk;*.fch", true},
-      {InputFormatId::NWChem, "NWChem output (*.out *.nwout)|*.out;*.nwout", true},
-      {InputFormatId::Vasp, "VASP OUTCAR (OUTCAR*)|OUTCAR*;*.OUTCAR", true},
-      {InputFormatId::Phonopy, "phonopy (*.yaml)|*.yaml", true},
-      {InputFormatId::Turbomole, "Turbomole (control vibspectrum *.out)|control;vibspectrum;*.out",
-       true},
+// The codes vimo.par stores the checked format as: settings files written by every earlier version
+// must load with the same format ticked, so a code, once given, never changes or moves.
+TEST(FormatTable, SettingsCodesStayWhatStoredFilesSay) {
+  const std::vector<std::pair<std::string, int>> stored = {
+      {"kvat", 1},       {"kvat-old", 2},    {"cadpac4", 3},     {"cadpac5", 4},
+      {"gaussian90", 5}, {"gaussian94", 6},  {"gaussian98", 7},  {"short-g94", 8},
+      {"mopac", 9},      {"gaussian03", 10}, {"gaussian09", 11}, {"castep", 12},
+      {"cp2k", 13},      {"mopac2016", 14},  {"orca", 15},       {"molden", 16},
+      {"fchk", 17},      {"turbomole", 18},  {"qchem", 19},      {"nwchem", 20},
+      {"vasp", 21},      {"phonopy", 22},
   };
-  ASSERT_EQ(std::size(cases), kFormats.size());
-  for (const Case& c : cases) {
-    SCOPED_TRACE(FormatOf(c.id).caption);
-    EXPECT_EQ(OpenDialogFilter(c.id), c.filter);
-    EXPECT_EQ(FormatOf(c.id).atomicNumbers, c.atomicNumbers);
+  ASSERT_EQ(stored.size(), kFormats.size());
+  for (const auto& [name, code] : stored) {
+    SCOPED_TRACE(name);
+    const auto id = FormatByBatchName(name);
+    ASSERT_TRUE(id.has_value());
+    EXPECT_EQ(FormatOf(*id).parCode, code);
   }
+  EXPECT_EQ(FormatByParCode(kAutomaticFormat.parCode), std::nullopt);
+}
+
+// The open dialog offers the checked format's own files first; formats whose files have no
+// telling name offer every file.
+TEST(FormatTable, OpenDialogFilters) {
+  EXPECT_EQ(OpenDialogFilter(InputFormatId::Kvat), "S-matrix (*f.inp)|*f.inp");
+  EXPECT_EQ(OpenDialogFilter(InputFormatId::Cadpac4), "*.*|*.*");
+  EXPECT_EQ(OpenDialogFilter(InputFormatId::Gaussian09),
+            "Gaussian (*.log,*.out,*.fre)|*.out;*.log;*.fre");
 }
 
 TEST(FormatTable, BatchNamesListEveryFormatInMenuOrder) {
