@@ -255,8 +255,9 @@ TEST(BandCharacter, IsotopesNameTheirCoordinates) {
       molecule({{"C", 0, 0, 0}, {"O", 0, 0, 1.128}}, {{1, 2}}, {{{0, 0, -0.43}, {0, 0, 0.32}}});
   co.AtomMass[1] = 13.003355f;
   EXPECT_EQ(BandCharacter(co, 1)[0].label, "13C1-O2 stretch");
-  const InternalCoordinate& c = MakeInternalCoordinates(co)[0];
-  EXPECT_EQ(c.pattern, "13C-O stretch");
+  const std::vector<InternalCoordinate> coords = MakeInternalCoordinates(co);
+  ASSERT_FALSE(coords.empty());
+  EXPECT_EQ(coords[0].pattern, "13C-O stretch");
 }
 
 TEST(BandCharacter, TextShowsTheLargestInWholePercent) {
