@@ -20,9 +20,9 @@ void ReadParFile(const std::string& configDir, TForm2State& form);
 // old file is then left as it was.
 std::optional<std::string> WriteParFile(const std::string& configDir, const TForm2State& form);
 
-// Reads the 29 stored options (the classic 28 and the band-character switch); a missing file
+// Reads the 29 stored options (28 picture options and the band-character switch); a missing file
 // changes nothing, a line that does not read leaves its field as it was, missing lines read as 0
-// (a classic 28-line file: band character off).
+// (a 28-line file: band character off).
 void ReadScrFile(const std::string& configDir, PlotSettings& settings);
 // The same for a vimo.scr file anywhere.
 void ReadScrFileAt(const std::string& path, PlotSettings& settings);

@@ -29,7 +29,7 @@ std::optional<int32_t> ParseIntTrimmed(std::string_view text);
 
 std::string_view TrimBlanks(std::string_view text);
 
-// Fixed-point text with `decimals` decimals, rounded as the classic runtime does: 18 significant
+// Fixed-point text with `decimals` decimals, rounded from 18 significant
 // digits, then halves away from zero (987.625 gives "987.63", 0.125 gives "0.13"). A value that
 // rounds to zero has no minus sign.
 std::string FormatDecimal(double value, int decimals);
